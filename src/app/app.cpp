@@ -1,0 +1,188 @@
+#include "app/app.h"
+
+#include <span>
+
+#include "design/design.h"
+#include "display/display.h"
+#include "entry/entry.h"
+#include "screen/console.h"
+#include "screen/layout.h"
+#include "screen/line_editor.h"
+#include "screen/parse_number.h"
+#include "screen/program_end.h"
+
+namespace trilloben {
+namespace {
+
+constexpr int kBlack = 0, kBlue = 1, kCyan = 3, kWhite = 7, kYellow = 14, kBrightWhite = 15;
+constexpr int kFrameBackground = 9;  // shows as blue
+
+constexpr int kFrameTopLeft = 201, kFrameTopRight = 187, kFrameBottomLeft = 200,
+              kFrameBottomRight = 188, kFrameHorizontal = 205, kFrameVertical = 186;
+
+// One text of a screen: colours, where the cursor goes, and what PutText prints.
+struct Print {
+  int fg, bg;
+  int row, column;
+  std::string text;
+};
+
+void Draw(Screen& s, std::span<const Print> prints) {
+  for (const Print& print : prints) {
+    SetColors(s, print.fg, print.bg);
+    MoveCursor(s, print.row, print.column);
+    PutText(s, print.text);
+  }
+}
+
+std::string FrameLine(Screen& s, int left, int inside, int right) {
+  return RepeatChar(s, 1, left) + RepeatChar(s, inside, kFrameHorizontal) + RepeatChar(s, 1, right);
+}
+
+// A double-line frame whose sides stand in columns `left` and `right`; the
+// inside is left as it is.
+void DrawFrame(Screen& s, int top, int bottom, int left, int right) {
+  const int inside = right - left - 1;
+  SetColors(s, kYellow, kFrameBackground);
+  MoveCursor(s, top, left);
+  PutText(s, FrameLine(s, kFrameTopLeft, inside, kFrameTopRight));
+  for (int row = top + 1; row < bottom; ++row) {
+    MoveCursor(s, row, left);
+    PutText(s, RepeatChar(s, 1, kFrameVertical));
+    MoveCursor(s, row, right);
+    PutText(s, RepeatChar(s, 1, kFrameVertical));
+  }
+  MoveCursor(s, bottom, left);
+  PutText(s, FrameLine(s, kFrameBottomLeft, inside, kFrameBottomRight));
+}
+
+void DrawShadowStrip(Screen& s, int firstRow, int lastRow, int column) {
+  for (int row = firstRow; row <= lastRow; ++row) {
+    MoveCursor(s, row, column);
+    PutText(s, Spaces(2));
+  }
+}
+
+// The hint bar on row 25: its line end lifts everything printed before it.
+void DrawHintBar(Screen& s, std::string_view words, int before, int after) {
+  SetColors(s, kBrightWhite, kBlue);
+  MoveCursor(s, 25, 1);
+  PutText(s, Padded(words, before, after));
+}
+
+void DrawHeaderBar(Screen& s, std::string_view words) {
+  SetColors(s, kBrightWhite, kBlue);
+  MoveCursor(s, 2, 1);
+  PutText(s, Centred(words, 80));
+}
+
+// The title box's second line, which the original leaves to us.
+constexpr std::string_view kTitleSubline = "Design calculator for 555 timer circuits";
+
+const Print kTitleDescription[] = {
+    {kBrightWhite, kBlue, 12, 21, Padded("This program computes the values", 7, 2)},
+    {kBrightWhite, kBlue, 13, 21, Padded("of the components required to build a", 1, 3)},
+    {kBrightWhite, kBlue, 14, 21, Padded("monostable, or astable multivibrator.", 1, 3)},
+    {kBrightWhite, kBlue, 15, 21, Padded("The particular design used in this", 1, 6)},
+    {kBrightWhite, kBlue, 16, 21, Padded("program produces a 50% duty cycle", 1, 7)},
+    {kBrightWhite, kBlue, 17, 21, Padded("astable multivibrator.  The timing or", 1, 3)},
+    {kBrightWhite, kBlue, 18, 21, Padded("frequency of the multivibrator is", 1, 7)},
+    {kBrightWhite, kBlue, 19, 21, Padded("selected by you, the user.", 1, 14)},
+};
+
+const Print kMenuChoices[] = {
+    {kBlack, kWhite, 9, 20, Padded("(1) Astable Multivibrator.", 6, 8)},
+    {kBlack, kWhite, 11, 20, Padded("(2) Monostable Multivibrator.", 6, 5)},
+    {kBlack, kWhite, 13, 20, Padded("(3) End this program.", 6, 13)},
+    {kBlack, kWhite, 15, 20, Padded("Selection is", 10, 18)},
+    {kBrightWhite, kBlue, 15, 43, Spaces(3)},
+};
+
+}  // namespace
+
+void ShowTitleScreen(Program& p) {
+  Screen& s = p.screen;
+  SetColors(s, kBlue, kCyan);
+  ClearScreen(s);
+  DrawHeaderBar(s, "KORVANTIS");
+  MoveCursor(s, 6, 21);
+  PutText(s, Centred("TRILLOBEN", 41));
+  MoveCursor(s, 7, 21);
+  PutText(s, Centred(kTitleSubline, 41));
+  DrawFrame(s, 5, 8, 20, 62);
+  DrawFrame(s, 11, 20, 20, 62);
+  SetColors(s, kBlack, kBlack);
+  DrawShadowStrip(s, 6, 8, 63);
+  MoveCursor(s, 9, 22);
+  PutText(s, Spaces(43));
+  DrawShadowStrip(s, 13, 21, 63);
+  MoveCursor(s, 21, 22);
+  PutText(s, Spaces(43));
+  Draw(s, kTitleDescription);
+  DrawHintBar(s, "Press <ENTER> to continue.", 28, 26);
+  MoveCursor(s, 25, 55);
+  (void)ReadLine(s, "");
+}
+
+std::string ShowMainMenu(Program& p) {
+  Screen& s = p.screen;
+  SetScreenMode(s, 0);
+  SetColors(s, kBlack, kCyan);
+  ClearScreen(s);
+  DrawHeaderBar(s, "ZEVA - TRILLOBEN");
+  DrawHintBar(s, "Make a selection from the MAIN MENU then <ENTER>.", 17, 14);
+  DrawFrame(s, 5, 7, 20, 59);
+  MoveCursor(s, 6, 21);
+  PutText(s, Padded("MAIN MENU", 14, 15));
+  SetColors(s, kBlack, kWhite);
+  for (int row = 8; row <= 16; row += 2) {
+    MoveCursor(s, row, 20);
+    PutText(s, Spaces(40));
+  }
+  SetColors(s, kBlack, kBlack);
+  DrawShadowStrip(s, 6, 17, 60);
+  MoveCursor(s, 17, 22);
+  PutText(s, Spaces(40));
+  Draw(s, kMenuChoices);
+  MoveCursor(s, 15, 44);
+  return ReadLine(s, "");
+}
+
+void ShowInvalidSelection(Program& p) {
+  Screen& s = p.screen;
+  SetForeground(s, kBrightWhite);
+  ClearScreen(s);
+  Beep(s);
+  MoveCursor(s, 11, 15);
+  PutText(s, "You must select 1, 2, or 3 from the MAIN MENU");
+  MoveCursor(s, 13, 18);
+  (void)ReadLine(s, "Press <ENTER> to return to the MAIN MENU.");
+}
+
+void ResetDesignState(Program& p) { p.design = DesignState{}; }
+
+void RunProgram(Program& p) {
+  ShowTitleScreen(p);
+  for (;;) {
+    ResetDesignState(p);
+    const double selection = ParseNumber(ShowMainMenu(p));
+    if (selection == 1) {
+      EnterAstableParameters(p);
+      CalculateAstable(p);
+      DrawAstableSchematic(p);
+      ShowAstableResults(p);
+    } else if (selection == 2) {
+      EnterMonostableParameters(p);
+      CalculateMonostable(p);
+      DrawMonostableSchematic(p);
+      ShowMonostableResults(p);
+    } else if (selection == 3) {
+      ClearScreen(p.screen);
+      throw ProgramEnd{0};
+    } else {
+      ShowInvalidSelection(p);
+    }
+  }
+}
+
+}  // namespace trilloben

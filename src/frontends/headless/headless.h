@@ -1,0 +1,77 @@
+// Headless runs: keys from a key file, the screen kept in memory, and at the
+// end a snapshot and a picture of it.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/host.h"
+#include "screen/screen.h"
+
+namespace trilloben {
+
+// The keys of a key file ran out while the program waited for one.
+struct KeysExhausted {};
+
+// A key file that does not parse; what() is the one-line reason.
+struct KeyFileError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Parses key-file text (UTF-8): characters as their code page 437 codes,
+// line feed as Enter, carriage return ignored, {NAME}, {Char:N}, {{.
+std::vector<Key> ParseKeyFile(std::string_view text);
+
+// A host that plays back a fixed list of keys and counts bells.
+class ScriptedHost : public Host {
+ public:
+  explicit ScriptedHost(std::vector<Key> keys) : keys_(keys.begin(), keys.end()) {}
+  Key WaitKey(const Screen& screen) override;
+  void Bell() override { ++beeps_; }
+  void DiscardTypedKeys() override {}
+  int beeps() const { return beeps_; }
+  std::size_t keysLeft() const { return keys_.size(); }
+
+ private:
+  std::deque<Key> keys_;
+  int beeps_ = 0;
+};
+
+struct HeadlessOptions {
+  std::filesystem::path keysFile;
+  std::optional<std::filesystem::path> snapshotFile;
+  std::optional<std::filesystem::path> pngFile;
+};
+
+// How a run ended, for the snapshot.
+struct RunOutcome {
+  bool ended = false;  // false: it was waiting for a key
+  int status = 3;
+};
+
+// Runs `program` with the keys of the file, then writes the snapshot and the
+// picture. Returns the exit status. Throws KeyFileError for a bad key file.
+int RunHeadless(const HeadlessOptions& options, const Screen& screen,
+                const std::function<void(Host&)>& program);
+
+// The snapshot text of a screen (the format of the project's interface notes).
+std::string SnapshotText(const Screen& screen, RunOutcome outcome, int beeps);
+
+// The screen as RGB pixels: 640 x 400 for the text screen, 640 x 480 for the
+// graphics screen.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgb;
+};
+Picture RenderPicture(const Screen& screen);
+void WritePng(const Picture& picture, const std::filesystem::path& file);
+
+}  // namespace trilloben

@@ -1,0 +1,225 @@
+#include "screen/console.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "screen/font.h"
+#include "screen/graphics.h"
+#include "screen/number_format.h"
+#include "screen/program_end.h"
+
+namespace trilloben {
+namespace {
+
+constexpr int kScrollLastTextRow = 24;
+constexpr int kScrollLastGraphicsRow = 29;
+constexpr int kGraphicsScrollPixelRows = kScrollLastGraphicsRow * kCellHeight;  // 0-463
+
+bool OnGraphics(const Screen& s) { return s.console.mode == ScreenMode::Graphics; }
+
+Cell BlankInCurrentColors(const ConsoleState& c) {
+  return Cell{' ', static_cast<std::uint8_t>(c.foreground % 16),
+              static_cast<std::uint8_t>(c.background % 8), c.foreground >= 16};
+}
+
+void ScrollTextRows(ConsoleState& c, int lastRow, Cell blank) {
+  auto first = c.cells.begin();
+  std::copy(first + kColumns, first + lastRow * kColumns, first);
+  std::fill(first + (lastRow - 1) * kColumns, first + lastRow * kColumns, blank);
+}
+
+// Moves graphics text rows 2..lastRow up one row, pixels and shadow alike.
+void ScrollGraphicsRows(GraphicsCanvas& g, int lastRow) {
+  const auto rowPixels = static_cast<std::ptrdiff_t>(kCellHeight * kScreenWidth);
+  auto first = g.pixels.begin();
+  std::copy(first + rowPixels, first + lastRow * rowPixels, first);
+  std::fill(first + (lastRow - 1) * rowPixels, first + lastRow * rowPixels, std::uint8_t{0});
+  auto text = g.text.begin();
+  std::copy(text + kColumns, text + lastRow * kColumns, text);
+  std::fill(text + (lastRow - 1) * kColumns, text + lastRow * kColumns, TextShadowCell{});
+}
+
+static_assert(kGraphicsScrollPixelRows == 464);
+
+// The fit check: an item that does not fit in the rest of the row starts on
+// the next one, unless the cursor is already in column 1.
+void FitItem(Screen& s, std::size_t length) {
+  const auto left = static_cast<std::size_t>(81 - s.console.column);
+  if (length > left && s.console.column != 1) LineEnd(s);
+}
+
+void WriteText(Screen& s, std::string_view text) {
+  for (char ch : text) WriteChar(s, static_cast<std::uint8_t>(ch));
+}
+
+// The fatal stop's plain output: characters keep their cells' colours and a
+// line break on the last row scrolls the whole screen.
+void PlainLineBreak(Screen& s) {
+  ConsoleState& c = s.console;
+  c.column = 1;
+  const int last = VisibleRows(c);
+  if (c.row < last) {
+    ++c.row;
+    return;
+  }
+  if (OnGraphics(s)) {
+    ScrollGraphicsRows(s.canvas, kGraphicsRows);
+  } else {
+    ScrollTextRows(c, kTextRows, BlankInCurrentColors(c));
+  }
+}
+
+void PlainWrite(Screen& s, std::string_view text) {
+  ConsoleState& c = s.console;
+  for (char ch : text) {
+    if (c.column > kColumns) PlainLineBreak(s);
+    const auto code = static_cast<std::uint8_t>(ch);
+    if (OnGraphics(s)) {
+      DrawTextCell(s.canvas, c.row, c.column, code, s.canvas.foreground);
+    } else {
+      TextCell(c, c.row, c.column).ch = code;
+    }
+    ++c.column;
+  }
+}
+
+}  // namespace
+
+void SetScreenMode(Screen& s, int mode) {
+  ConsoleState& c = s.console;
+  if (mode != 0 && mode != 12) FatalStop(s, "Illegal function call", kAtSetScreenMode);
+  const ScreenMode wanted = mode == 12 ? ScreenMode::Graphics : ScreenMode::Text;
+  if (c.mode == wanted) return;
+  c.mode = wanted;
+  c.row = 1;
+  c.column = 1;
+  if (wanted == ScreenMode::Graphics) {
+    s.canvas = GraphicsCanvas{};
+    c.foreground = s.canvas.foreground;
+    c.background = 0;
+  } else {
+    c.foreground = 7;
+    c.background = 0;
+    c.cells.fill(Cell{});
+  }
+}
+
+void ClearScreen(Screen& s) {
+  ConsoleState& c = s.console;
+  if (OnGraphics(s)) {
+    ClearGraphics(s.canvas);
+  } else {
+    c.cells.fill(BlankInCurrentColors(c));
+  }
+  c.row = 1;
+  c.column = 1;
+}
+
+void SetColors(Screen& s, int foreground, int background) {
+  if (OnGraphics(s) || foreground < 0 || foreground > 31 || background < 0 || background > 15)
+    FatalStop(s, "Illegal function call", kAtSetColors);
+  s.console.foreground = foreground;
+  s.console.background = background;
+}
+
+void SetForeground(Screen& s, int foreground) {
+  const int limit = OnGraphics(s) ? 15 : 31;
+  if (foreground < 0 || foreground > limit)
+    FatalStop(s, "Illegal function call", kAtSetForeground);
+  s.console.foreground = foreground;
+  if (OnGraphics(s)) s.canvas.foreground = foreground;
+}
+
+void MoveCursor(Screen& s, int row, int column) {
+  if (row < 1 || row > VisibleRows(s.console) || column < 1 || column > kColumns)
+    FatalStop(s, "Illegal function call", kAtMoveCursor);
+  s.console.row = row;
+  s.console.column = column;
+}
+
+void WriteChar(Screen& s, std::uint8_t ch) {
+  if (s.console.column > kColumns) LineEnd(s);
+  SetCellChar(s, s.console.row, s.console.column, ch);
+  ++s.console.column;
+}
+
+void SetCellChar(Screen& s, int row, int column, std::uint8_t ch) {
+  ConsoleState& c = s.console;
+  if (OnGraphics(s)) {
+    DrawTextCell(s.canvas, row, column, ch, s.canvas.foreground);
+  } else {
+    Cell& cell = TextCell(c, row, column);
+    cell = BlankInCurrentColors(c);
+    cell.ch = ch;
+  }
+}
+
+bool LineEnd(Screen& s) {
+  ConsoleState& c = s.console;
+  c.column = 1;
+  const int lastScrolling = OnGraphics(s) ? kScrollLastGraphicsRow : kScrollLastTextRow;
+  if (c.row < lastScrolling) {
+    ++c.row;
+    return false;
+  }
+  if (OnGraphics(s)) {
+    ScrollGraphicsRows(s.canvas, kScrollLastGraphicsRow);
+  } else {
+    ScrollTextRows(c, kScrollLastTextRow, BlankInCurrentColors(c));
+  }
+  c.row = lastScrolling;
+  return true;
+}
+
+void PutText(Screen& s, std::string_view text) {
+  FitItem(s, text.size());
+  WriteText(s, text);
+  LineEnd(s);
+}
+
+void PutTextInline(Screen& s, std::string_view text) {
+  FitItem(s, text.size());
+  WriteText(s, text);
+}
+
+void PutNumber(Screen& s, float value) {
+  const std::string item = FormatNumber(value) + " ";
+  FitItem(s, item.size());
+  WriteText(s, item);
+}
+
+std::string RepeatChar(Screen& s, int count, int code) {
+  if (count < 0 || code < 0 || code > 255) FatalStop(s, "Illegal function call", kAtRepeatChar);
+  return std::string(static_cast<std::size_t>(count), static_cast<char>(code));
+}
+
+void Beep(Screen& s) { s.host->Bell(); }
+
+void FatalStop(Screen& s, std::string_view message, LocationCode where) {
+  char location[16];
+  std::snprintf(location, sizeof location, "%04X:%04X", static_cast<unsigned>(where >> 16),
+                static_cast<unsigned>(where & 0xFFFFu));
+  s.console.cursor = CursorShape::Hidden;
+  PlainLineBreak(s);
+  PlainWrite(s, message);
+  PlainWrite(s, " in ");
+  PlainWrite(s, "module ");
+  PlainWrite(s, "QUORVELT");
+  PlainWrite(s, " at address ");
+  PlainWrite(s, location);
+  PlainLineBreak(s);
+  ReturnToSystem(s, 255);
+}
+
+void ReturnToSystem(Screen& s, int status) {
+  s.console.cursor = CursorShape::Hidden;
+  PlainLineBreak(s);
+  PlainWrite(s, "Hit any key to return to system");
+  s.host->DiscardTypedKeys();
+  (void)s.host->WaitKey(s);
+  PlainLineBreak(s);
+  if (OnGraphics(s)) SetScreenMode(s, 0);
+  throw ProgramEnd{status};
+}
+
+}  // namespace trilloben

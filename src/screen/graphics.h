@@ -1,0 +1,35 @@
+// The 640 x 480 graphics screen: boxes, flood fills, pen points, the
+// pen-command language, circles, and the text cells that the console prints
+// into. Every operation but SetScreenMode (console.h) needs the graphics
+// screen shown; a bad argument ends the program with "Illegal function call".
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "screen/console.h"
+#include "screen/screen.h"
+
+namespace trilloben {
+
+void DrawBox(Screen& s, int x1, int y1, int x2, int y2);
+void FloodFill(Screen& s, int x, int y, int fill, int border);
+void SetPenPoint(Screen& s, int x, int y);
+void PenCommands(Screen& s, std::string_view commands);
+void DrawCircle(Screen& s, int x, int y, double radius);
+
+// Canvas-level helpers that the console uses.
+// Every pixel black, text cursor home, pen to the centre; foreground kept.
+void ClearGraphics(GraphicsCanvas& g);
+// Writes a whole 8 x 16 cell: glyph pixels in `fg`, the rest black; records it
+// in the text shadow.
+void DrawTextCell(GraphicsCanvas& g, int row, int column, std::uint8_t ch, int fg);
+
+inline constexpr LocationCode kAtDrawBox = 0x0520'0010;
+inline constexpr LocationCode kAtFloodFill = 0x0520'0020;
+inline constexpr LocationCode kAtFloodFillMemory = 0x0520'0021;
+inline constexpr LocationCode kAtSetPenPoint = 0x0520'0030;
+inline constexpr LocationCode kAtPenCommands = 0x0520'0040;
+inline constexpr LocationCode kAtDrawCircle = 0x0520'0050;
+
+}  // namespace trilloben

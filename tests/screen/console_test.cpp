@@ -1,0 +1,91 @@
+#include "screen/console.h"
+
+#include <gtest/gtest.h>
+
+#include "screen/program_end.h"
+#include "test_support.h"
+
+namespace trilloben {
+namespace {
+
+using testing::ExpectedScreen;
+using testing::MakeScreen;
+
+TEST(Console, BarOnRow25ScrollsRows1To24) {
+  auto run = MakeScreen();
+  Screen& s = run->screen;
+  SetColors(s, 0, 3);
+  ClearScreen(s);
+  MoveCursor(s, 2, 1);
+  PutText(s, "header");
+  SetColors(s, 15, 1);
+  MoveCursor(s, 25, 1);
+  PutText(s, std::string(80, '='));
+  EXPECT_EQ(s.console.row, 24);
+  EXPECT_EQ(s.console.column, 1);
+  ExpectedScreen want(0, 3);
+  want.Put(1, 1, "header", 0, 3).FillRow(24, 15, 1).Put(25, 1, std::string(80, '='), 15, 1);
+  testing::ExpectScreen(s, want);
+}
+
+TEST(Console, FullRowLeavesTheCursorPending) {
+  auto run = MakeScreen();
+  Screen& s = run->screen;
+  MoveCursor(s, 3, 1);
+  PutTextInline(s, std::string(80, 'a'));
+  EXPECT_EQ(s.console.row, 3);
+  EXPECT_EQ(s.console.column, 81);
+  PutTextInline(s, "b");
+  EXPECT_EQ(s.console.row, 4);
+  EXPECT_EQ(s.console.column, 2);
+}
+
+TEST(Console, FitCheckMovesAnItemThatDoesNotFit) {
+  auto run = MakeScreen();
+  Screen& s = run->screen;
+  MoveCursor(s, 5, 78);
+  PutTextInline(s, "abc");
+  EXPECT_EQ(s.console.row, 5);
+  EXPECT_EQ(s.console.column, 81);
+  MoveCursor(s, 7, 78);
+  PutTextInline(s, "abcde");
+  EXPECT_EQ(s.console.row, 8);
+  EXPECT_EQ(s.console.column, 6);
+}
+
+TEST(Console, BackgroundNineShowsAsBlue) {
+  auto run = MakeScreen();
+  Screen& s = run->screen;
+  SetColors(s, 14, 9);
+  PutTextInline(s, "x");
+  EXPECT_EQ(TextCell(s.console, 1, 1), (Cell{'x', 14, 1, false}));
+  SetColors(s, 17, 0);
+  PutTextInline(s, "y");
+  EXPECT_EQ(TextCell(s.console, 1, 2), (Cell{'y', 1, 0, true}));
+}
+
+TEST(Console, FatalStopReportsAndEndsWith255) {
+  auto run = MakeScreen("x");
+  Screen& s = run->screen;
+  MoveCursor(s, 3, 1);
+  try {
+    FatalStop(s, "Path not found", 0x0310'0001);
+    FAIL() << "FatalStop returned";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.status, 255);
+  }
+  ExpectedScreen want;
+  want.Put(4, 1, "Path not found in module QUORVELT at address 0310:0001", 7, 0)
+      .Put(6, 1, "Hit any key to return to system", 7, 0);
+  testing::ExpectScreen(s, want);
+  EXPECT_EQ(s.console.row, 7);
+  EXPECT_EQ(run->host->keysLeft(), 0u);
+}
+
+TEST(Console, IllegalArgumentsStopTheProgram) {
+  auto run = MakeScreen("x");
+  EXPECT_THROW(MoveCursor(run->screen, 26, 1), ProgramEnd);
+}
+
+}  // namespace
+}  // namespace trilloben
