@@ -8,13 +8,6 @@
 
 namespace trilloben {
 
-Key ScriptedHost::WaitKey(const Screen&) {
-  if (keys_.empty()) throw KeysExhausted{};
-  const Key key = keys_.front();
-  keys_.pop_front();
-  return key;
-}
-
 // TODO(headless): named keys, {Char:N}, UTF-8.
 std::vector<Key> ParseKeyFile(std::string_view text) {
   std::vector<Key> keys;

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/app.h"
 #include "screen/cp437.h"
 #include "screen/program_end.h"
 
@@ -18,21 +17,6 @@ std::string Utf8Row(const std::vector<std::uint8_t>& codes) {
 }
 
 }  // namespace
-
-std::unique_ptr<Run> RunKeys(std::string_view keyFileText, const std::filesystem::path& driveC) {
-  auto run = std::make_unique<Run>();
-  run->host = std::make_unique<ScriptedHost>(ParseKeyFile(keyFileText));
-  run->program.driveC = driveC;
-  run->program.screen.host = run->host.get();
-  try {
-    RunProgram(run->program);
-  } catch (const ProgramEnd& end) {
-    run->outcome = RunOutcome{true, end.status};
-  } catch (const KeysExhausted&) {
-    run->outcome = RunOutcome{false, 3};
-  }
-  return run;
-}
 
 std::unique_ptr<ScreenRun> MakeScreen(std::string_view keyFileText) {
   auto run = std::make_unique<ScreenRun>();
