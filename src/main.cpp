@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "cli/cli.h"
 #include "frontends/headless/headless.h"
 #include "frontends/terminal/terminal.h"
 #include "frontends/window/window.h"
@@ -124,6 +125,7 @@ fs::path DefaultDriveC() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (IsCliCommand(argc, argv)) return RunCli(argc, argv, DefaultDriveC());
   const Options options = ParseOptions(argc, argv);
   Program program;
   program.driveC = options.driveC.value_or(DefaultDriveC());
