@@ -60,10 +60,29 @@ struct Options {
   std::exit(kUsageError);
 }
 
+// What the user typed, safe to echo on one line.
+std::string Quoted(std::string_view text) { return PrintableText(text, 200); }
+
+// An output file must be something the run can create: found out now, not
+// after the keys have been played.
+void CheckOutputFile(std::string_view option, const fs::path& file) {
+  std::error_code ec;
+  const fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+  if (file.empty() || !file.has_filename())
+    UsageError(std::string(option) + " needs a file name");
+  if (fs::is_directory(file, ec))
+    UsageError(std::string(option) + " " + Quoted(file.string()) + " is a directory");
+  if (!fs::is_directory(dir, ec))
+    UsageError(std::string(option) + " " + Quoted(file.string()) + ": no such directory " +
+               Quoted(dir.string()));
+}
+
 Options ParseOptions(int argc, char** argv) {
   Options o;
+  // A value that looks like an option is one forgotten, not a file name.
   auto value = [&](int& i, std::string_view option) -> std::string {
-    if (i + 1 >= argc) UsageError("option " + std::string(option) + " needs a value");
+    if (i + 1 >= argc || std::string_view(argv[i + 1]).starts_with("--"))
+      UsageError("option " + std::string(option) + " needs a value");
     return argv[++i];
   };
   auto setFrontEnd = [&](FrontEnd f, std::string_view option) {
@@ -94,16 +113,21 @@ Options ParseOptions(int argc, char** argv) {
       o.headless.pngFile = fs::path(value(i, arg));
     } else if (arg == "--drive-c") {
       o.driveC = fs::path(value(i, arg));
+    } else if (arg.starts_with("-")) {
+      UsageError("unknown option " + Quoted(arg));
     } else {
-      UsageError("unknown option " + std::string(arg));
+      UsageError("unexpected argument " + Quoted(arg));
     }
   }
   const bool headlessOnly = o.keysGiven || o.headless.snapshotFile || o.headless.pngFile;
   if (o.frontEnd == FrontEnd::Headless && !o.keysGiven) UsageError("--headless needs --keys FILE");
   if (o.frontEnd != FrontEnd::Headless && headlessOnly)
     UsageError("--keys, --snapshot and --png go with --headless");
-  if (o.driveC && !fs::is_directory(*o.driveC))
-    UsageError("--drive-c " + o.driveC->string() + ": no such directory");
+  std::error_code ec;
+  if (o.driveC && !fs::is_directory(*o.driveC, ec))
+    UsageError("--drive-c " + Quoted(o.driveC->string()) + ": no such directory");
+  if (o.headless.snapshotFile) CheckOutputFile("--snapshot", *o.headless.snapshotFile);
+  if (o.headless.pngFile) CheckOutputFile("--png", *o.headless.pngFile);
   return o;
 }
 

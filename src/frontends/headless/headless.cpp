@@ -1,19 +1,186 @@
+// Headless runs. A key file is decoded strictly (a script that means
+// something other than what it says should fail before the program starts),
+// the program plays it back on the in-memory screen, and the screen as it
+// stands at the end is written out as a snapshot and a picture.
 #include "frontends/headless/headless.h"
 
+#include <png.h>
+
+#include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <sstream>
+#include <system_error>
 
 #include "screen/cp437.h"
+#include "screen/font.h"
 #include "screen/program_end.h"
 
 namespace trilloben {
 
-// TODO(headless): named keys, {Char:N}, UTF-8.
-std::vector<Key> ParseKeyFile(std::string_view text) {
-  std::vector<Key> keys;
+std::string PrintableText(std::string_view text, std::size_t maxBytes) {
+  std::string out;
   for (char ch : text) {
-    if (ch == '\n') keys.push_back(Key::Named(KeyName::Enter));
-    else if (ch != '\r') keys.push_back(Key::Char(static_cast<std::uint8_t>(ch)));
+    const auto byte = static_cast<unsigned char>(ch);
+    const bool continuation = (byte & 0xC0) == 0x80;
+    if (out.size() >= maxBytes && !continuation) {
+      out += "...";
+      break;
+    }
+    out += (byte < 0x20 || byte == 0x7F) ? '?' : ch;
+  }
+  return out;
+}
+
+namespace {
+
+// One decoded character of a key file and where it stands, for messages.
+struct FileChar {
+  char32_t ch;
+  int line;
+  int column;
+};
+
+[[noreturn]] void Fail(const FileChar& at, const std::string& what) {
+  throw KeyFileError("line " + std::to_string(at.line) + ", column " + std::to_string(at.column) +
+                     ": " + what);
+}
+
+// The length of the UTF-8 sequence that starts at `text[i]`, 0 when it is
+// not well formed (overlong forms, surrogates and values past U+10FFFF too).
+std::size_t Utf8Length(std::string_view text, std::size_t i, char32_t& ch) {
+  const auto at = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
+  const unsigned char lead = at(0);
+  std::size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+  if (lead < 0x80) {
+    ch = lead;
+    return 1;
+  } else if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    ch = lead & 0x1Fu;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    ch = lead & 0x0Fu;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    ch = lead & 0x07u;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (i + length > text.size()) return 0;
+  for (std::size_t k = 1; k < length; ++k) {
+    const unsigned char byte = at(k);
+    const unsigned char lo = k == 1 ? low : 0x80, hi = k == 1 ? high : 0xBF;
+    if (byte < lo || byte > hi) return 0;
+    ch = (ch << 6) | (byte & 0x3Fu);
+  }
+  return length;
+}
+
+std::vector<FileChar> DecodeKeyFile(std::string_view text) {
+  std::vector<FileChar> chars;
+  chars.reserve(text.size());
+  int line = 1, column = 1;
+  for (std::size_t i = 0; i < text.size();) {
+    char32_t ch = 0;
+    const std::size_t length = Utf8Length(text, i, ch);
+    if (length == 0) Fail(FileChar{0, line, column}, "not valid UTF-8");
+    chars.push_back(FileChar{ch, line, column});
+    i += length;
+    if (ch == U'\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return chars;
+}
+
+std::string Utf8Text(const std::vector<FileChar>& chars, std::size_t first, std::size_t last) {
+  std::string out;
+  for (std::size_t i = first; i < last; ++i) AppendUtf8(out, chars[i].ch);
+  return out;
+}
+
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    const char a = text[i];
+    const char lower = (a >= 'A' && a <= 'Z') ? static_cast<char>(a - 'A' + 'a') : a;
+    if (lower != prefix[i]) return false;
+  }
+  return true;
+}
+
+// {Char:N}: N in decimal, 32 to 255.
+Key CharCodeKey(const FileChar& at, std::string_view digits, std::string_view whole) {
+  int value = 0;
+  bool ok = !digits.empty();
+  for (char d : digits) {
+    if (d < '0' || d > '9') {
+      ok = false;
+      break;
+    }
+    value = value * 10 + (d - '0');
+    if (value > 255) break;
+  }
+  if (!ok || value < 32 || value > 255)
+    Fail(at, "{" + PrintableText(whole) + "} needs a character code from 32 to 255");
+  return Key::Char(static_cast<std::uint8_t>(value));
+}
+
+Key NamedKey(const FileChar& at, const std::string& name) {
+  if (StartsWithIgnoringCase(name, "char:"))
+    return CharCodeKey(at, std::string_view(name).substr(5), name);
+  const std::optional<KeyName> found = KeyNameFromText(name);
+  if (!found) Fail(at, "unknown key name {" + PrintableText(name) + "}");
+  return Key::Named(*found);
+}
+
+// A character typed as itself. A control character of the file stands for
+// its own code, as code page 437 encodes it.
+Key TypedKey(const FileChar& at) {
+  std::optional<std::uint8_t> code;
+  if ((at.ch >= 1 && at.ch < 0x20) || at.ch == 0x7F) code = static_cast<std::uint8_t>(at.ch);
+  else code = UnicodeToCp437(at.ch);
+  if (!code) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(at.ch));
+    Fail(at, std::string("character ") + hex + " has no code page 437 code");
+  }
+  if (*code >= 32) return Key::Char(*code);
+  return *KeyForControlCode(*code);  // 1-31 all have a key
+}
+
+}  // namespace
+
+std::vector<Key> ParseKeyFile(std::string_view text) {
+  const std::vector<FileChar> chars = DecodeKeyFile(text);
+  std::vector<Key> keys;
+  keys.reserve(chars.size());
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    const FileChar& at = chars[i];
+    if (at.ch == U'\r') continue;
+    if (at.ch == U'\n') {
+      keys.push_back(Key::Named(KeyName::Enter));
+    } else if (at.ch != U'{') {
+      keys.push_back(TypedKey(at));
+    } else if (i + 1 < chars.size() && chars[i + 1].ch == U'{') {
+      keys.push_back(Key::Char('{'));
+      ++i;
+    } else {
+      std::size_t close = i + 1;
+      while (close < chars.size() && chars[close].ch != U'}' && chars[close].ch != U'\n') ++close;
+      if (close == chars.size() || chars[close].ch != U'}') Fail(at, "unclosed brace");
+      keys.push_back(NamedKey(at, Utf8Text(chars, i + 1, close)));
+      i = close;
+    }
   }
   return keys;
 }
@@ -21,6 +188,8 @@ std::vector<Key> ParseKeyFile(std::string_view text) {
 namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
+
+char HexDigit(int value) { return kHex[value & 15]; }
 
 }  // namespace
 
@@ -50,38 +219,141 @@ std::string SnapshotText(const Screen& screen, RunOutcome outcome, int beeps) {
   for (int r = 1; r <= rows; ++r) {
     line.clear();
     for (int col = 1; col <= kColumns; ++col)
-      line += kHex[graphics ? ShadowCell(screen.canvas, r, col).fg : TextCell(c, r, col).fg];
+      line += HexDigit(graphics ? ShadowCell(screen.canvas, r, col).fg : TextCell(c, r, col).fg);
     out << line << "\n";
   }
   if (!graphics) {
     out << "bg\n";
     for (int r = 1; r <= rows; ++r) {
       line.clear();
-      for (int col = 1; col <= kColumns; ++col) line += kHex[TextCell(c, r, col).bg];
+      for (int col = 1; col <= kColumns; ++col) line += HexDigit(TextCell(c, r, col).bg & 7);
       out << line << "\n";
     }
   } else {
     out << "pixels\n";
     line.resize(kScreenWidth);
     for (int y = 0; y < kScreenHeight; ++y) {
-      for (int x = 0; x < kScreenWidth; ++x) line[static_cast<std::size_t>(x)] = kHex[Pixel(screen.canvas, x, y)];
+      for (int x = 0; x < kScreenWidth; ++x)
+        line[static_cast<std::size_t>(x)] = HexDigit(Pixel(screen.canvas, x, y));
       out << line << "\n";
     }
   }
   return out.str();
 }
 
-// TODO(headless): pictures.
-Picture RenderPicture(const Screen&) { return {}; }
-void WritePng(const Picture&, const std::filesystem::path&) {}
+namespace {
+
+void PutRgb(Picture& picture, int x, int y, Rgb colour) {
+  const auto at = static_cast<std::size_t>((y * picture.width + x) * 3);
+  picture.rgb[at] = colour.r;
+  picture.rgb[at + 1] = colour.g;
+  picture.rgb[at + 2] = colour.b;
+}
+
+Picture BlankPicture(int width, int height) {
+  return Picture{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width * height * 3))};
+}
+
+// Blinking cells are shown steady and the cursor not at all: a picture is
+// one moment, and these would depend on when it was taken.
+Picture RenderTextScreen(const ConsoleState& c) {
+  Picture picture = BlankPicture(kColumns * kCellWidth, kTextRows * kCellHeight);
+  for (int row = 1; row <= kTextRows; ++row) {
+    for (int col = 1; col <= kColumns; ++col) {
+      const Cell& cell = TextCell(c, row, col);
+      const auto& glyph = kFont8x16[cell.ch];
+      const Rgb fg = kPalette[cell.fg & 15];
+      const Rgb bg = kPalette[cell.bg & 7];
+      for (int y = 0; y < kCellHeight; ++y) {
+        const unsigned bits = glyph[static_cast<std::size_t>(y)];
+        for (int x = 0; x < kCellWidth; ++x) {
+          const bool on = (bits & (0x80u >> x)) != 0;
+          PutRgb(picture, (col - 1) * kCellWidth + x, (row - 1) * kCellHeight + y, on ? fg : bg);
+        }
+      }
+    }
+  }
+  return picture;
+}
+
+Picture RenderGraphicsScreen(const GraphicsCanvas& g) {
+  Picture picture = BlankPicture(kScreenWidth, kScreenHeight);
+  for (int y = 0; y < kScreenHeight; ++y)
+    for (int x = 0; x < kScreenWidth; ++x) PutRgb(picture, x, y, kPalette[Pixel(g, x, y) & 15]);
+  return picture;
+}
+
+}  // namespace
+
+Picture RenderPicture(const Screen& screen) {
+  if (screen.console.mode == ScreenMode::Graphics) return RenderGraphicsScreen(screen.canvas);
+  return RenderTextScreen(screen.console);
+}
+
+void WritePng(const Picture& picture, const std::filesystem::path& file) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(picture.width);
+  image.height = static_cast<png_uint_32>(picture.height);
+  image.format = PNG_FORMAT_RGB;
+  if (picture.rgb.size() != static_cast<std::size_t>(picture.width * picture.height * 3))
+    throw std::runtime_error("cannot write " + file.string() + ": picture has the wrong size");
+  if (png_image_write_to_file(&image, file.c_str(), 0, picture.rgb.data(), 0, nullptr) == 0) {
+    const std::string reason = image.message[0] != '\0' ? image.message : "libpng failed";
+    png_image_free(&image);
+    throw std::runtime_error("cannot write " + file.string() + ": " + reason);
+  }
+}
+
+namespace {
+
+std::string ReadKeyFile(const std::filesystem::path& file) {
+  const std::string name = PrintableText(file.string());
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) throw KeyFileError("key file " + name + " is a directory");
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw KeyFileError("cannot read key file " + name);
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) throw KeyFileError("cannot read key file " + name);
+  return text.str();
+}
+
+void WriteSnapshot(const std::string& text, const std::filesystem::path& file) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  if (!out) throw std::runtime_error("cannot write " + file.string());
+}
+
+// An output that cannot be written is reported, but the run's own exit
+// status is what the caller gets: it says how the program ended.
+void WriteOutputs(const HeadlessOptions& options, const Screen& screen, RunOutcome outcome,
+                  int beeps) {
+  try {
+    if (options.snapshotFile) WriteSnapshot(SnapshotText(screen, outcome, beeps), *options.snapshotFile);
+  } catch (const std::exception& e) {
+    std::cerr << "trilloben: " << PrintableText(e.what(), 400) << "\n";
+  }
+  try {
+    if (options.pngFile) WritePng(RenderPicture(screen), *options.pngFile);
+  } catch (const std::exception& e) {
+    std::cerr << "trilloben: " << PrintableText(e.what(), 400) << "\n";
+  }
+}
+
+}  // namespace
 
 int RunHeadless(const HeadlessOptions& options, const Screen& screen,
                 const std::function<void(Host&)>& program) {
-  std::ifstream in(options.keysFile, std::ios::binary);
-  if (!in) throw KeyFileError("cannot read key file " + options.keysFile.string());
-  std::ostringstream text;
-  text << in.rdbuf();
-  ScriptedHost host(ParseKeyFile(text.str()));
+  const std::string text = ReadKeyFile(options.keysFile);
+  std::vector<Key> keys;
+  try {
+    keys = ParseKeyFile(text);
+  } catch (const KeyFileError& e) {
+    throw KeyFileError(PrintableText(options.keysFile.string()) + ": " + e.what());
+  }
+  ScriptedHost host(std::move(keys));
   RunOutcome outcome;
   try {
     program(host);
@@ -90,11 +362,7 @@ int RunHeadless(const HeadlessOptions& options, const Screen& screen,
   } catch (const KeysExhausted&) {
     outcome = RunOutcome{false, 3};
   }
-  if (options.snapshotFile) {
-    std::ofstream snap(*options.snapshotFile, std::ios::binary);
-    snap << SnapshotText(screen, outcome, host.beeps());
-  }
-  if (options.pngFile) WritePng(RenderPicture(screen), *options.pngFile);
+  WriteOutputs(options, screen, outcome, host.beeps());
   return outcome.status;
 }
 

@@ -25,9 +25,15 @@ struct KeyFileError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Parses key-file text (UTF-8): characters as their code page 437 codes,
-// line feed as Enter, carriage return ignored, {NAME}, {Char:N}, {{.
+// Parses key-file text (UTF-8): characters as their code page 437 codes
+// (codes below 32 as the keys that type them), line feed as Enter, carriage
+// return ignored, {NAME}, {Char:N}, {{. Throws KeyFileError, whose message
+// names the line and column, for anything else.
 std::vector<Key> ParseKeyFile(std::string_view text);
+
+// `text` made safe for a one-line message: control bytes become '?', and
+// it is cut after about `maxBytes` bytes.
+std::string PrintableText(std::string_view text, std::size_t maxBytes = 40);
 
 // A host that plays back a fixed list of keys and counts bells.
 class ScriptedHost : public Host {
@@ -57,7 +63,9 @@ struct RunOutcome {
 };
 
 // Runs `program` with the keys of the file, then writes the snapshot and the
-// picture. Returns the exit status. Throws KeyFileError for a bad key file.
+// picture. Returns the run's exit status; an output that cannot be written is
+// reported on stderr and does not change it. Throws KeyFileError for a key
+// file that cannot be read or parsed, before the program starts.
 int RunHeadless(const HeadlessOptions& options, const Screen& screen,
                 const std::function<void(Host&)>& program);
 
@@ -71,7 +79,10 @@ struct Picture {
   int height = 0;
   std::vector<std::uint8_t> rgb;
 };
+// The text screen is drawn cell by cell with the 8 x 16 font, blinking cells
+// steady and no cursor; the graphics screen is its canvas.
 Picture RenderPicture(const Screen& screen);
+// Throws std::runtime_error with a one-line reason when the file cannot be written.
 void WritePng(const Picture& picture, const std::filesystem::path& file);
 
 }  // namespace trilloben
