@@ -1,19 +1,97 @@
 #include "design/design.h"
 
+#include <span>
+
+#include "design/lookup.h"
 #include "screen/console.h"
+#include "screen/single.h"
 
 namespace trilloben {
+namespace {
 
-// TODO(designs)
-void CalculateAstable(Program& p) {
-  ClearScreen(p.screen);
-  MoveCursor(p.screen, 12, 32);
-  PutText(p.screen, "COMPUTING VALUES");
+// A band holds every value up to and including its bound; the first band
+// that holds the value gives the capacitor, and a value above every bound
+// takes the last capacitor.
+struct Band {
+  float upTo;
+  float capacitor;  // F
+};
+
+constexpr Band kAstableBands[] = {
+    {1.0f, 0.00001f},
+    {100.0f, 0.000001f},
+    {5000.0f, 0.0000001f},
+};
+constexpr float kAstableTopCapacitor = 0.00000001f;
+
+// The second band spans two decades.
+constexpr Band kMonostableBands[] = {
+    {1e-7f, 1e-10f}, {1e-5f, 1e-9f}, {1e-4f, 1e-8f}, {1e-3f, 1e-7f},
+    {0.01f, 1e-6f},  {0.1f, 1e-5f},  {1.0f, 1e-4f},  {10.0f, 1e-3f},
+};
+constexpr float kMonostableTopCapacitor = 0.01f;
+
+constexpr float kAstableConstant = 1.44f;
+constexpr float kMonostableConstant = 1.1f;
+constexpr float kPullUpCurrent = 0.0001f;  // A
+
+float PickCapacitor(std::span<const Band> bands, float topCapacitor, float value) {
+  for (const Band& band : bands)
+    if (value <= band.upTo) return band.capacitor;
+  return topCapacitor;
 }
+
+void ShowComputingNotice(Screen& s) {
+  ClearScreen(s);
+  MoveCursor(s, 12, 32);
+  PutText(s, "COMPUTING VALUES");
+}
+
+}  // namespace
+
+float PickAstableCapacitor(float frequency) {
+  return PickCapacitor(kAstableBands, kAstableTopCapacitor, frequency);
+}
+
+float PickMonostableCapacitor(float pulseDuration) {
+  return PickCapacitor(kMonostableBands, kMonostableTopCapacitor, pulseDuration);
+}
+
+float AstableResistance(float capacitor, float frequency) {
+  return RoundToSingle(static_cast<double>(kAstableConstant) /
+                       (static_cast<double>(capacitor) * frequency));
+}
+
+float MonostableResistance(float capacitor, float pulseDuration) {
+  return RoundToSingle(static_cast<double>(pulseDuration) /
+                       (static_cast<double>(kMonostableConstant) * capacitor));
+}
+
+float PullUpTarget(float supplyVoltage) {
+  return RoundToSingle(static_cast<double>(supplyVoltage) / kPullUpCurrent);
+}
+
+void CalculateAstable(Program& p) {
+  ShowComputingNotice(p.screen);
+  if (ReturnToMenuSet(p.design)) return;
+  DesignState& d = p.design;
+  d.astableCapacitor = PickAstableCapacitor(d.frequency);
+  const float r = AstableResistance(d.astableCapacitor, d.frequency);
+  const std::string_view resistorFile = SplitTiming(p, r, d.toleranceClass);
+  SelectResistor(p, resistorFile);
+  SelectPotentiometer(p);
+}
+
 void CalculateMonostable(Program& p) {
-  ClearScreen(p.screen);
-  MoveCursor(p.screen, 12, 32);
-  PutText(p.screen, "COMPUTING VALUES");
+  ShowComputingNotice(p.screen);
+  if (ReturnToMenuSet(p.design)) return;
+  DesignState& d = p.design;
+  d.monostableCapacitor = PickMonostableCapacitor(d.pulseDuration);
+  const float r = MonostableResistance(d.monostableCapacitor, d.pulseDuration);
+  d.pullUpTarget = PullUpTarget(d.supplyVoltage);
+  const std::string_view resistorFile = SplitTiming(p, r, d.toleranceClass);
+  SelectResistorAndPullUp(p, resistorFile);
+  SelectPotentiometer(p);
 }
 
 }  // namespace trilloben

@@ -1,0 +1,69 @@
+// The standard-value files and the lookups made on them. Every value read is
+// rounded to single precision, and every comparison and difference is made
+// on single-precision values. Each Select* operation opens its file, makes
+// its lookups and closes it before returning, so the files are read afresh
+// for every design and at most one is open at a time.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string_view>
+
+#include "program/program.h"
+#include "screen/console.h"
+
+namespace trilloben {
+
+inline constexpr std::string_view kPotentiometerFile = "C:\\quorvelt\\POTARRAY.DAT";
+inline constexpr std::string_view kOnePercentFile = "C:\\quorvelt\\1RESARY.DAT";
+inline constexpr std::string_view kFivePercentFile = "C:\\quorvelt\\5RESARY.DAT";
+inline constexpr std::string_view kTenPercentFile = "C:\\quorvelt\\10RESARY.DAT";
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// An open value file, read only.
+struct ValueFile {
+  std::unique_ptr<std::FILE, FileCloser> handle;
+  std::int64_t records = 0;  // a short last record counts, its missing bytes as zeros
+};
+
+// Opens the value file at a DOS path on drive C:; a failure is a fatal stop
+// at `where`: "Path not found" for a missing directory, "File not found" for
+// a missing file, and the console's messages for the other refusals.
+ValueFile OpenValueFile(Program& p, std::string_view dosPath, LocationCode where);
+
+// Record n (from 1), rounded to single precision; past the end it reads as 0.
+// n below 1 stops with "Bad record number"; a record that is not a finite
+// number stops with "Bad value in file".
+float ReadValueRecord(Program& p, ValueFile& file, std::int64_t n);
+
+// The file value nearest to `target`, ties to the lower value. A target below
+// the first value stops with "Bad record number"; a file without a value
+// above the target stops with "Value not found in file".
+float FindNearestValue(Program& p, ValueFile& file, float target);
+// The first value in file order above `target`; a file without one stops
+// with "Value not found in file".
+float FindFirstValueAbove(Program& p, ValueFile& file, float target);
+
+// Applies the tolerance class table to the timing resistance: stores the
+// resistor and potentiometer targets and returns the resistor file's path.
+std::string_view SplitTiming(Program& p, float resistance, float toleranceClass);
+
+void SelectResistor(Program& p, std::string_view resistorFile);
+void SelectResistorAndPullUp(Program& p, std::string_view resistorFile);
+void SelectPotentiometer(Program& p);
+
+// Where the lookups stop.
+inline constexpr LocationCode kAtSelectResistor = 0x0310'0010;
+inline constexpr LocationCode kAtSelectResistorAndPullUp = 0x0310'0020;
+inline constexpr LocationCode kAtSelectPotentiometer = 0x0310'0030;
+inline constexpr LocationCode kAtRecordNumber = 0x0310'0040;
+inline constexpr LocationCode kAtReadRecord = 0x0310'0050;
+inline constexpr LocationCode kAtRecordValue = 0x0310'0060;
+inline constexpr LocationCode kAtNearestValueScan = 0x0310'0070;
+inline constexpr LocationCode kAtFirstValueAboveScan = 0x0310'0080;
+
+}  // namespace trilloben
