@@ -308,7 +308,7 @@ void WritePng(const Picture& picture, const std::filesystem::path& file) {
 namespace {
 
 std::string ReadKeyFile(const std::filesystem::path& file) {
-  const std::string name = PrintableText(file.string());
+  const std::string name = PrintableText(file.string(), 200);
   std::error_code ec;
   if (std::filesystem::is_directory(file, ec)) throw KeyFileError("key file " + name + " is a directory");
   std::ifstream in(file, std::ios::binary);
@@ -351,7 +351,7 @@ int RunHeadless(const HeadlessOptions& options, const Screen& screen,
   try {
     keys = ParseKeyFile(text);
   } catch (const KeyFileError& e) {
-    throw KeyFileError(PrintableText(options.keysFile.string()) + ": " + e.what());
+    throw KeyFileError(PrintableText(options.keysFile.string(), 200) + ": " + e.what());
   }
   ScriptedHost host(std::move(keys));
   RunOutcome outcome;
