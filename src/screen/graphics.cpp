@@ -1,8 +1,149 @@
 #include "screen/graphics.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <new>
+#include <vector>
+
 #include "screen/font.h"
 
 namespace trilloben {
+namespace {
+
+constexpr int kPenMin = -32768;  // the pen is a pair of signed 16-bit numbers
+constexpr int kPenMax = 32767;
+
+bool OnScreen(int x, int y) { return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight; }
+
+void RequireGraphics(Screen& s, LocationCode where) {
+  if (s.console.mode != ScreenMode::Graphics) FatalStop(s, "Illegal function call", where);
+}
+
+void RequireColour(Screen& s, int colour, LocationCode where) {
+  if (colour < 0 || colour > 15) FatalStop(s, "Illegal function call", where);
+}
+
+void RequirePenRange(Screen& s, long long x, long long y, LocationCode where) {
+  if (x < kPenMin || x > kPenMax || y < kPenMin || y > kPenMax) FatalStop(s, "Overflow", where);
+}
+
+void PlotPixel(GraphicsCanvas& g, int x, int y) {
+  if (OnScreen(x, y)) Pixel(g, x, y) = static_cast<std::uint8_t>(g.foreground);
+}
+
+// The steps i in [0, n] for which start + i * step lies in [0, limit): the
+// part of a line that is on the screen, so that long strokes far off the
+// screen cost nothing.
+bool ClipSteps(int start, int step, int limit, int& first, int& last) {
+  if (step == 0) return start >= 0 && start < limit;
+  int lo = step > 0 ? -start : start - (limit - 1);  // i * |step| >= lo
+  int hi = step > 0 ? limit - 1 - start : start;     // i * |step| <= hi
+  first = std::max(first, lo);
+  last = std::min(last, hi);
+  return true;
+}
+
+// A horizontal, vertical or 45-degree line of n steps, both ends included.
+void DrawSteps(GraphicsCanvas& g, int x, int y, int dx, int dy, int n) {
+  int first = 0;
+  int last = n;
+  if (!ClipSteps(x, dx, kScreenWidth, first, last)) return;
+  if (!ClipSteps(y, dy, kScreenHeight, first, last)) return;
+  for (int i = first; i <= last; ++i) Pixel(g, x + i * dx, y + i * dy) = static_cast<std::uint8_t>(g.foreground);
+}
+
+int Sign(int v) { return (v > 0) - (v < 0); }
+
+// A line between two points, both ends included. The system draws only
+// horizontal, vertical and 45-degree lines; any other slope is traced by the
+// usual integer rule so it still joins its ends.
+void DrawLine(GraphicsCanvas& g, int x1, int y1, int x2, int y2) {
+  const int dx = x2 - x1;
+  const int dy = y2 - y1;
+  if (dx == 0 || dy == 0 || std::abs(dx) == std::abs(dy)) {
+    DrawSteps(g, x1, y1, Sign(dx), Sign(dy), std::max(std::abs(dx), std::abs(dy)));
+    return;
+  }
+  const int ax = std::abs(dx);
+  const int ay = -std::abs(dy);
+  int err = ax + ay;
+  int x = x1;
+  int y = y1;
+  for (;;) {
+    PlotPixel(g, x, y);
+    if (x == x2 && y == y2) return;
+    const int e2 = 2 * err;
+    if (e2 >= ay) { err += ay; x += Sign(dx); }
+    if (e2 <= ax) { err += ax; y += Sign(dy); }
+  }
+}
+
+struct PenMove {
+  char letter;
+  int dx;
+  int dy;
+};
+constexpr PenMove kPenMoves[] = {
+    {'U', 0, -1}, {'D', 0, 1},  {'L', -1, 0}, {'R', 1, 0},
+    {'E', 1, -1}, {'F', 1, 1},  {'G', -1, 1}, {'H', -1, -1},
+};
+
+const PenMove* FindPenMove(char letter) {
+  const char upper = (letter >= 'a' && letter <= 'z') ? static_cast<char>(letter - 'a' + 'A') : letter;
+  for (const PenMove& m : kPenMoves)
+    if (m.letter == upper) return &m;
+  return nullptr;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A run of region pixels still to be looked at: its row and one of its pixels.
+struct PendingRun {
+  std::int16_t x;
+  std::int16_t y;
+};
+
+class FillStack {
+ public:
+  FillStack(Screen& s, std::size_t limit) : s_(s), limit_(limit) {}
+  void Push(int x, int y) {
+    if (runs_.size() >= limit_) FatalStop(s_, "Out of memory", kAtFloodFillMemory);
+    try {
+      runs_.push_back(PendingRun{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)});
+    } catch (const std::bad_alloc&) {
+      FatalStop(s_, "Out of memory", kAtFloodFillMemory);
+    }
+  }
+  bool Empty() const { return runs_.empty(); }
+  PendingRun Pop() {
+    const PendingRun r = runs_.back();
+    runs_.pop_back();
+    return r;
+  }
+
+ private:
+  Screen& s_;
+  std::size_t limit_;
+  std::vector<PendingRun> runs_;
+};
+
+// Pushes one pixel of every run of unvisited region pixels in row y, x in [l, r].
+void PushRunsOfRow(FillStack& stack, const GraphicsCanvas& g, const std::vector<std::uint8_t>& done,
+                   int l, int r, int y, std::uint8_t border) {
+  if (y < 0 || y >= kScreenHeight) return;
+  const std::size_t row = static_cast<std::size_t>(y) * kScreenWidth;
+  bool inRun = false;
+  for (int x = l; x <= r; ++x) {
+    const std::size_t i = row + static_cast<std::size_t>(x);
+    const bool open = g.pixels[i] != border && done[i] == 0;
+    if (open && !inRun) stack.Push(x, y);
+    inRun = open;
+  }
+}
+
+}  // namespace
 
 void ClearGraphics(GraphicsCanvas& g) {
   std::fill(g.pixels.begin(), g.pixels.end(), std::uint8_t{0});
@@ -25,11 +166,132 @@ void DrawTextCell(GraphicsCanvas& g, int row, int column, std::uint8_t ch, int f
   ShadowCell(g, row, column) = TextShadowCell{ch, static_cast<std::uint8_t>(fg)};
 }
 
-// TODO(graphics): DrawBox, FloodFill, SetPenPoint, PenCommands, DrawCircle.
-void DrawBox(Screen&, int, int, int, int) {}
-void FloodFill(Screen&, int, int, int, int) {}
-void SetPenPoint(Screen&, int, int) {}
-void PenCommands(Screen&, std::string_view) {}
-void DrawCircle(Screen&, int, int, double) {}
+void DrawBox(Screen& s, int x1, int y1, int x2, int y2) {
+  RequireGraphics(s, kAtDrawBox);
+  RequirePenRange(s, x1, y1, kAtDrawBox);
+  RequirePenRange(s, x2, y2, kAtDrawBox);
+  GraphicsCanvas& g = s.canvas;
+  DrawLine(g, x1, y2, x2, y2);
+  DrawLine(g, x1, y1, x2, y1);
+  DrawLine(g, x2, y1, x2, y2);
+  DrawLine(g, x1, y1, x1, y2);
+  g.penX = x2;
+  g.penY = y2;
+}
+
+void FloodFill(Screen& s, int x, int y, int fill, int border) {
+  FloodFillWithin(s, x, y, fill, border, kFloodFillRunLimit);
+}
+
+void FloodFillWithin(Screen& s, int x, int y, int fill, int border, std::size_t maxPendingRuns) {
+  RequireGraphics(s, kAtFloodFill);
+  RequireColour(s, fill, kAtFloodFill);
+  RequireColour(s, border, kAtFloodFill);
+  RequirePenRange(s, x, y, kAtFloodFill);
+  GraphicsCanvas& g = s.canvas;
+  g.penX = x;
+  g.penY = y;
+  if (!OnScreen(x, y)) return;
+  const auto borderColour = static_cast<std::uint8_t>(border);
+  const auto fillColour = static_cast<std::uint8_t>(fill);
+  // Pixels may already hold the fill colour, so the region is tracked apart
+  // from the picture: only the border colour stops the fill.
+  std::vector<std::uint8_t> done;
+  try {
+    done.assign(g.pixels.size(), 0);
+  } catch (const std::bad_alloc&) {
+    FatalStop(s, "Out of memory", kAtFloodFillMemory);
+  }
+  FillStack stack(s, maxPendingRuns);
+  stack.Push(x, y);
+  while (!stack.Empty()) {
+    const PendingRun run = stack.Pop();
+    const std::size_t row = static_cast<std::size_t>(run.y) * kScreenWidth;
+    auto open = [&](int px) {
+      const std::size_t i = row + static_cast<std::size_t>(px);
+      return g.pixels[i] != borderColour && done[i] == 0;
+    };
+    if (!open(run.x)) continue;
+    int l = run.x;
+    int r = run.x;
+    while (l > 0 && open(l - 1)) --l;
+    while (r < kScreenWidth - 1 && open(r + 1)) ++r;
+    std::fill(g.pixels.begin() + static_cast<std::ptrdiff_t>(row) + l,
+              g.pixels.begin() + static_cast<std::ptrdiff_t>(row) + r + 1, fillColour);
+    std::fill(done.begin() + static_cast<std::ptrdiff_t>(row) + l,
+              done.begin() + static_cast<std::ptrdiff_t>(row) + r + 1, std::uint8_t{1});
+    PushRunsOfRow(stack, g, done, l, r, run.y - 1, borderColour);
+    PushRunsOfRow(stack, g, done, l, r, run.y + 1, borderColour);
+  }
+}
+
+void SetPenPoint(Screen& s, int x, int y) {
+  RequireGraphics(s, kAtSetPenPoint);
+  RequirePenRange(s, x, y, kAtSetPenPoint);
+  PlotPixel(s.canvas, x, y);
+  s.canvas.penX = x;
+  s.canvas.penY = y;
+}
+
+void PenCommands(Screen& s, std::string_view commands) {
+  RequireGraphics(s, kAtPenCommands);
+  GraphicsCanvas& g = s.canvas;
+  std::size_t i = 0;
+  while (i < commands.size()) {
+    if (IsBlank(commands[i])) {
+      ++i;
+      continue;
+    }
+    const PenMove* move = FindPenMove(commands[i]);
+    if (move == nullptr) FatalStop(s, "Illegal function call", kAtPenCommands);
+    ++i;
+    long long count = 1;
+    if (i < commands.size() && IsDigit(commands[i])) {
+      count = 0;
+      while (i < commands.size() && IsDigit(commands[i])) {
+        // Past the pen's range the count cannot be held; stop growing it.
+        if (count <= kPenMax - kPenMin) count = count * 10 + (commands[i] - '0');
+        ++i;
+      }
+    }
+    const long long toX = g.penX + count * move->dx;
+    const long long toY = g.penY + count * move->dy;
+    RequirePenRange(s, toX, toY, kAtPenCommands);
+    DrawSteps(g, g.penX, g.penY, move->dx, move->dy, static_cast<int>(count));
+    g.penX = static_cast<int>(toX);
+    g.penY = static_cast<int>(toY);
+  }
+}
+
+void DrawCircle(Screen& s, int x, int y, double radius) {
+  RequireGraphics(s, kAtDrawCircle);
+  if (std::isnan(radius) || radius < 0) FatalStop(s, "Illegal function call", kAtDrawCircle);
+  if (radius >= kPenMax + 0.5) FatalStop(s, "Overflow", kAtDrawCircle);
+  RequirePenRange(s, x, y, kAtDrawCircle);
+  GraphicsCanvas& g = s.canvas;
+  const int r = static_cast<int>(std::lround(radius));
+  int a = 0;
+  int b = r;
+  int d = 1 - r;
+  for (;;) {
+    PlotPixel(g, x + a, y + b);
+    PlotPixel(g, x - a, y + b);
+    PlotPixel(g, x + a, y - b);
+    PlotPixel(g, x - a, y - b);
+    PlotPixel(g, x + b, y + a);
+    PlotPixel(g, x - b, y + a);
+    PlotPixel(g, x + b, y - a);
+    PlotPixel(g, x - b, y - a);
+    if (a >= b) break;
+    if (d >= 0) {
+      d -= 2 * b - 2;
+      --b;
+    }
+    d += 2 * a + 3;
+    ++a;
+  }
+  g.penX = x;
+  g.penY = y;
+}
 
 }  // namespace trilloben

@@ -1,9 +1,12 @@
 // The 640 x 480 graphics screen: boxes, flood fills, pen points, the
 // pen-command language, circles, and the text cells that the console prints
 // into. Every operation but SetScreenMode (console.h) needs the graphics
-// screen shown; a bad argument ends the program with "Illegal function call".
+// screen shown; a bad argument ends the program with "Illegal function call",
+// a coordinate or count past the pen's signed 16-bit range with "Overflow".
+// Pixels off the screen are skipped one by one; the pen may stand anywhere.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -14,6 +17,12 @@ namespace trilloben {
 
 void DrawBox(Screen& s, int x1, int y1, int x2, int y2);
 void FloodFill(Screen& s, int x, int y, int fill, int border);
+// FloodFill with room for at most `maxPendingRuns` runs on its stack; past
+// that it ends with "Out of memory". The screen's worst case needs fewer
+// than kFloodFillRunLimit (each filled run pushes at most one run per two of
+// its pixels on either neighbour row).
+inline constexpr std::size_t kFloodFillRunLimit = std::size_t{1} << 20;
+void FloodFillWithin(Screen& s, int x, int y, int fill, int border, std::size_t maxPendingRuns);
 void SetPenPoint(Screen& s, int x, int y);
 void PenCommands(Screen& s, std::string_view commands);
 void DrawCircle(Screen& s, int x, int y, double radius);
