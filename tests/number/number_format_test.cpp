@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <ostream>
 
 #include "screen/console.h"
 #include "screen/single.h"
@@ -15,6 +16,8 @@ struct FormatCase {
   float value;
   const char* shown;  // sign position included
 };
+
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << '"' << c.shown << '"'; }
 
 class FormatNumberTable : public ::testing::TestWithParam<FormatCase> {};
 
