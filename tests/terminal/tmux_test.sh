@@ -1,0 +1,227 @@
+#!/usr/bin/env bash
+# Drives `trilloben --terminal` inside tmux as a person would: types keys with
+# send-keys, reads the screen with capture-pane and compares it, after every
+# step, with the `chars` of a headless snapshot of the same keys. After each
+# way out it checks the exit status, that `stty -a` is what it was before, and
+# that the shell still answers.
+#
+# usage: tmux_test.sh path/to/trilloben
+set -uo pipefail
+
+bin=$(realpath "$1")
+command -v tmux > /dev/null || { echo "tmux is not installed"; exit 77; }
+export LC_ALL=C.UTF-8
+
+work=$(mktemp -d)
+sock="trilloben-terminal-test-$$"
+failures=0
+cleanup() {
+  tmux -L "$sock" kill-server 2> /dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+printf 'set -g status off\nset -g escape-time 0\n' > "$work/tmux.conf"
+tm() { tmux -L "$sock" -f "$work/tmux.conf" "$@"; }
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# tmux key names and the key-file names of the same keys; "=text" types text.
+declare -A keyfile_name=(
+  [Enter]=$'\n' [Escape]='{Esc}' [BSpace]='{Backspace}' [Tab]='{Tab}' [DC]='{Delete}' [IC]='{Insert}'
+  [Left]='{Left}' [Right]='{Right}' [Up]='{Up}' [Down]='{Down}' [Home]='{Home}' [End]='{End}'
+  [PPage]='{PgUp}' [NPage]='{PgDn}' [C-Left]='{Ctrl+Left}' [C-Right]='{Ctrl+Right}'
+  [C-Home]='{Ctrl+Home}' [C-End]='{Ctrl+End}' [C-NPage]='{Ctrl+PgDn}' [C-c]='{Ctrl+C}' [F1]='{F1}'
+  [F12]='{F12}'
+)
+
+capture() { tm capture-pane -p -t t; }
+
+# Waits until the pane shows `text` somewhere; 0 when it did.
+wait_for_text() {
+  local text=$1 tries=${2:-100}
+  for ((i = 0; i < tries; i++)); do
+    capture | grep -qF -- "$text" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# The screen the headless run of the key file $work/keys ends on, as text
+# rows with trailing blanks removed; sets `mode`, `state` and `exit_status`.
+expected_screen() {
+  "$bin" --headless --keys "$work/keys" --snapshot "$work/snapshot" "${drive_args[@]}" > /dev/null
+  mode=$(sed -n 's/^mode //p' "$work/snapshot")
+  state=$(sed -n 's/^state //p' "$work/snapshot")
+  exit_status=$(sed -n 's/^exit //p' "$work/snapshot")
+  awk '/^chars$/ { on = 1; next } /^fg$/ { on = 0 } on' "$work/snapshot" | sed 's/ *$//' > "$work/expected"
+}
+
+# The terminal's screen as the same rows: braille cells (the pixels of the
+# graphics screen) count as blanks, as they do in a snapshot.
+actual_screen() {
+  local rows=25
+  [[ $mode == graphics ]] && rows=30
+  capture | head -n "$rows" | perl -CS -pe 's/[\x{2800}-\x{28FF}]/ /g; s/ +$//' > "$work/actual"
+  while (($(wc -l < "$work/actual") < rows)); do echo >> "$work/actual"; done
+}
+
+screens_match() {
+  for ((i = 0; i < 100; i++)); do
+    actual_screen
+    cmp -s "$work/expected" "$work/actual" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# Starts the program in the pane's shell; the command line records the stty
+# settings before and after, the pid and the exit status.
+start_program() {
+  rm -f "$work/status" "$work/pid"
+  : > "$work/keys"
+  tm send-keys -t t -l "clear; stty -a > $work/before; sh -c 'echo \$\$ > $work/pid; exec \"\$0\" \"\$@\"' $bin --terminal ${drive_args[*]}; echo \$? > $work/status; stty -a > $work/after"
+  tm send-keys -t t Enter
+  wait_for_text "Press <ENTER> to continue." || fail "$case_name: no title screen"
+}
+
+# Types one step (a tmux key name or =text) in the pane and adds it to the
+# key file, then compares the screens while the program still runs.
+step() {
+  local token=$1
+  if [[ $token == =* ]]; then
+    tm send-keys -t t -l -- "${token#=}"
+    printf '%s' "${token#=}" | sed 's/{/{{/g' >> "$work/keys"
+  else
+    tm send-keys -t t "$token"
+    printf '%s' "${keyfile_name[$token]}" >> "$work/keys"
+  fi
+  expected_screen
+  [[ $state == ended ]] && return 0
+  if ! screens_match; then
+    fail "$case_name: screen after step '$token' differs from the headless snapshot"
+    diff "$work/expected" "$work/actual" | head -20
+  fi
+}
+
+wait_for_exit() {
+  for ((i = 0; i < 100; i++)); do
+    [[ -s $work/status && -s $work/after ]] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# After the program ended: its status, the terminal's settings, a live shell.
+check_way_out() {
+  local want=$1
+  wait_for_exit || { fail "$case_name: the program did not end"; return; }
+  sleep 0.1
+  local got
+  got=$(cat "$work/status")
+  [[ $got == "$want" ]] || fail "$case_name: exit status $got, expected $want"
+  cmp -s "$work/before" "$work/after" || {
+    fail "$case_name: stty settings changed"
+    diff "$work/before" "$work/after"
+  }
+  local answer=$((RANDOM * 7 + 11))
+  tm send-keys -t t -l "echo \$(( $answer - 1 ))shell"
+  tm send-keys -t t Enter
+  wait_for_text "$((answer - 1))shell" || fail "$case_name: the shell does not answer"
+  capture | grep -q 'KORVANTIS\|MAIN MENU' && fail "$case_name: the program's screen is still shown"
+}
+
+# Ends a case that should have ended the program by its keys. Keys that did
+# not end the headless run either are no fault of the terminal: say so, end
+# it with SIGTERM and check the way out all the same.
+finish_case() {
+  if [[ $state == ended ]]; then
+    check_way_out "$exit_status"
+  else
+    echo "note: $case_name: its keys do not end the program yet (headless run waits too)"
+    kill -s TERM "$(cat "$work/pid")"
+    check_way_out 143
+  fi
+}
+
+run_case() {
+  case_name=$1
+  shift
+  start_program
+  for token in "$@"; do step "$token"; done
+}
+
+drive_args=()
+tm new-session -d -x 80 -y 30 -s t "env PS1='$ ' bash --norc --noprofile"
+sleep 0.2
+
+# A whole astable design, with editing keys on the way, then selection 3.
+run_case astable Enter =1 Enter =x1000 Home DC Enter =5 Enter Enter =3 Enter
+finish_case
+
+# A whole monostable design with a rejected supply voltage, then selection 3.
+run_case monostable Enter =2 Enter =0.001 Enter =20 Enter Enter =12 Enter =5 Enter Enter =3 Enter
+finish_case
+
+# Keys of every kind at the menu prompt, in insert mode too; Ctrl+C ends it.
+run_case keys Enter =12 Left IC =9 C-Left End =ab BSpace Home C-Right Up F1 Tab Escape =7 Right C-End C-c
+grep -qF "Hit any key to return to system" "$work/expected" || fail "keys: Ctrl+C should wait for a key"
+step =q
+finish_case
+
+# A fatal stop: drive C: without the value files. Keys typed ahead of it are
+# thrown away by its "Hit any key", so it still waits; one more key ends it.
+mkdir -p "$work/empty-drive"
+drive_args=(--drive-c "$work/empty-drive")
+run_case fatal-stop Enter =1 Enter =1000 Enter =5
+printf '\n' >> "$work/keys"
+expected_screen
+if [[ $state == waiting ]] && grep -qF "Hit any key to return to system" "$work/expected"; then
+  tm send-keys -t t Enter x y z  # typed ahead: already there when the stop begins
+  screens_match || fail "fatal-stop: screen differs from the headless snapshot"
+  sleep 0.3
+  [[ -s $work/status ]] && fail "fatal-stop: keys typed before the stop ended it"
+  tm send-keys -t t q
+  check_way_out 255
+else
+  echo "note: no fatal stop on a drive without value files yet; skipped"
+  tm send-keys -t t C-c
+  sleep 0.2
+  tm send-keys -t t q
+  wait_for_exit
+fi
+drive_args=()
+
+# Signals: SIGTERM and SIGHUP restore the terminal and end with 128 + signal.
+for signal in TERM HUP; do
+  run_case "sig$signal" Enter =1
+  kill -s "$signal" "$(cat "$work/pid")"
+  case_name=sig$signal
+  check_way_out $((128 + $(kill -l "$signal")))
+done
+
+# Too small a terminal gets a message; enlarging it brings the screen back.
+run_case resize Enter =2
+tm resize-window -t t -x 60 -y 20
+wait_for_text "Please enlarge it." || fail "resize: no message for a small terminal"
+tm resize-window -t t -x 80 -y 30
+screens_match || fail "resize: the screen did not come back"
+step C-c
+step Enter
+finish_case
+
+# A closed terminal: the pane goes away; the program must not linger.
+run_case closed Enter
+pid=$(cat "$work/pid")
+tm kill-pane -t t
+for ((i = 0; i < 100; i++)); do kill -0 "$pid" 2> /dev/null || break; sleep 0.05; done
+kill -0 "$pid" 2> /dev/null && fail "closed: the program still runs after its terminal closed"
+
+if ((failures > 0)); then
+  echo "$failures failure(s)"
+  exit 1
+fi
+echo "all terminal checks passed"
