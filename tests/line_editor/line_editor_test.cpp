@@ -106,6 +106,8 @@ struct KeyCase {
   int bells = 0;
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.what; }
+
 class KeyTable : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(KeyTable, EditsTheLine) {
@@ -191,6 +193,8 @@ struct ModeCase {
   CursorShape after;
 };
 
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.what; }
+
 class InsertMode : public ::testing::TestWithParam<ModeCase> {};
 
 TEST_P(InsertMode, KeysThatKeepOrLeaveIt) {
@@ -267,6 +271,8 @@ struct EntryCase {
   std::string line;
   std::optional<std::string> entry;  // nothing: more than one entry
 };
+
+void PrintTo(const EntryCase& c, std::ostream* os) { *os << '[' << c.line << ']'; }
 
 class Entries : public ::testing::TestWithParam<EntryCase> {};
 
