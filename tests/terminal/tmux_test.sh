@@ -105,6 +105,12 @@ step() {
     fail "$case_name: screen after step '$token' differs from the headless snapshot"
     diff "$work/expected" "$work/actual" | head -20
   fi
+  if [[ $mode == graphics ]]; then
+    graphics_seen=1
+    local dots
+    dots=$(capture | perl -CS -ne '$n += () = /[\x{2801}-\x{28FF}]/g; END { print $n + 0 }')
+    ((dots > 300)) || fail "$case_name: the drawing shows as only $dots braille cells"
+  fi
 }
 
 wait_for_exit() {
@@ -158,13 +164,19 @@ drive_args=()
 tm new-session -d -x 80 -y 30 -s t "env PS1='$ ' bash --norc --noprofile"
 sleep 0.2
 
+graphics_seen=0
 # A whole astable design, with editing keys on the way, then selection 3.
 run_case astable Enter =1 Enter =x1000 Home DC Enter =5 Enter Enter =3 Enter
 finish_case
 
 # A whole monostable design with a rejected supply voltage, then selection 3.
+((graphics_seen)) || fail "astable: the graphics screen was never shown"
+
+graphics_seen=0
 run_case monostable Enter =2 Enter =0.001 Enter =20 Enter Enter =12 Enter =5 Enter Enter =3 Enter
 finish_case
+
+((graphics_seen)) || fail "monostable: the graphics screen was never shown"
 
 # Keys of every kind at the menu prompt, in insert mode too; Ctrl+C ends it.
 run_case keys Enter =12 Left IC =9 C-Left End =ab BSpace Home C-Right Up F1 Tab Escape =7 Right C-End C-c

@@ -37,7 +37,7 @@ struct TerminalGone {
 
 constexpr int kStatusHangUp = 128 + SIGHUP;
 constexpr std::array kStopSignals{SIGTERM, SIGHUP, SIGINT, SIGQUIT};
-constexpr std::array kWatchedSignals{SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGWINCH, SIGCONT};
+constexpr std::array kWatchedSignals{SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGWINCH, SIGCONT, SIGTSTP};
 
 int gSignalPipe[2] = {-1, -1};
 
@@ -124,8 +124,7 @@ class TerminalSession {
     sigemptyset(&action.sa_mask);
     for (std::size_t i = 0; i < kWatchedSignals.size(); ++i)
       sigaction(kWatchedSignals[i], &action, &savedActions_[i]);
-    EnterRawMode();
-    WriteQuietly("\x1b[?1049h\x1b[?25l");
+    EnterModes();
     active_ = true;
   }
   TerminalSession(const TerminalSession&) = delete;
@@ -134,18 +133,33 @@ class TerminalSession {
 
   bool active() const { return active_; }
 
-  void EnterRawMode() {
+  // Raw mode, the alternate screen, no cursor.
+  void EnterModes() {
     termios raw = saved_;
     MakeRaw(raw);
     tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
+    WriteQuietly("\x1b[?1049h\x1b[?25l");
+  }
+
+  // Default attributes, the terminal's own cursor shape, the cursor shown,
+  // the main screen, the modes as they were.
+  void LeaveModes() {
+    WriteQuietly(std::string("\x1b[0m") + (cursorShapeSet ? "\x1b[0 q" : "") + "\x1b[?25h\x1b[?1049l");
+    cursorShapeSet = false;
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_);
+  }
+
+  // Job control from outside (kill -TSTP): give the terminal back while stopped.
+  void Suspend() {
+    LeaveModes();
+    kill(getpid(), SIGSTOP);
+    EnterModes();
   }
 
   void Leave() {
     if (!active_) return;
     active_ = false;
-    // Default attributes, the terminal's own cursor shape, the cursor shown, the main screen.
-    WriteQuietly(std::string("\x1b[0m") + (cursorShapeSet ? "\x1b[0 q" : "") + "\x1b[?25h\x1b[?1049l");
-    tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_);
+    LeaveModes();
     for (std::size_t i = 0; i < kWatchedSignals.size(); ++i)
       sigaction(kWatchedSignals[i], &savedActions_[i], nullptr);
     close(gSignalPipe[0]);
@@ -222,8 +236,9 @@ class TerminalHost : public Host {
         const int signo = signals[i];
         for (int stop : kStopSignals)
           if (signo == stop) throw TerminalGone{128 + signo};
-        if (signo == SIGCONT) session_.EnterRawMode();
-        view_.drawn = false;  // SIGWINCH, SIGCONT: draw everything afresh
+        if (signo == SIGTSTP) session_.Suspend();
+        if (signo == SIGCONT) session_.EnterModes();  // the shell may have changed them meanwhile
+        view_.drawn = false;  // SIGWINCH, SIGCONT, SIGTSTP: draw everything afresh
       }
     }
     Show(screen);
