@@ -55,10 +55,16 @@ struct Options {
   bool keysGiven = false;
 };
 
-[[noreturn]] void UsageError(const std::string& what) {
-  std::fprintf(stderr, "trilloben: %s (see trilloben --help)\n", what.c_str());
-  std::exit(kUsageError);
-}
+// Usage errors and --help/--version leave through main, so that everything
+// is unwound on the way out.
+struct UsageFailure {
+  std::string message;
+};
+struct EarlyExit {
+  int status = 0;
+};
+
+[[noreturn]] void UsageError(const std::string& what) { throw UsageFailure{what}; }
 
 // What the user typed, safe to echo on one line.
 std::string Quoted(std::string_view text) { return PrintableText(text, 200); }
@@ -94,10 +100,10 @@ Options ParseOptions(int argc, char** argv) {
     const std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
-      std::exit(0);
+      throw EarlyExit{0};
     } else if (arg == "--version") {
       std::printf("trilloben %s\n", TRILLOBEN_VERSION);
-      std::exit(0);
+      throw EarlyExit{0};
     } else if (arg == "--window") {
       setFrontEnd(FrontEnd::Window, arg);
     } else if (arg == "--terminal") {
@@ -146,10 +152,7 @@ fs::path DefaultDriveC() {
   return TRILLOBEN_BUILD_DRIVE_C;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (IsCliCommand(argc, argv)) return RunCli(argc, argv, DefaultDriveC());
+int RunInteractiveOrHeadless(int argc, char** argv) {
   const Options options = ParseOptions(argc, argv);
   Program program;
   program.driveC = options.driveC.value_or(DefaultDriveC());
@@ -178,4 +181,18 @@ int main(int argc, char** argv) {
       return RunTerminal(program.screen, run);
   }
   return kUsageError;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (IsCliCommand(argc, argv)) return RunCli(argc, argv, DefaultDriveC());
+  try {
+    return RunInteractiveOrHeadless(argc, argv);
+  } catch (const UsageFailure& e) {
+    std::fprintf(stderr, "trilloben: %s (see trilloben --help)\n", e.message.c_str());
+    return kUsageError;
+  } catch (const EarlyExit& e) {
+    return e.status;
+  }
 }
