@@ -1,9 +1,58 @@
+// The window front end's loader. Everything that needs SDL is in a module
+// beside the program (or under its library folder once installed), loaded
+// here only when a window is wanted: headless and terminal runs never pay
+// for SDL.
 #include "frontends/window/window.h"
 
+#include <dlfcn.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "frontends/window/window_module.h"
+#include "screen/program_end.h"
 
 namespace trilloben {
+namespace {
+
+constexpr int kNoWindow = 2;
+
+std::vector<std::filesystem::path> ModuleCandidates() {
+  std::vector<std::filesystem::path> found;
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) found.push_back(exe.parent_path() / kWindowModuleFile);
+  found.push_back(std::filesystem::path(TRILLOBEN_WINDOW_MODULE_DIR) / kWindowModuleFile);
+  return found;
+}
+
+WindowModuleEntry LoadWindowModule(std::string& error) {
+  for (const auto& path : ModuleCandidates()) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) continue;
+    // Kept loaded for the rest of the process: SDL may leave hooks behind.
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+      error = dlerror();
+      return nullptr;
+    }
+    void* symbol = dlsym(handle, kWindowModuleEntry);
+    if (!symbol) {
+      error = path.string() + " has no " + kWindowModuleEntry;
+      return nullptr;
+    }
+    return reinterpret_cast<WindowModuleEntry>(reinterpret_cast<std::uintptr_t>(symbol));
+  }
+  error = std::string(kWindowModuleFile) + " is not beside the program nor in " + TRILLOBEN_WINDOW_MODULE_DIR;
+  return nullptr;
+}
+
+}  // namespace
 
 bool DisplayAvailable() {
   const char* x = std::getenv("DISPLAY");
@@ -11,10 +60,25 @@ bool DisplayAvailable() {
   return (x && *x) || (w && *w);
 }
 
-// TODO(window)
-int RunWindow(const Screen&, const std::function<void(Host&)>&) {
-  std::fputs("trilloben: the window front end is not built yet\n", stderr);
-  return 2;
+int RunWindow(const Screen& screen, const std::function<void(Host&)>& program) {
+  std::string error;
+  const WindowModuleEntry entry = LoadWindowModule(error);
+  if (!entry) {
+    std::fprintf(stderr, "trilloben: cannot load the window part: %s\n", error.c_str());
+    return kNoWindow;
+  }
+  const std::function<int(Host&)> run = [&program](Host& host) {
+    try {
+      program(host);
+    } catch (const ProgramEnd& end) {
+      return end.status;
+    }
+    return 0;
+  };
+  WindowModuleCall call;
+  call.screen = &screen;
+  call.program = &run;
+  return entry(&call);
 }
 
 }  // namespace trilloben

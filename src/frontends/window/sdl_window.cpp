@@ -1,0 +1,256 @@
+// The window itself, built as a module that the program loads only when a
+// window is wanted, so nothing else ever loads SDL.
+//
+// How it works: the core runs on this thread and calls WaitKey whenever it
+// needs a key. WaitKey draws the screen as it stands, then handles window
+// events until a key arrives: resizes and exposures redraw, Alt+Enter
+// switches to the full screen, the blink timers redraw the cursor, and
+// closing the window throws WindowClosed, which unwinds the core and ends
+// the run with status 0. Between waits the core computes, briefly.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <vector>
+
+#include "frontends/window/window_keys.h"
+#include "frontends/window/window_module.h"
+#include "frontends/window/window_picture.h"
+
+namespace trilloben {
+namespace {
+
+struct WindowClosed {};
+
+constexpr int kBellHz = 800;
+constexpr int kBellMs = 200;
+constexpr int kAudioRate = 44100;
+constexpr std::int16_t kBellAmplitude = 6000;
+constexpr std::uint32_t kMostQueuedBellBytes = kAudioRate * 2;  // a second of tone at most
+
+class WindowHost final : public Host {
+ public:
+  WindowHost() = default;
+  WindowHost(const WindowHost&) = delete;
+  WindowHost& operator=(const WindowHost&) = delete;
+  ~WindowHost() override;
+
+  bool Open();
+  Key WaitKey(const Screen& screen) override;
+  void Bell() override;
+  void DiscardTypedKeys() override;
+
+ private:
+  void TakeSource(const Screen& screen, bool blinkShown);
+  void Draw(const Screen& screen, bool cursorShown);
+  bool UploadScaled();
+  void Handle(const SDL_Event& event);
+  void OpenAudio();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  SDL_AudioDeviceID audio_ = 0;
+  bool audioTried_ = false;
+  bool shown_ = false;
+  ArgbImage source_, fresh_, scaled_;
+  bool scaledStale_ = true;
+  bool redraw_ = true;
+  std::deque<Key> keys_;
+};
+
+WindowHost::~WindowHost() {
+  if (audio_ != 0) SDL_CloseAudioDevice(audio_);
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+bool WindowHost::Open() {
+  // Ctrl+C in the starting terminal should stop the process as usual, not
+  // arrive as a close of the window.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "trilloben: cannot open a window: %s\n", SDL_GetError());
+    return false;
+  }
+  SDL_Rect usable{0, 0, kScreenWidth, kScreenHeight};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, kScreenWidth, kScreenHeight};
+  const WindowSize size = FirstWindowSize(usable.w, usable.h);
+  // Hidden until the first frame, so no empty window flashes up.
+  window_ = SDL_CreateWindow("trilloben", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                             size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (window_ && !renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    std::fprintf(stderr, "trilloben: cannot open a window: %s\n", SDL_GetError());
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, kScreenWidth / 4, kScreenHeight / 4);
+  SDL_StartTextInput();
+  return true;
+}
+
+void WindowHost::TakeSource(const Screen& screen, bool blinkShown) {
+  RenderScreen(screen, blinkShown, fresh_);
+  if (fresh_ == source_) return;
+  std::swap(fresh_, source_);
+  scaledStale_ = true;
+  redraw_ = true;
+}
+
+bool WindowHost::UploadScaled() {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return false;
+  const PixelRect area = MonitorArea(w, h);
+  if (area.w <= 0 || area.h <= 0) return false;
+  if (!scaledStale_ && scaled_.width == area.w && scaled_.height == area.h && texture_) return true;
+  ScaleImage(source_, area.w, area.h, scaled_);
+  int tw = 0, th = 0;
+  if (texture_) SDL_QueryTexture(texture_, nullptr, nullptr, &tw, &th);
+  if (!texture_ || tw != area.w || th != area.h) {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, area.w, area.h);
+    if (!texture_) return false;
+  }
+  SDL_UpdateTexture(texture_, nullptr, scaled_.pixels.data(), area.w * 4);
+  scaledStale_ = false;
+  return true;
+}
+
+void WindowHost::Draw(const Screen& screen, bool cursorShown) {
+  if (!shown_) {
+    SDL_ShowWindow(window_);
+    shown_ = true;
+  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  if (UploadScaled()) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const PixelRect area = MonitorArea(w, h);
+    const SDL_Rect dst{area.x, area.y, area.w, area.h};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    if (cursorShown) {
+      if (const auto bar = TextCursor(screen, area)) {
+        SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(bar->argb >> 16), static_cast<Uint8>(bar->argb >> 8),
+                               static_cast<Uint8>(bar->argb), 255);
+        const SDL_Rect r{bar->rect.x, bar->rect.y, bar->rect.w, bar->rect.h};
+        SDL_RenderFillRect(renderer_, &r);
+      }
+    }
+  }
+  SDL_RenderPresent(renderer_);
+  redraw_ = false;
+}
+
+void WindowHost::Handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT: throw WindowClosed{};
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw WindowClosed{};
+      redraw_ = true;  // resized, exposed, restored: draw again
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      if (texture_) SDL_DestroyTexture(texture_);
+      texture_ = nullptr;
+      redraw_ = true;
+      break;
+    case SDL_KEYDOWN: {
+      const SDL_Keysym& k = event.key.keysym;
+      if (IsFullScreenToggle(k.sym, k.mod)) {
+        const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        redraw_ = true;
+        break;
+      }
+      for (const Key key : TranslateKeyEvent({k.sym, k.mod, {}})) keys_.push_back(key);
+      break;
+    }
+    case SDL_TEXTINPUT:
+      for (const Key key : TranslateKeyEvent({SDLK_UNKNOWN, KMOD_NONE, event.text.text})) keys_.push_back(key);
+      break;
+    default: break;
+  }
+}
+
+Key WindowHost::WaitKey(const Screen& screen) {
+  const std::uint32_t waitStart = SDL_GetTicks();
+  bool drawnCursor = false, drawnBlink = true;
+  SDL_Event event;
+  for (;;) {
+    while (SDL_PollEvent(&event)) Handle(event);
+    if (!keys_.empty()) break;
+    const std::uint32_t now = SDL_GetTicks();
+    // The cursor starts visible at every wait, so it shows right after a key.
+    const bool cursorShown = ((now - waitStart) / kCursorBlinkMs) % 2 == 0;
+    const bool blinkShown = (now / kTextBlinkMs) % 2 == 0;
+    TakeSource(screen, HasBlinkingCells(screen.console) ? blinkShown : true);
+    if (redraw_ || cursorShown != drawnCursor || blinkShown != drawnBlink) {
+      Draw(screen, cursorShown);
+      drawnCursor = cursorShown;
+      drawnBlink = blinkShown;
+    }
+    // Audio can take a while to come up; not before the first frame.
+    if (!audioTried_) OpenAudio();
+    const std::uint32_t elapsed = SDL_GetTicks() - waitStart;
+    const std::uint32_t untilCursor = kCursorBlinkMs - elapsed % kCursorBlinkMs;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(untilCursor))) Handle(event);
+  }
+  const Key key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+void WindowHost::OpenAudio() {
+  audioTried_ = true;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no sound: the bell stays silent
+  SDL_AudioSpec want{};
+  want.freq = kAudioRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = 1024;
+  audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+  if (audio_ != 0) SDL_PauseAudioDevice(audio_, 0);
+}
+
+void WindowHost::Bell() {
+  if (!audioTried_) OpenAudio();
+  if (audio_ == 0 || SDL_GetQueuedAudioSize(audio_) > kMostQueuedBellBytes) return;
+  constexpr int kSamples = kAudioRate * kBellMs / 1000;
+  constexpr int kHalfWave = kAudioRate / (2 * kBellHz);
+  std::vector<std::int16_t> tone(kSamples);
+  for (int i = 0; i < kSamples; ++i)
+    tone[static_cast<std::size_t>(i)] = (i / kHalfWave) % 2 == 0 ? kBellAmplitude : static_cast<std::int16_t>(-kBellAmplitude);
+  SDL_QueueAudio(audio_, tone.data(), static_cast<Uint32>(tone.size() * sizeof(std::int16_t)));
+}
+
+void WindowHost::DiscardTypedKeys() {
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+  keys_.clear();
+}
+
+}  // namespace
+}  // namespace trilloben
+
+extern "C" __attribute__((visibility("default"))) int trilloben_window_main(
+    const trilloben::WindowModuleCall* call) {
+  using namespace trilloben;
+  if (!call || call->version != kWindowModuleVersion || !call->program) {
+    std::fputs("trilloben: the window part does not match this program\n", stderr);
+    return 2;
+  }
+  WindowHost host;
+  if (!host.Open()) return 2;
+  try {
+    return (*call->program)(host);
+  } catch (const WindowClosed&) {
+    return 0;
+  }
+}
