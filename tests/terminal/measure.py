@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Measures the terminal front end on a pseudo-terminal of 80 x 30: time from
-start to the first screen, and bytes written for a full screen and for one
-typed key. Not a test; run by hand:
+start to the first screen, and bytes written for a full screen (text and
+graphics) and for one typed key. Not a test; run by hand:
 
     python3 tests/terminal/measure.py build/trilloben [COLORTERM value]
 """
@@ -57,7 +57,11 @@ def main():
         backspace = read_for(fd, 0.2)
         os.write(fd, b"\r")
         menu = read_for(fd, 0.3)
-        os.write(fd, b"3\r")
+        os.write(fd, b"1\r1000\r5")
+        read_for(fd, 0.3)
+        os.write(fd, b"\r")
+        drawing = read_for(fd, 0.5)
+        os.write(fd, b"\r3\r")
         read_for(fd, 0.3)
         os.waitpid(pid, 0)
         os.close(fd)
@@ -68,6 +72,7 @@ def main():
     print(f"one typed key: {len(key)} bytes {key!r}")
     print(f"one Backspace: {len(backspace)} bytes")
     print(f"Enter to the menu (most cells change): {len(menu)} bytes")
+    print(f"the astable drawing (graphics screen, full): {len(drawing)} bytes")
 
 
 if __name__ == "__main__":
