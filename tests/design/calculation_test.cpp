@@ -146,6 +146,19 @@ TEST(CalculateAstable, EdgeExamples) {
   }
 }
 
+TEST(CalculateAstable, TargetBelowTheFirstResistorEndsTheProgram) {
+  // 108 MHz: R = 1.333, resistor target 1.307, below a first value of 1.5.
+  FixtureDrive drive;
+  drive.Write("1RESARY.DAT", {1.5, 1e7});
+  drive.Write("POTARRAY.DAT", {100, 5e6});
+  StageRun run(drive.root(), "x");
+  run.program.design.frequency = 108000000;
+  run.program.design.toleranceClass = 1;
+  run.Run(CalculateAstable);
+  testing::ExpectFatalStop(run, "Bad record number", "0310:0040", 14);
+  EXPECT_EQ(run.program.design.chosenPotentiometer, 0) << "the resistor is looked up first";
+}
+
 TEST(CalculateMonostable, WorkedExample) {
   FixtureDrive drive;
   WriteWorkedExampleFiles(drive);
