@@ -1,6 +1,11 @@
 #include "screen/graphics.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cmath>
 #include <cstdint>
 #include <new>
@@ -105,43 +110,144 @@ struct PendingRun {
   std::int16_t y;
 };
 
-class FillStack {
+// While a fill runs, the pixels it has coloured carry this mark, so that it
+// visits each pixel once although pixels of the fill colour do not stop it.
+// Colours are 0-15, so a marked pixel never equals the border colour.
+constexpr std::uint8_t kFilledMark = 0x80;
+
+// Finds where the fill stops along a row: at a pixel of the border colour or
+// one already filled. Sixteen pixels at a time where the processor has SSE2,
+// eight otherwise.
+class StopFinder {
  public:
-  FillStack(Screen& s, std::size_t limit) : s_(s), limit_(limit) {}
-  void Push(int x, int y) {
-    if (runs_.size() >= limit_) FatalStop(s_, "Out of memory", kAtFloodFillMemory);
-    try {
-      runs_.push_back(PendingRun{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)});
-    } catch (const std::bad_alloc&) {
-      FatalStop(s_, "Out of memory", kAtFloodFillMemory);
+  explicit StopFinder(std::uint8_t border) : border_(border) {}
+
+  // The first x in [from, to) whose pixel is open (wantOpen) or stops the fill.
+  int Find(const std::uint8_t* row, int from, int to, bool wantOpen) const {
+    int x = from;
+    for (; x + kBlock <= to; x += kBlock) {
+      std::uint32_t hits = StopMask(row + x);
+      if (wantOpen) hits = ~hits & kBlockBits;
+      if (hits != 0) return x + std::countr_zero(hits);
     }
-  }
-  bool Empty() const { return runs_.empty(); }
-  PendingRun Pop() {
-    const PendingRun r = runs_.back();
-    runs_.pop_back();
-    return r;
+    for (; x < to; ++x) {
+      const bool open = row[x] != border_ && row[x] < kFilledMark;
+      if (open == wantOpen) return x;
+    }
+    return to;
   }
 
  private:
-  Screen& s_;
-  std::size_t limit_;
-  std::vector<PendingRun> runs_;
+#if defined(__SSE2__)
+  static constexpr int kBlock = 16;
+  static constexpr std::uint32_t kBlockBits = 0xFFFFu;
+  // Bit i set when pixel i of the block stops the fill.
+  std::uint32_t StopMask(const std::uint8_t* p) const {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i border = _mm_set1_epi8(static_cast<char>(border_));
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, border), v)));
+  }
+#else
+  static constexpr int kBlock = 8;
+  static constexpr std::uint32_t kBlockBits = 0xFFu;
+  std::uint32_t StopMask(const std::uint8_t* p) const {
+    std::uint32_t bits = 0;
+    for (int i = 0; i < kBlock; ++i)
+      if (p[i] == border_ || p[i] >= kFilledMark) bits |= 1u << i;
+    return bits;
+  }
+#endif
+  std::uint8_t border_;
 };
 
-// Pushes one pixel of every run of unvisited region pixels in row y, x in [l, r].
-void PushRunsOfRow(FillStack& stack, const GraphicsCanvas& g, const std::vector<std::uint8_t>& done,
-                   int l, int r, int y, std::uint8_t border) {
-  if (y < 0 || y >= kScreenHeight) return;
-  const std::size_t row = static_cast<std::size_t>(y) * kScreenWidth;
-  bool inRun = false;
-  for (int x = l; x <= r; ++x) {
-    const std::size_t i = row + static_cast<std::size_t>(x);
-    const bool open = g.pixels[i] != border && done[i] == 0;
-    if (open && !inRun) stack.Push(x, y);
-    inRun = open;
+// Takes the fill's mark off every pixel in [first, last).
+void ClearMarks(std::uint8_t* first, std::uint8_t* last) {
+  std::uint8_t* p = first;
+#if defined(__SSE2__)
+  const __m128i keep = _mm_set1_epi8(0x7F);
+  for (; p + 16 <= last; p += 16) {
+    auto* block = reinterpret_cast<__m128i*>(p);
+    _mm_storeu_si128(block, _mm_and_si128(_mm_loadu_si128(block), keep));
   }
+#endif
+  for (; p < last; ++p) *p = static_cast<std::uint8_t>(*p & ~kFilledMark);
 }
+
+class SpanFill {
+ public:
+  SpanFill(GraphicsCanvas& g, std::uint8_t fill, std::uint8_t border, std::size_t limit)
+      : pixels_(g.pixels.data()),
+        fill_(fill | kFilledMark),
+        border_(border),
+        finder_(border),
+        limit_(limit) {}
+
+  // Fills the region of the seed; false when the stack of runs ran out of room.
+  bool Run(int x, int y) {
+    if (!Push(x, y)) return Finish(false);
+    while (!runs_.empty()) {
+      const PendingRun run = runs_.back();
+      runs_.pop_back();
+      std::uint8_t* row = pixels_ + static_cast<std::ptrdiff_t>(run.y) * kScreenWidth;
+      if (!Open(row[run.x])) continue;
+      int l = run.x;
+      int r = run.x;
+      while (l > 0 && Open(row[l - 1])) --l;
+      r = finder_.Find(row, r + 1, kScreenWidth, false) - 1;
+      std::fill(row + l, row + r + 1, fill_);
+      topRow_ = std::min(topRow_, static_cast<int>(run.y));
+      bottomRow_ = std::max(bottomRow_, static_cast<int>(run.y));
+      if (!PushRunsOfRow(l, r, run.y - 1) || !PushRunsOfRow(l, r, run.y + 1)) return Finish(false);
+    }
+    return Finish(true);
+  }
+
+ private:
+  bool Open(std::uint8_t pixel) const { return pixel != border_ && pixel < kFilledMark; }
+
+  bool Push(int x, int y) {
+    if (runs_.size() >= limit_) return false;
+    try {
+      runs_.push_back(PendingRun{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)});
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    return true;
+  }
+
+  // Pushes one pixel of every open run of row y within [l, r].
+  bool PushRunsOfRow(int l, int r, int y) {
+    if (y < 0 || y >= kScreenHeight) return true;
+    const std::uint8_t* row = pixels_ + static_cast<std::ptrdiff_t>(y) * kScreenWidth;
+    int x = l;
+    for (;;) {
+      x = finder_.Find(row, x, r + 1, true);
+      if (x > r) return true;
+      if (!Push(x, y)) return false;
+      x = finder_.Find(row, x, r + 1, false);
+    }
+  }
+
+  // Takes the marks off the rows the fill reached.
+  bool Finish(bool done) {
+    runs_ = {};
+    if (topRow_ <= bottomRow_) {
+      std::uint8_t* first = pixels_ + static_cast<std::ptrdiff_t>(topRow_) * kScreenWidth;
+      std::uint8_t* last = pixels_ + static_cast<std::ptrdiff_t>(bottomRow_ + 1) * kScreenWidth;
+      ClearMarks(first, last);
+    }
+    return done;
+  }
+
+  std::uint8_t* pixels_;
+  std::uint8_t fill_;
+  std::uint8_t border_;
+  StopFinder finder_;
+  std::size_t limit_;
+  std::vector<PendingRun> runs_;
+  int topRow_ = kScreenHeight;
+  int bottomRow_ = -1;
+};
 
 }  // namespace
 
@@ -192,37 +298,8 @@ void FloodFillWithin(Screen& s, int x, int y, int fill, int border, std::size_t 
   g.penX = x;
   g.penY = y;
   if (!OnScreen(x, y)) return;
-  const auto borderColour = static_cast<std::uint8_t>(border);
-  const auto fillColour = static_cast<std::uint8_t>(fill);
-  // Pixels may already hold the fill colour, so the region is tracked apart
-  // from the picture: only the border colour stops the fill.
-  std::vector<std::uint8_t> done;
-  try {
-    done.assign(g.pixels.size(), 0);
-  } catch (const std::bad_alloc&) {
-    FatalStop(s, "Out of memory", kAtFloodFillMemory);
-  }
-  FillStack stack(s, maxPendingRuns);
-  stack.Push(x, y);
-  while (!stack.Empty()) {
-    const PendingRun run = stack.Pop();
-    const std::size_t row = static_cast<std::size_t>(run.y) * kScreenWidth;
-    auto open = [&](int px) {
-      const std::size_t i = row + static_cast<std::size_t>(px);
-      return g.pixels[i] != borderColour && done[i] == 0;
-    };
-    if (!open(run.x)) continue;
-    int l = run.x;
-    int r = run.x;
-    while (l > 0 && open(l - 1)) --l;
-    while (r < kScreenWidth - 1 && open(r + 1)) ++r;
-    std::fill(g.pixels.begin() + static_cast<std::ptrdiff_t>(row) + l,
-              g.pixels.begin() + static_cast<std::ptrdiff_t>(row) + r + 1, fillColour);
-    std::fill(done.begin() + static_cast<std::ptrdiff_t>(row) + l,
-              done.begin() + static_cast<std::ptrdiff_t>(row) + r + 1, std::uint8_t{1});
-    PushRunsOfRow(stack, g, done, l, r, run.y - 1, borderColour);
-    PushRunsOfRow(stack, g, done, l, r, run.y + 1, borderColour);
-  }
+  SpanFill span(g, static_cast<std::uint8_t>(fill), static_cast<std::uint8_t>(border), maxPendingRuns);
+  if (!span.Run(x, y)) FatalStop(s, "Out of memory", kAtFloodFillMemory);
 }
 
 void SetPenPoint(Screen& s, int x, int y) {
