@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Drives `trilloben --terminal` inside tmux as a person would: types keys with
 # send-keys, reads the screen with capture-pane and compares it, after every
-# step, with the `chars` of a headless snapshot of the same keys. After each
+# step, with the `chars` of a headless snapshot of the same keys, and the
+# cells' colours (capture-pane -e) with its `fg` and `bg`. After each
 # way out it checks the exit status, that `stty -a` is what it was before, and
 # that the shell still answers.
 #
@@ -69,6 +70,97 @@ actual_screen() {
   while (($(wc -l < "$work/actual") < rows)); do echo >> "$work/actual"; done
 }
 
+# The colours of the pane's cells from capture-pane -e: rows of 80 hex
+# digits, foregrounds then backgrounds ("?" for the terminal's default).
+# Takes the 16 ANSI colours and 24-bit colours of the palette alike.
+actual_colours() {
+  local rows=$1
+  tm capture-pane -e -N -p -t t | head -n "$rows" | perl -CS -e '
+    my @ansi = (0, 4, 2, 6, 1, 5, 3, 7);
+    my @rgb = ("0;0;0", "0;0;170", "0;170;0", "0;170;170", "170;0;0", "170;0;170", "170;85;0",
+               "170;170;170", "85;85;85", "85;85;255", "85;255;85", "85;255;255", "255;85;85",
+               "255;85;255", "255;255;85", "255;255;255");
+    my %pc = map { $rgb[$_] => $_ } 0 .. 15;
+    my ($fg, $bg) = ("?", "?");
+    my (@f, @b);
+    while (my $line = <STDIN>) {
+      chomp $line;
+      my ($fr, $br) = ("", "");
+      while ($line =~ /\G(?:\e\[([0-9;]*)m|(.))/gc) {
+        if (defined $1) {
+          my @p = split /;/, ($1 eq "" ? "0" : $1);
+          while (@p) {
+            my $c = shift @p;
+            if ($c == 0) { ($fg, $bg) = ("?", "?") }
+            elsif ($c == 39) { $fg = "?" } elsif ($c == 49) { $bg = "?" }
+            elsif ($c >= 30 && $c <= 37) { $fg = $ansi[$c - 30] }
+            elsif ($c >= 90 && $c <= 97) { $fg = 8 + $ansi[$c - 90] }
+            elsif ($c >= 40 && $c <= 47) { $bg = $ansi[$c - 40] }
+            elsif ($c >= 100 && $c <= 107) { $bg = 8 + $ansi[$c - 100] }
+            elsif (($c == 38 || $c == 48) && @p >= 4 && $p[0] == 2) {
+              my $key = join ";", @p[1 .. 3];
+              splice @p, 0, 4;
+              my $v = exists $pc{$key} ? $pc{$key} : "?";
+              if ($c == 38) { $fg = $v } else { $bg = $v }
+            }
+          }
+        } else {
+          $fr .= $fg eq "?" ? "?" : sprintf("%x", $fg);
+          $br .= $bg eq "?" ? "?" : sprintf("%x", $bg);
+        }
+      }
+      push @f, $fr; push @b, $br;
+    }
+    print "$_\n" for @f, @b;'
+}
+
+# The colours the snapshot gives, in the same layout: text mode both rows of
+# every cell; graphics mode the printed characters only (white, yellow ...
+# on black), other cells as "." for "any".
+expected_colours() {
+  if [[ $mode == text ]]; then
+    awk '/^fg$/ { on = 1; next } /^bg$/ { on = 0 } on' "$work/snapshot"
+    awk '/^bg$/ { on = 1; next } on' "$work/snapshot"
+  else
+    awk '/^chars$/ { on = 1; next } /^fg$/ { on = 0 } on' "$work/snapshot" > "$work/chars"
+    awk '/^fg$/ { on = 1; next } /^pixels$/ { on = 0 } on' "$work/snapshot" > "$work/fg"
+    perl -CSD -e '
+      open my $c, "<", $ARGV[0]; open my $f, "<", $ARGV[1];
+      my @c = <$c>; my @f = <$f>; chomp @c; chomp @f;
+      my (@fo, @bo);
+      for my $r (0 .. $#c) {
+        my ($fr, $br) = ("", "");
+        for my $i (0 .. 79) {
+          my $printed = substr($c[$r], $i, 1) ne " ";
+          $fr .= $printed ? substr($f[$r], $i, 1) : ".";
+          $br .= $printed ? "0" : ".";
+        }
+        push @fo, $fr; push @bo, $br;
+      }
+      print "$_\n" for @fo, @bo;' "$work/chars" "$work/fg"
+  fi
+}
+
+colours_match() {
+  local rows=25
+  [[ $mode == graphics ]] && rows=30
+  expected_colours > "$work/expected-colours"
+  actual_colours "$rows" > "$work/actual-colours"
+  # "." in the expectation stands for any colour.
+  perl -e '
+    open my $e, "<", $ARGV[0]; open my $a, "<", $ARGV[1];
+    my @e = <$e>; my @a = <$a>;
+    exit 1 unless @e == @a;
+    for my $i (0 .. $#e) {
+      my ($x, $y) = ($e[$i], $a[$i]); chomp $x; chomp $y;
+      exit 1 unless length $x == length $y;
+      for my $j (0 .. length($x) - 1) {
+        my $c = substr($x, $j, 1);
+        exit 1 unless $c eq "." || $c eq substr($y, $j, 1);
+      }
+    }' "$work/expected-colours" "$work/actual-colours"
+}
+
 screens_match() {
   for ((i = 0; i < 100; i++)); do
     actual_screen
@@ -83,7 +175,7 @@ screens_match() {
 start_program() {
   rm -f "$work/status" "$work/pid"
   : > "$work/keys"
-  tm send-keys -t t -l "clear; stty -a > $work/before; sh -c 'echo \$\$ > $work/pid; exec \"\$0\" \"\$@\"' $bin --terminal ${drive_args[*]}; echo \$? > $work/status; stty -a > $work/after"
+  tm send-keys -t t -l "clear; export COLORTERM=$colorterm; stty -a > $work/before; sh -c 'echo \$\$ > $work/pid; exec \"\$0\" \"\$@\"' $bin --terminal ${drive_args[*]}; echo \$? > $work/status; stty -a > $work/after"
   tm send-keys -t t Enter
   wait_for_text "Press <ENTER> to continue." || fail "$case_name: no title screen"
 }
@@ -104,6 +196,9 @@ step() {
   if ! screens_match; then
     fail "$case_name: screen after step '$token' differs from the headless snapshot"
     diff "$work/expected" "$work/actual" | head -20
+  elif ! colours_match; then
+    fail "$case_name: colours after step '$token' differ from the headless snapshot"
+    diff "$work/expected-colours" "$work/actual-colours" | head -20
   fi
   if [[ $mode == graphics ]]; then
     graphics_seen=1
@@ -164,6 +259,8 @@ drive_args=()
 tm new-session -d -x 80 -y 30 -s t "env PS1='$ ' bash --norc --noprofile"
 sleep 0.2
 
+# The astable design in 24-bit colour, everything else in the 16 ANSI colours.
+colorterm=truecolor
 graphics_seen=0
 # A whole astable design, with editing keys on the way, then selection 3.
 run_case astable Enter =1 Enter =x1000 Home DC Enter =5 Enter Enter =3 Enter
@@ -172,6 +269,7 @@ finish_case
 # A whole monostable design with a rejected supply voltage, then selection 3.
 ((graphics_seen)) || fail "astable: the graphics screen was never shown"
 
+colorterm=
 graphics_seen=0
 run_case monostable Enter =2 Enter =0.001 Enter =20 Enter Enter =12 Enter =5 Enter Enter =3 Enter
 finish_case
