@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <new>
+#include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#include <cmath>
-#include <cstdint>
-#include <new>
-#include <vector>
 
 #include "screen/font.h"
 
@@ -42,8 +42,8 @@ void PlotPixel(GraphicsCanvas& g, int x, int y) {
 // screen cost nothing.
 bool ClipSteps(int start, int step, int limit, int& first, int& last) {
   if (step == 0) return start >= 0 && start < limit;
-  int lo = step > 0 ? -start : start - (limit - 1);  // i * |step| >= lo
-  int hi = step > 0 ? limit - 1 - start : start;     // i * |step| <= hi
+  const int lo = step > 0 ? -start : start - (limit - 1);  // i * |step| >= lo
+  const int hi = step > 0 ? limit - 1 - start : start;     // i * |step| <= hi
   first = std::max(first, lo);
   last = std::min(last, hi);
   return true;
@@ -60,28 +60,9 @@ void DrawSteps(GraphicsCanvas& g, int x, int y, int dx, int dy, int n) {
 
 int Sign(int v) { return (v > 0) - (v < 0); }
 
-// A line between two points, both ends included. The system draws only
-// horizontal, vertical and 45-degree lines; any other slope is traced by the
-// usual integer rule so it still joins its ends.
-void DrawLine(GraphicsCanvas& g, int x1, int y1, int x2, int y2) {
-  const int dx = x2 - x1;
-  const int dy = y2 - y1;
-  if (dx == 0 || dy == 0 || std::abs(dx) == std::abs(dy)) {
-    DrawSteps(g, x1, y1, Sign(dx), Sign(dy), std::max(std::abs(dx), std::abs(dy)));
-    return;
-  }
-  const int ax = std::abs(dx);
-  const int ay = -std::abs(dy);
-  int err = ax + ay;
-  int x = x1;
-  int y = y1;
-  for (;;) {
-    PlotPixel(g, x, y);
-    if (x == x2 && y == y2) return;
-    const int e2 = 2 * err;
-    if (e2 >= ay) { err += ay; x += Sign(dx); }
-    if (e2 <= ax) { err += ax; y += Sign(dy); }
-  }
+// A horizontal or vertical line between two points, both ends included.
+void DrawStraight(GraphicsCanvas& g, int x1, int y1, int x2, int y2) {
+  DrawSteps(g, x1, y1, Sign(x2 - x1), Sign(y2 - y1), std::max(std::abs(x2 - x1), std::abs(y2 - y1)));
 }
 
 struct PenMove {
@@ -277,10 +258,10 @@ void DrawBox(Screen& s, int x1, int y1, int x2, int y2) {
   RequirePenRange(s, x1, y1, kAtDrawBox);
   RequirePenRange(s, x2, y2, kAtDrawBox);
   GraphicsCanvas& g = s.canvas;
-  DrawLine(g, x1, y2, x2, y2);
-  DrawLine(g, x1, y1, x2, y1);
-  DrawLine(g, x2, y1, x2, y2);
-  DrawLine(g, x1, y1, x1, y2);
+  DrawStraight(g, x1, y2, x2, y2);
+  DrawStraight(g, x1, y1, x2, y1);
+  DrawStraight(g, x2, y1, x2, y2);
+  DrawStraight(g, x1, y1, x1, y2);
   g.penX = x2;
   g.penY = y2;
 }
