@@ -74,6 +74,11 @@ bool WindowHost::Open() {
   // Ctrl+C in the starting terminal should stop the process as usual, not
   // arrive as a close of the window.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The picture is scaled here and only copied 1:1, which needs no GPU;
+  // bringing up OpenGL would cost a tenth of a second before the first
+  // frame. The environment's SDL_RENDER_DRIVER still wins.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "trilloben: cannot open a window: %s\n", SDL_GetError());
     return false;

@@ -69,6 +69,7 @@ std::vector<Tap> AxisTaps(int source, int dest) {
 std::uint32_t Channel(std::uint32_t argb, int shift) { return (argb >> shift) & 0xFFu; }
 
 std::uint32_t Blend(const std::uint32_t* pixels, std::size_t stride, const Tap& tap) {
+  if (tap.weights.size() == 1) return pixels[static_cast<std::size_t>(tap.first) * stride];
   std::uint32_t sum[3] = {kOne / 2, kOne / 2, kOne / 2};
   for (std::size_t k = 0; k < tap.weights.size(); ++k) {
     const std::uint32_t p = pixels[(static_cast<std::size_t>(tap.first) + k) * stride];
@@ -132,7 +133,13 @@ void ScaleImage(const ArgbImage& source, int width, int height, ArgbImage& out) 
       strip[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
           Blend(row, 1, across[static_cast<std::size_t>(x)]);
   }
+  const auto w = static_cast<std::size_t>(width);
   for (int y = 0; y < height; ++y) {
+    const Tap& tap = down[static_cast<std::size_t>(y)];
+    if (tap.weights.size() == 1) {  // most rows when enlarging: a copy
+      std::copy_n(&strip[static_cast<std::size_t>(tap.first) * w], w, &out.pixels[static_cast<std::size_t>(y) * w]);
+      continue;
+    }
     for (int x = 0; x < width; ++x)
       out.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
           Blend(&strip[static_cast<std::size_t>(x)], static_cast<std::size_t>(width),
