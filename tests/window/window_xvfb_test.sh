@@ -87,6 +87,11 @@ press t:2 k:Return t:0.001 k:Return t:12 k:Left k:Delete t:2 k:Return t:5 k:Retu
 expect_same "monostable results" 5
 press k:Return
 expect_same "main menu at the end" 6
+# A wider window: the picture keeps 4:3 between black side bars.
+xdotool windowsize "$wid" 1000 600
+expect_same "resized main menu" 7
+press t:1 k:Return
+expect_same "astable form in the resized window" 8
 
 "$send_close" "$wid"
 status=0

@@ -26,7 +26,10 @@ std::vector<std::filesystem::path> ModuleCandidates() {
   std::vector<std::filesystem::path> found;
   std::error_code ec;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) found.push_back(exe.parent_path() / kWindowModuleFile);
+  if (!ec) {
+    found.push_back(exe.parent_path() / kWindowModuleFile);  // the build tree
+    found.push_back(exe.parent_path().parent_path() / TRILLOBEN_WINDOW_MODULE_RELDIR / kWindowModuleFile);
+  }
   found.push_back(std::filesystem::path(TRILLOBEN_WINDOW_MODULE_DIR) / kWindowModuleFile);
   return found;
 }
