@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 #include "host/host.h"
 #include "screen/screen.h"
@@ -21,18 +23,55 @@ inline void Check(bool ok, const char* what) {
   }
 }
 
+// The whole picture at every key wait: kept out of the coverage counters and
+// the address checks, which would make it the slowest part of every run.
+__attribute__((no_sanitize("address", "coverage"))) inline bool PixelsInRange(
+    const std::uint8_t* pixels, std::size_t count) {
+  std::uint8_t any = 0;
+  for (std::size_t i = 0; i < count; ++i) any = static_cast<std::uint8_t>(any | pixels[i]);
+  return any < 16;
+}
+
 inline void CheckScreen(const Screen& s) {
   const ConsoleState& c = s.console;
+  Check(c.mode == ScreenMode::Text || c.mode == ScreenMode::Graphics, "screen mode");
   Check(c.row >= 1 && c.row <= VisibleRows(c), "cursor row");
   Check(c.column >= 1 && c.column <= kColumns + 1, "cursor column");
   Check(c.foreground >= 0 && c.foreground <= 31, "foreground");
   Check(c.background >= 0 && c.background <= 15, "background");
+  Check(c.cursor == CursorShape::Hidden || c.cursor == CursorShape::Underline ||
+            c.cursor == CursorShape::HalfBlock,
+        "cursor shape");
   for (const Cell& cell : c.cells) Check(cell.fg < 16 && cell.bg < 8, "cell colours");
   for (const auto& cell : s.canvas.text) Check(cell.fg < 16, "shadow colour");
+  Check(s.canvas.foreground >= 0 && s.canvas.foreground <= 15, "canvas foreground");
   Check(s.canvas.pixels.size() == static_cast<std::size_t>(kScreenWidth * kScreenHeight),
         "canvas size");
-  for (std::uint8_t px : s.canvas.pixels) Check(px < 16, "pixel colour");
+  Check(PixelsInRange(s.canvas.pixels.data(), s.canvas.pixels.size()), "pixel colour");
 }
+
+// Whether the screen shows `text` (plain ASCII) somewhere on one row: the
+// text screen's cells, or the characters printed on the graphics screen.
+inline bool ShowsText(const Screen& s, std::string_view text) {
+  const bool graphics = s.console.mode == ScreenMode::Graphics;
+  for (int row = 1; row <= VisibleRows(s.console); ++row) {
+    std::string line;
+    for (int column = 1; column <= kColumns; ++column)
+      line.push_back(static_cast<char>(graphics ? ShadowCell(s.canvas, row, column).ch
+                                                : TextCell(s.console, row, column).ch));
+    if (line.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+inline bool TextScreenBlank(const Screen& s) {
+  if (s.console.mode != ScreenMode::Text) return false;
+  for (const Cell& cell : s.console.cells)
+    if (cell.ch != ' ') return false;
+  return true;
+}
+
+inline constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
 
 // Turns bytes into keys: every key of the line editor's key table can come out.
 inline Key KeyFromByte(std::uint8_t selector, std::uint8_t code) {
@@ -47,6 +86,7 @@ class BytesHost : public Host {
       : data_(data), size_(size), maxKeys_(maxKeys) {}
   Key WaitKey(const Screen& screen) override {
     CheckScreen(screen);
+    promptAtLastWait = ShowsText(screen, kHitAnyKey);
     if (pos_ + 2 > size_ || keys_ >= maxKeys_) throw OutOfKeys{};
     ++keys_;
     const Key key = KeyFromByte(data_[pos_], data_[pos_ + 1]);
@@ -56,12 +96,37 @@ class BytesHost : public Host {
   void Bell() override {}
   void DiscardTypedKeys() override {}
 
+  // Whether the last key wait showed the prompt of the program's last wait:
+  // after it the screen may already be back in text mode, cleared.
+  bool promptAtLastWait = false;
+
  private:
   const std::uint8_t* data_;
   std::size_t size_;
   std::size_t maxKeys_;
   std::size_t pos_ = 0;
   std::size_t keys_ = 0;
+};
+
+// Passes key waits on to another host, checking the screen at each and
+// remembering what the last one showed.
+class WatchingHost : public Host {
+ public:
+  explicit WatchingHost(Host& inner) : inner_(inner) {}
+  Key WaitKey(const Screen& screen) override {
+    CheckScreen(screen);
+    promptAtLastWait = ShowsText(screen, kHitAnyKey);
+    lastWait = screen;
+    return inner_.WaitKey(screen);
+  }
+  void Bell() override { inner_.Bell(); }
+  void DiscardTypedKeys() override { inner_.DiscardTypedKeys(); }
+
+  bool promptAtLastWait = false;
+  Screen lastWait;  // a copy of the screen at the last key wait
+
+ private:
+  Host& inner_;
 };
 
 }  // namespace trilloben::fuzz

@@ -1,5 +1,8 @@
-// Key streams into the whole program: it never crashes or hangs, and every
-// key wait finds the console's cursor, colours and cells within their ranges.
+// Key streams into the whole program: it never crashes or hangs, every key
+// wait finds the console's cursor, colours and cells within their ranges, and
+// when it ends it ends one of its own ways: selection 3 on a cleared screen,
+// or after "Hit any key to return to system" (Ctrl+C with 0, a fatal stop
+// with 255).
 #include <cstdint>
 
 #include "app/app.h"
@@ -18,8 +21,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   program.screen.host = &host;
   try {
     RunProgram(program);
+    fuzz::Check(false, "the program returned without ending");
   } catch (const ProgramEnd& end) {
-    fuzz::Check(end.status == 0 || end.status == 255, "exit status");
+    const Screen& s = program.screen;
+    if (end.status == 255) {
+      fuzz::Check(host.promptAtLastWait, "fatal stop without its prompt");
+    } else {
+      fuzz::Check(end.status == 0, "exit status");
+      fuzz::Check(fuzz::TextScreenBlank(s) || host.promptAtLastWait,
+                  "ended neither by selection 3 nor by Ctrl+C");
+    }
   } catch (const fuzz::OutOfKeys&) {
   }
   fuzz::CheckScreen(program.screen);
