@@ -1,0 +1,91 @@
+#include "sim/measure.h"
+
+#include <algorithm>
+
+namespace trilloben {
+
+namespace {
+constexpr double kOutputDrop = 1.7;  // V under the supply, as the model's output stage
+}
+
+double OutputLevel(double supply) { return std::max(supply - kOutputDrop, 0.0) / 2; }
+
+std::vector<double> Crossings(const std::vector<double>& time, const std::vector<double>& v,
+                              double level, bool rising) {
+  std::vector<double> at;
+  const std::size_t n = std::min(time.size(), v.size());
+  for (std::size_t i = 1; i < n; ++i) {
+    const double a = v[i - 1], b = v[i];
+    const bool crosses = rising ? (a < level && b >= level) : (a >= level && b < level);
+    if (!crosses) continue;
+    const double fraction = (level - a) / (b - a);
+    at.push_back(time[i - 1] + fraction * (time[i] - time[i - 1]));
+  }
+  return at;
+}
+
+Edges OutputEdges(const std::vector<double>& time, const std::vector<double>& out, double level,
+                  double shortest) {
+  struct Edge {
+    double at;
+    bool rising;
+  };
+  std::vector<Edge> edges;
+  for (const double t : Crossings(time, out, level, true)) edges.push_back({t, true});
+  for (const double t : Crossings(time, out, level, false)) edges.push_back({t, false});
+  std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.at < b.at; });
+  Edges result;
+  // Crossings alternate, so dropping the two edges of a short pulse keeps
+  // them alternating.
+  std::size_t i = 0;
+  while (i + 1 < edges.size()) {
+    if (edges[i + 1].at - edges[i].at < shortest) {
+      edges.erase(edges.begin() + static_cast<std::ptrdiff_t>(i),
+                  edges.begin() + static_cast<std::ptrdiff_t>(i + 2));
+      ++result.glitches;
+      if (i > 0) --i;
+    } else {
+      ++i;
+    }
+  }
+  for (const Edge& e : edges) (e.rising ? result.rises : result.falls).push_back(e.at);
+  return result;
+}
+
+std::optional<AstableMeasurement> MeasureAstable(const std::vector<double>& time,
+                                                 const std::vector<double>& out, double level,
+                                                 double shortest) {
+  const Edges edges = OutputEdges(time, out, level, shortest);
+  const std::vector<double>& rises = edges.rises;
+  const std::vector<double>& falls = edges.falls;
+  // rises[0] is the start-up; rises[1] begins the first steady period.
+  if (rises.size() < 4) return std::nullopt;
+  const std::size_t first = 1, last = rises.size() - 1;
+  double high = 0;
+  for (std::size_t i = first; i < last; ++i) {
+    const auto fall = std::upper_bound(falls.begin(), falls.end(), rises[i]);
+    if (fall == falls.end() || *fall > rises[i + 1]) return std::nullopt;
+    high += *fall - rises[i];
+  }
+  const double span = rises[last] - rises[first];
+  if (span <= 0) return std::nullopt;
+  AstableMeasurement m;
+  m.periods = static_cast<int>(last - first);
+  m.frequency = m.periods / span;
+  m.duty = high / span;
+  m.glitches = edges.glitches;
+  return m;
+}
+
+std::optional<PulseMeasurement> MeasurePulse(const std::vector<double>& time,
+                                             const std::vector<double>& out, double level,
+                                             double after, double shortest) {
+  const Edges edges = OutputEdges(time, out, level, shortest);
+  const auto rise = std::lower_bound(edges.rises.begin(), edges.rises.end(), after);
+  if (rise == edges.rises.end()) return std::nullopt;
+  const auto fall = std::upper_bound(edges.falls.begin(), edges.falls.end(), *rise);
+  if (fall == edges.falls.end()) return std::nullopt;
+  return PulseMeasurement{*fall - *rise, edges.glitches};
+}
+
+}  // namespace trilloben

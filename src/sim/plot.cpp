@@ -1,0 +1,163 @@
+#include "sim/plot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "screen/font.h"
+
+namespace trilloben {
+
+namespace {
+
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kGrid{220, 220, 220};
+constexpr Rgb kGuide{150, 150, 150};
+constexpr int kGlyphWidth = 8, kGlyphHeight = 16;
+
+struct Canvas {
+  Picture& picture;
+  void Set(int x, int y, Rgb c) {
+    if (x < 0 || y < 0 || x >= picture.width || y >= picture.height) return;
+    const std::size_t at = (static_cast<std::size_t>(y) * picture.width + x) * 3;
+    picture.rgb[at] = c.r;
+    picture.rgb[at + 1] = c.g;
+    picture.rgb[at + 2] = c.b;
+  }
+  void HorizontalLine(int x0, int x1, int y, Rgb c, int dash = 0) {
+    for (int x = x0; x <= x1; ++x)
+      if (dash == 0 || ((x - x0) / dash) % 2 == 0) Set(x, y, c);
+  }
+  void VerticalLine(int x, int y0, int y1, Rgb c) {
+    for (int y = y0; y <= y1; ++y) Set(x, y, c);
+  }
+  // A two-pixel-wide line, so traces stay visible when scaled down.
+  void Line(double x0, double y0, double x1, double y1, Rgb c) {
+    const double steps = std::max({std::fabs(x1 - x0), std::fabs(y1 - y0), 1.0});
+    for (int i = 0; i <= static_cast<int>(steps); ++i) {
+      const double f = i / steps;
+      const int x = static_cast<int>(std::lround(x0 + (x1 - x0) * f));
+      const int y = static_cast<int>(std::lround(y0 + (y1 - y0) * f));
+      Set(x, y, c);
+      Set(x + 1, y, c);
+      Set(x, y + 1, c);
+      Set(x + 1, y + 1, c);
+    }
+  }
+  void Text(int x, int y, const std::string& text, Rgb c) {
+    for (const char ch : text) {
+      const auto& glyph = kFont8x16[static_cast<unsigned char>(ch)];
+      for (int row = 0; row < kGlyphHeight; ++row)
+        for (int col = 0; col < kGlyphWidth; ++col)
+          if (glyph[row] & (0x80 >> col)) Set(x + col, y + row, c);
+      x += kGlyphWidth;
+    }
+  }
+  static int TextWidth(const std::string& text) { return static_cast<int>(text.size()) * kGlyphWidth; }
+};
+
+std::string Number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", std::fabs(value) < 1e-12 ? 0.0 : value);
+  return text;
+}
+
+}  // namespace
+
+double NiceStep(double span, int most) {
+  if (!(span > 0)) return 1;
+  const double raw = span / most;
+  const double power = std::pow(10.0, std::floor(std::log10(raw)));
+  for (const double m : {1.0, 2.0, 5.0, 10.0})
+    if (m * power >= raw * (1 - 1e-9)) return m * power;
+  return 10 * power;
+}
+
+TimeUnit TimeUnitFor(double span) {
+  if (span >= 1) return {1, "s"};
+  if (span >= 1e-3) return {1e3, "ms"};
+  if (span >= 1e-6) return {1e6, "\xE6s"};
+  return {1e9, "ns"};
+}
+
+Picture PlotWaveform(const Waveform& w, const PlotSpec& spec) {
+  Picture picture;
+  picture.width = kPlotWidth;
+  picture.height = kPlotHeight;
+  picture.rgb.assign(static_cast<std::size_t>(kPlotWidth) * kPlotHeight * 3, 255);
+  Canvas canvas{picture};
+
+  double top = spec.supply;
+  for (const PlotTrace& trace : spec.traces) {
+    const std::vector<double>& v = w.Trace(trace.node);
+    for (std::size_t i = 0; i < v.size() && i < w.time.size(); ++i)
+      if (w.time[i] >= spec.from && w.time[i] <= spec.to) top = std::max(top, v[i]);
+  }
+  const double voltStep = NiceStep(top, 8);
+  const double voltTop = std::ceil(top / voltStep - 1e-9) * voltStep;
+  const double span = spec.to - spec.from;
+  const TimeUnit unit = TimeUnitFor(span);
+  const double timeStep = NiceStep(span * unit.factor, 10);
+
+  const auto px = [&](double t) {
+    return kPlotLeft + (t - spec.from) / span * (kPlotRight - kPlotLeft);
+  };
+  const auto py = [&](double v) {
+    return kPlotBottom - v / voltTop * (kPlotBottom - kPlotTop);
+  };
+
+  // Grid, tick labels and axis names.
+  for (double v = 0; v <= voltTop + voltStep * 1e-6; v += voltStep) {
+    const int y = static_cast<int>(std::lround(py(v)));
+    canvas.HorizontalLine(kPlotLeft, kPlotRight, y, kGrid);
+    const std::string label = Number(v) + " V";
+    canvas.Text(kPlotLeft - 6 - Canvas::TextWidth(label), y - kGlyphHeight / 2, label, kBlack);
+  }
+  const double firstTick = std::ceil(spec.from * unit.factor / timeStep - 1e-9) * timeStep;
+  for (double t = firstTick; t <= spec.to * unit.factor + timeStep * 1e-6; t += timeStep) {
+    const int x = static_cast<int>(std::lround(px(t / unit.factor)));
+    canvas.VerticalLine(x, kPlotTop, kPlotBottom, kGrid);
+    canvas.VerticalLine(x, kPlotBottom, kPlotBottom + 4, kBlack);
+    const std::string label = Number(t);
+    canvas.Text(x - Canvas::TextWidth(label) / 2, kPlotBottom + 8, label, kBlack);
+  }
+  const std::string timeName = "time (" + unit.name + ")";
+  canvas.Text((kPlotLeft + kPlotRight - Canvas::TextWidth(timeName)) / 2, kPlotBottom + 30,
+              timeName, kBlack);
+
+  // Where the 555's comparators switch.
+  for (const double fraction : {1.0 / 3, 2.0 / 3}) {
+    const int y = static_cast<int>(std::lround(py(spec.supply * fraction)));
+    canvas.HorizontalLine(kPlotLeft, kPlotRight, y, kGuide, 4);
+    canvas.Text(kPlotRight - Canvas::TextWidth("2/3 Vcc") - 2, y - kGlyphHeight,
+                fraction < 0.5 ? "1/3 Vcc" : "2/3 Vcc", kGuide);
+  }
+
+  canvas.VerticalLine(kPlotLeft, kPlotTop, kPlotBottom, kBlack);
+  canvas.HorizontalLine(kPlotLeft, kPlotRight, kPlotBottom, kBlack);
+
+  for (const PlotTrace& trace : spec.traces) {
+    const std::vector<double>& v = w.Trace(trace.node);
+    bool started = false;
+    double lastX = 0, lastY = 0;
+    for (std::size_t i = 0; i < v.size() && i < w.time.size(); ++i) {
+      if (w.time[i] < spec.from || w.time[i] > spec.to) continue;
+      const double x = px(w.time[i]), y = py(std::clamp(v[i], 0.0, voltTop));
+      if (started) canvas.Line(lastX, lastY, x, y, trace.colour);
+      started = true;
+      lastX = x;
+      lastY = y;
+    }
+  }
+
+  canvas.Text(kPlotLeft, 8, spec.title, kBlack);
+  int legendX = kPlotLeft;
+  for (const PlotTrace& trace : spec.traces) {
+    canvas.Line(legendX, 34, legendX + 20, 34, trace.colour);
+    canvas.Text(legendX + 26, 26, trace.label, kBlack);
+    legendX += 26 + Canvas::TextWidth(trace.label) + 24;
+  }
+  return picture;
+}
+
+}  // namespace trilloben
