@@ -163,6 +163,24 @@ const Print kMonostableTolerancePrompt[] = {
 
 }  // namespace
 
+namespace {
+std::string_view FirstRejection(std::span<const Rejection> table, float value) {
+  for (const Rejection& rejection : table)
+    if (rejection.holds(value)) return rejection.message;
+  return {};
+}
+}  // namespace
+
+std::string_view FrequencyRejection(float frequency) {
+  return FirstRejection(kFrequencyChecks, frequency);
+}
+std::string_view PulseDurationRejection(float pulseDuration) {
+  return FirstRejection(kPulseChecks, pulseDuration);
+}
+std::string_view SupplyVoltageRejection(float supplyVoltage) {
+  return FirstRejection(kSupplyChecks, supplyVoltage);
+}
+
 bool IsMenuEscape(std::string_view text) {
   return !text.empty() && std::toupper(static_cast<unsigned char>(text.front())) == 'M';
 }

@@ -17,4 +17,11 @@ bool IsMenuEscape(std::string_view text);
 void ShowEntryError(Program& p, int row, int column, std::string_view message,
                     std::string_view prompt);
 
+// The message of the first check-table row that rejects a stored value, as
+// the form prints it (with its spaces); empty when the form accepts it.
+// For the command-line designs, which check without the screen.
+std::string_view FrequencyRejection(float frequency);
+std::string_view PulseDurationRejection(float pulseDuration);
+std::string_view SupplyVoltageRejection(float supplyVoltage);
+
 }  // namespace trilloben
