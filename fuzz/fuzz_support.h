@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -23,16 +24,24 @@ inline void Check(bool ok, const char* what) {
   }
 }
 
-// The whole picture at every key wait: kept out of the coverage counters and
-// the address checks, which would make it the slowest part of every run.
+// Eight pixels at a time, and kept out of the coverage counters and the
+// address checks, which would make it the slowest part of every run.
 __attribute__((no_sanitize("address", "coverage"))) inline bool PixelsInRange(
     const std::uint8_t* pixels, std::size_t count) {
-  std::uint8_t any = 0;
-  for (std::size_t i = 0; i < count; ++i) any = static_cast<std::uint8_t>(any | pixels[i]);
-  return any < 16;
+  std::uint64_t any = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    std::uint64_t eight;
+    std::memcpy(&eight, pixels + i, 8);
+    any |= eight;
+  }
+  for (; i < count; ++i) any |= pixels[i];
+  return (any & 0xF0F0F0F0F0F0F0F0u) == 0;
 }
 
-inline void CheckScreen(const Screen& s) {
+// `pixels`: also the whole picture (a text-screen wait may skip it: nothing
+// draws there, and the end of every run checks it).
+inline void CheckScreen(const Screen& s, bool pixels = true) {
   const ConsoleState& c = s.console;
   Check(c.mode == ScreenMode::Text || c.mode == ScreenMode::Graphics, "screen mode");
   Check(c.row >= 1 && c.row <= VisibleRows(c), "cursor row");
@@ -47,19 +56,24 @@ inline void CheckScreen(const Screen& s) {
   Check(s.canvas.foreground >= 0 && s.canvas.foreground <= 15, "canvas foreground");
   Check(s.canvas.pixels.size() == static_cast<std::size_t>(kScreenWidth * kScreenHeight),
         "canvas size");
-  Check(PixelsInRange(s.canvas.pixels.data(), s.canvas.pixels.size()), "pixel colour");
+  if (pixels) Check(PixelsInRange(s.canvas.pixels.data(), s.canvas.pixels.size()), "pixel colour");
 }
 
 // Whether the screen shows `text` (plain ASCII) somewhere on one row: the
 // text screen's cells, or the characters printed on the graphics screen.
-inline bool ShowsText(const Screen& s, std::string_view text) {
+__attribute__((no_sanitize("coverage"))) inline bool ShowsText(const Screen& s,
+                                                               std::string_view text) {
   const bool graphics = s.console.mode == ScreenMode::Graphics;
+  const auto at = [&](int row, int column) {
+    return graphics ? ShadowCell(s.canvas, row, column).ch : TextCell(s.console, row, column).ch;
+  };
+  const int length = static_cast<int>(text.size());
   for (int row = 1; row <= VisibleRows(s.console); ++row) {
-    std::string line;
-    for (int column = 1; column <= kColumns; ++column)
-      line.push_back(static_cast<char>(graphics ? ShadowCell(s.canvas, row, column).ch
-                                                : TextCell(s.console, row, column).ch));
-    if (line.find(text) != std::string::npos) return true;
+    for (int column = 1; column + length - 1 <= kColumns; ++column) {
+      int k = 0;
+      while (k < length && at(row, column + k) == static_cast<std::uint8_t>(text[k])) ++k;
+      if (k == length) return true;
+    }
   }
   return false;
 }
@@ -85,7 +99,7 @@ class BytesHost : public Host {
   BytesHost(const std::uint8_t* data, std::size_t size, std::size_t maxKeys)
       : data_(data), size_(size), maxKeys_(maxKeys) {}
   Key WaitKey(const Screen& screen) override {
-    CheckScreen(screen);
+    CheckScreen(screen, screen.console.mode == ScreenMode::Graphics);
     promptAtLastWait = ShowsText(screen, kHitAnyKey);
     if (pos_ + 2 > size_ || keys_ >= maxKeys_) throw OutOfKeys{};
     ++keys_;

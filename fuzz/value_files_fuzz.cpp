@@ -84,7 +84,7 @@ class ResultsHost : public trilloben::Host {
   ResultsHost(const char* keys, const trilloben::Program& program)
       : inner_(trilloben::ParseKeyFile(keys)), program_(program) {}
   trilloben::Key WaitKey(const trilloben::Screen& screen) override {
-    trilloben::fuzz::CheckScreen(screen);
+    trilloben::fuzz::CheckScreen(screen, screen.console.mode == trilloben::ScreenMode::Graphics);
     promptAtLastWait = trilloben::fuzz::ShowsText(screen, trilloben::fuzz::kHitAnyKey);
     if (screen.console.mode == trilloben::ScreenMode::Graphics && !atResults) {
       atResults = program_.design;

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Runs every fuzz target of a fuzz build for a while, starting from its seed
-# corpus; new inputs go to a scratch folder, never into fuzz/corpus.
+# Runs every fuzz target of a fuzz build for a while, all at once, each from
+# its seed corpus. New inputs go to a scratch folder (or to
+# $FUZZ_CORPUS_DIR/<target> when set, to keep them from one run to the next),
+# never into fuzz/corpus; an input that breaks a target is kept in
+# BUILD_DIR/fuzz-findings/.
 # scripts/fuzz.sh BUILD_DIR SECONDS [TARGET...]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -10,18 +13,37 @@ if [ ${#targets[@]} -eq 0 ]; then
   mapfile -t targets < <(cd "$top/fuzz" && ls ./*_fuzz.cpp | sed 's|^\./||; s|\.cpp$||')
 fi
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+findings="$build/fuzz-findings"
+mkdir -p "$findings"
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2> /dev/null || true; done
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
 for target in "${targets[@]}"; do
-  mkdir -p "$scratch/$target"
+  corpus="${FUZZ_CORPUS_DIR:-$scratch}/$target"
+  mkdir -p "$corpus"
   seeds=("$top/fuzz/corpus/$target")
   [ -d "${seeds[0]}" ] || seeds=()
-  log="$scratch/$target.log"
-  if ! (cd "$scratch" && "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 \
-        -rss_limit_mb=2048 -print_final_stats=1 "$scratch/$target" "${seeds[@]}" >"$log" 2>&1); then
+  (cd "$scratch" && exec "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 \
+     -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$findings/$target-" \
+     "$corpus" "${seeds[@]}" > "$scratch/$target.log" 2>&1) &
+  pids+=("$!")
+done
+
+failed=0
+for i in "${!targets[@]}"; do
+  target=${targets[$i]} log="$scratch/${targets[$i]}.log"
+  if ! wait "${pids[$i]}"; then
     tail -n 60 "$log"
-    echo "fuzz target $target found a problem" >&2
-    exit 1
+    echo "fuzz target $target found a problem; the input is in $findings/" >&2
+    failed=1
+    continue
   fi
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')
   echo "$target: $runs executions in ${seconds}s, nothing found"
 done
+pids=()
+exit "$failed"

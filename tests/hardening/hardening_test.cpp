@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -192,6 +193,8 @@ const Replacement kReplacements[] = {
     {"RewrittenInPlace",
      [](const fs::path& file, const std::vector<double>& values) { WriteValueFile(file, values); }},
 };
+
+void PrintTo(const Replacement& way, std::ostream* out) { *out << way.name; }
 
 class ReplacedBetweenDesigns : public ::testing::TestWithParam<Replacement> {};
 
