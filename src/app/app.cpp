@@ -20,21 +20,6 @@ constexpr int kFrameBackground = 9;  // shows as blue
 constexpr int kFrameTopLeft = 201, kFrameTopRight = 187, kFrameBottomLeft = 200,
               kFrameBottomRight = 188, kFrameHorizontal = 205, kFrameVertical = 186;
 
-// One text of a screen: colours, where the cursor goes, and what PutText prints.
-struct Print {
-  int fg, bg;
-  int row, column;
-  std::string text;
-};
-
-void Draw(Screen& s, std::span<const Print> prints) {
-  for (const Print& print : prints) {
-    SetColors(s, print.fg, print.bg);
-    MoveCursor(s, print.row, print.column);
-    PutText(s, print.text);
-  }
-}
-
 std::string FrameLine(Screen& s, int left, int inside, int right) {
   return RepeatChar(s, 1, left) + RepeatChar(s, inside, kFrameHorizontal) + RepeatChar(s, 1, right);
 }
@@ -79,7 +64,7 @@ void DrawHeaderBar(Screen& s, std::string_view words) {
 // The title box's second line, which the original leaves to us.
 constexpr std::string_view kTitleSubline = "Design calculator for 555 timer circuits";
 
-const Print kTitleDescription[] = {
+const ScreenText kTitleDescription[] = {
     {kBrightWhite, kBlue, 12, 21, Padded("This program computes the values", 7, 2)},
     {kBrightWhite, kBlue, 13, 21, Padded("of the components required to build a", 1, 3)},
     {kBrightWhite, kBlue, 14, 21, Padded("monostable, or astable multivibrator.", 1, 3)},
@@ -90,7 +75,7 @@ const Print kTitleDescription[] = {
     {kBrightWhite, kBlue, 19, 21, Padded("selected by you, the user.", 1, 14)},
 };
 
-const Print kMenuChoices[] = {
+const ScreenText kMenuChoices[] = {
     {kBlack, kWhite, 9, 20, Padded("(1) Astable Multivibrator.", 6, 8)},
     {kBlack, kWhite, 11, 20, Padded("(2) Monostable Multivibrator.", 6, 5)},
     {kBlack, kWhite, 13, 20, Padded("(3) End this program.", 6, 13)},
@@ -118,7 +103,7 @@ void ShowTitleScreen(Program& p) {
   DrawShadowStrip(s, 13, 21, 63);
   MoveCursor(s, 21, 22);
   PutText(s, Spaces(43));
-  Draw(s, kTitleDescription);
+  PutScreenTexts(s, kTitleDescription);
   DrawHintBar(s, "Press <ENTER> to continue.", 28, 26);
   MoveCursor(s, 25, 55);
   (void)ReadLine(s, "");
@@ -143,7 +128,7 @@ std::string ShowMainMenu(Program& p) {
   DrawShadowStrip(s, 6, 17, 60);
   MoveCursor(s, 17, 22);
   PutText(s, Spaces(40));
-  Draw(s, kMenuChoices);
+  PutScreenTexts(s, kMenuChoices);
   MoveCursor(s, 15, 44);
   return ReadLine(s, "");
 }

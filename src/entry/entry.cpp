@@ -19,21 +19,6 @@ namespace {
 
 constexpr int kBlack = 0, kBlue = 1, kCyan = 3, kWhite = 7, kBrightWhite = 15;
 
-// One text of a form: colours, where the cursor goes, and what PutText prints.
-struct Print {
-  int fg, bg;
-  int row, column;
-  std::string text;
-};
-
-void Draw(Screen& s, std::span<const Print> prints) {
-  for (const Print& print : prints) {
-    SetColors(s, print.fg, print.bg);
-    MoveCursor(s, print.row, print.column);
-    PutText(s, print.text);
-  }
-}
-
 // A row of a check table: the first row whose test holds rejects the value.
 struct Rejection {
   bool (*holds)(float value);
@@ -55,22 +40,22 @@ bool Rejected(Program& p, std::span<const Rejection> table, float value, int row
 
 // The fixed part both forms share: cyan screen, header bar, hint bar (whose
 // line end lifts the header onto row 1), then the title.
-void DrawFormFrame(Screen& s, const Print& title) {
+void DrawFormFrame(Screen& s, const ScreenText& title) {
   SetColors(s, kBlack, kCyan);
   ClearScreen(s);
-  const Print bars[] = {
+  const ScreenText bars[] = {
       {kBrightWhite, kBlue, 2, 1, Centred("ZEVA - TRILLOBEN", 80)},
       {kBrightWhite, kBlue, 25, 1,
        Padded("Provide the required parameters then <ENTER>;     <M> for MAIN MENU", 7, 6)},
   };
-  Draw(s, bars);
-  Draw(s, std::span(&title, 1));
+  PutScreenTexts(s, bars);
+  PutScreenText(s, title);
 }
 
 // Prints the 15-on-1 input field and reads a line from one column inside it.
 std::string ReadField(Screen& s, int row, int column, int width) {
-  const Print field{kBrightWhite, kBlue, row, column, Spaces(width)};
-  Draw(s, std::span(&field, 1));
+  const ScreenText field{kBrightWhite, kBlue, row, column, Spaces(width)};
+  PutScreenText(s, field);
   MoveCursor(s, row, column + 1);
   return ReadLine(s, "");
 }
@@ -102,14 +87,14 @@ const Rejection kFrequencyChecks[] = {
      kAstableTryAgain},
 };
 
-const Print kFrequencyPrompt[] = {
+const ScreenText kFrequencyPrompt[] = {
     {kBlack, kWhite, 7, kAstableColumn, Spaces(kAstableWidth)},
     {kBlack, kWhite, 8, kAstableColumn, Padded("Frequency of operation (in Hertz)=", 1, 13)},
     {kBlack, kWhite, 9, kAstableColumn, Padded("The 555 is not recommended above 100 kHz.", 1, 6)},
     {kBlack, kWhite, 10, kAstableColumn, Spaces(kAstableWidth)},
 };
 
-const Print kAstableTolerancePrompt[] = {
+const ScreenText kAstableTolerancePrompt[] = {
     {kBlack, kWhite, 11, kAstableColumn, Padded("Resistor tolerance (1, 5, or 10)=", 1, 14)},
     {kBlack, kWhite, 12, kAstableColumn, Padded("On <ENTER> computer defualts to 1%.", 1, 12)},
     {kBlack, kWhite, 13, kAstableColumn, Spaces(kAstableWidth)},
@@ -143,19 +128,19 @@ const Rejection kSupplyChecks[] = {
      kTryAgian},
 };
 
-const Print kPulsePrompt[] = {
+const ScreenText kPulsePrompt[] = {
     {kBlack, kWhite, 7, kMonostableColumn, Spaces(kMonostableWidth)},
     {kBlack, kWhite, 8, kMonostableColumn, Padded("Pulse duration (in seconds)=", 1, 14)},
     {kBlack, kWhite, 9, kMonostableColumn, Spaces(kMonostableWidth)},
 };
 
 // Printed in the colours in effect, which the step before leaves at 0 on 7.
-const Print kSupplyPrompt[] = {
+const ScreenText kSupplyPrompt[] = {
     {kBlack, kWhite, 10, kMonostableColumn, Padded("Vcc (in volts)=", 1, 27)},
     {kBlack, kWhite, 11, kMonostableColumn, Spaces(kMonostableWidth)},
 };
 
-const Print kMonostableTolerancePrompt[] = {
+const ScreenText kMonostableTolerancePrompt[] = {
     {kBlack, kWhite, 12, kMonostableColumn, Padded("Resistor tolerance (1, 5, or 10)=", 1, 9)},
     {kBlack, kWhite, 13, kMonostableColumn, Padded("On <ENTER> computer defualts to 1%", 1, 8)},
     {kBlack, kWhite, 14, kMonostableColumn, Spaces(kMonostableWidth)},
@@ -200,14 +185,14 @@ void EnterAstableParameters(Program& p) {
   DrawFormFrame(s, {kBrightWhite, kBlue, 6, kAstableColumn,
                     Padded("ASTABLE MULTIVIBRATOR", 14, 13)});
   for (;;) {
-    Draw(s, kFrequencyPrompt);
+    PutScreenTexts(s, kFrequencyPrompt);
     const std::string line = ReadField(s, 8, 52, 11);
     SetColors(s, kBlack, kWhite);
     if (EscapeToMenu(p, line)) return;
     p.design.frequency = StoredNumber(line);
     if (!Rejected(p, kFrequencyChecks, p.design.frequency, 7, kAstableColumn)) break;
   }
-  Draw(s, kAstableTolerancePrompt);
+  PutScreenTexts(s, kAstableTolerancePrompt);
   const std::string line = ReadField(s, 11, 51, 4);
   if (EscapeToMenu(p, line)) return;
   p.design.toleranceClass = StoredNumber(line);
@@ -218,7 +203,7 @@ void EnterMonostableParameters(Program& p) {
   DrawFormFrame(s, {kBrightWhite, kBlue, 6, kMonostableColumn,
                     Padded("MONOSTABLE MULTIVIBRATOR", 10, 9)});
   for (;;) {
-    Draw(s, kPulsePrompt);
+    PutScreenTexts(s, kPulsePrompt);
     const std::string line = ReadField(s, 8, 50, 10);
     SetColors(s, kBlack, kWhite);
     if (EscapeToMenu(p, line)) return;
@@ -226,14 +211,14 @@ void EnterMonostableParameters(Program& p) {
     if (!Rejected(p, kPulseChecks, p.design.pulseDuration, 8, kMonostableColumn)) break;
   }
   for (;;) {
-    Draw(s, kSupplyPrompt);
+    PutScreenTexts(s, kSupplyPrompt);
     const std::string line = ReadField(s, 10, 37, 5);
     SetColors(s, kBlack, kWhite);
     if (EscapeToMenu(p, line)) return;
     p.design.supplyVoltage = StoredNumber(line);
     if (!Rejected(p, kSupplyChecks, p.design.supplyVoltage, 10, kMonostableColumn)) break;
   }
-  Draw(s, kMonostableTolerancePrompt);
+  PutScreenTexts(s, kMonostableTolerancePrompt);
   const std::string line = ReadField(s, 12, 55, 4);
   if (EscapeToMenu(p, line)) return;
   p.design.toleranceClass = StoredNumber(line);

@@ -188,6 +188,14 @@ void PutNumber(Screen& s, float value) {
   WriteText(s, item);
 }
 
+void PutScreenTexts(Screen& s, std::span<const ScreenText> texts) {
+  for (const ScreenText& t : texts) {
+    SetColors(s, t.fg, t.bg);
+    MoveCursor(s, t.row, t.column);
+    PutText(s, t.text);
+  }
+}
+
 std::string RepeatChar(Screen& s, int count, int code) {
   if (count < 0 || code < 0 || code > 255) FatalStop(s, "Illegal function call", kAtRepeatChar);
   return std::string(static_cast<std::size_t>(count), static_cast<char>(code));

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,16 @@ void Beep(Screen& s);
 // The end of every stop: "Hit any key to return to system", one key, then
 // the program ends with `status` (255 after a fatal stop, 0 after Ctrl+C).
 [[noreturn]] void ReturnToSystem(Screen& s, int status);
+
+// One fixed text of a screen: its colours, where the cursor goes, and what
+// PutText prints there. Screens are lists of these.
+struct ScreenText {
+  int fg, bg;
+  int row, column;
+  std::string text;
+};
+void PutScreenTexts(Screen& s, std::span<const ScreenText> texts);
+inline void PutScreenText(Screen& s, const ScreenText& text) { PutScreenTexts(s, {&text, 1}); }
 
 // The building blocks the printers and the line editor share.
 // Writes one character at the cursor (a line end first when the row is full)
