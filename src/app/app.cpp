@@ -1,6 +1,5 @@
 #include "app/app.h"
 
-#include <span>
 
 #include "design/design.h"
 #include "display/display.h"
