@@ -1,7 +1,12 @@
 #include "cli/cli.h"
 
 #include <cstdio>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "cli/design_command.h"
+#include "cli/values.h"
 
 namespace trilloben {
 
@@ -11,10 +16,10 @@ bool IsCliCommand(int argc, char** argv) {
   return command == "design" || command == "values";
 }
 
-// TODO(cli)
-int RunCli(int, char**, const std::filesystem::path&) {
-  std::fputs("trilloben: this command is not built yet\n", stderr);
-  return 2;
+int RunCli(int argc, char** argv, const std::filesystem::path& defaultDriveC) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.front() == "design") return RunDesignCommand(args, defaultDriveC);
+  return RunValuesCommand(args);
 }
 
 }  // namespace trilloben

@@ -1,0 +1,747 @@
+#include "cli/design_command.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "cli/svg.h"
+#include "design/design.h"
+#include "design/drive_c.h"
+#include "design/lookup.h"
+#include "display/display.h"
+#include "entry/entry.h"
+#include "frontends/headless/headless.h"
+#include "screen/cp437.h"
+#include "screen/parse_number.h"
+#include "screen/program_end.h"
+#include "screen/single.h"
+#include "sim/plot.h"
+#include "sim/simulate.h"
+
+namespace trilloben {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kUsageError = 2;
+constexpr int kFatalStop = 255;
+constexpr int kOtherError = 1;
+constexpr double kDefaultAstableSupply = 9;  // V, inside the panel's "5 to 15 Vdc"
+constexpr int kPanelFirstRow = 3, kPanelLastRow = 11;
+constexpr int kDividerColumn = 8;
+constexpr int kPanelLastColumn = 22;  // the last text column wholly inside the panel
+
+constexpr std::string_view kDesignUsage =
+    "Usage: trilloben design astable --frequency HZ [--tolerance CLASS] [OPTIONS]\n"
+    "       trilloben design monostable --pulse SECONDS --supply VOLTS [--tolerance CLASS] [OPTIONS]\n"
+    "\n"
+    "Designs the circuit as the interactive program does, with the same checks,\n"
+    "value files, drawing and parts list, and prints the parts list.\n"
+    "\n"
+    "  --frequency HZ      astable output frequency, 0.09 to 108000000\n"
+    "  --pulse SECONDS     monostable pulse duration, 0.000001 to 90000\n"
+    "  --supply VOLTS      monostable supply voltage, 5 to 15; for an astable,\n"
+    "                      the supply of the simulation (default 9)\n"
+    "  --tolerance CLASS   resistor tolerance class 1, 5 or 10 (any other: 1)\n"
+    "  --drive-c DIR       the directory that stands for drive C:\n"
+    "  --format FORMAT     text (default), json or csv\n"
+    "  --schematic FILE    the results screen as FILE.png, or as a vector FILE.svg\n"
+    "  --spice FILE.cir    an ngspice netlist of the circuit as drawn\n"
+    "  --pot SETTING       how much of R3's track is in circuit, 0 to 1 (default 0.5),\n"
+    "                      for --spice and --plot\n"
+    "  --simulate          run ngspice with R3 at 0, 0.5 and 1 and report what the\n"
+    "                      circuit really does\n"
+    "  --plot FILE.png     the output and capacitor voltages over time, R3 at --pot\n"
+    "  --help              show this help\n"
+    "\n"
+    "Numbers are read as the entry forms read them. Exit status: 0 done; 2 a\n"
+    "usage error or a value the entry form rejects (its message on stderr); 255\n"
+    "a fatal stop of the lookups (its message on stderr); 1 a file that cannot\n"
+    "be written or a simulation that cannot run.\n";
+
+struct UsageProblem {
+  std::string what;
+};
+
+// Answers every key wait at once with Enter, keeping the screen as it
+// stood at the first wait: the panel's prompt, or a fatal stop's.
+struct CliHost : Host {
+  std::optional<Screen> shown;
+  Key WaitKey(const Screen& screen) override {
+    if (!shown) shown = screen;
+    return Key::Named(KeyName::Enter);
+  }
+  void Bell() override {}
+  void DiscardTypedKeys() override {}
+};
+
+std::string Trim(std::string s) {
+  const std::size_t first = s.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+// Cells `from` to `to` of a row as UTF-8, from the text screen or the
+// graphics screen's text grid, whichever is shown.
+std::string RowText(const Screen& s, int row, int from, int to) {
+  std::string text;
+  for (int column = from; column <= to; ++column) {
+    const std::uint8_t ch = s.console.mode == ScreenMode::Graphics
+                                ? ShadowCell(s.canvas, row, column).ch
+                                : TextCell(s.console, row, column).ch;
+    AppendUtf8(text, ch == 0 ? U' ' : Cp437ToUnicode(ch));
+  }
+  return text;
+}
+
+// The fatal stop's message line as it stands on the screen.
+std::string FatalMessage(const Screen& s) {
+  const int rows = s.console.mode == ScreenMode::Graphics ? kGraphicsRows : kTextRows;
+  for (int row = 1; row <= rows; ++row) {
+    const std::string text = Trim(RowText(s, row, 1, kColumns));
+    if (text.find(" in module ") != std::string::npos) return text;
+  }
+  return "fatal stop";
+}
+
+// Which value each panel row shows, for its plain number.
+struct RowValue {
+  std::string_view part;
+  float DesignState::*field;
+  double fixed;
+  std::string_view unit;
+};
+
+constexpr RowValue kAstableValues[] = {
+    {"R1", &DesignState::chosenResistor, 0, "ohm"},
+    {"R2", &DesignState::chosenResistor, 0, "ohm"},
+    {"R3", &DesignState::chosenPotentiometer, 0, "ohm"},
+    {"C1", &DesignState::astableCapacitor, 0, "F"},
+    {"C2", nullptr, 1e-7, "F"},
+    {"Freq", &DesignState::frequency, 0, "Hz"},
+};
+
+constexpr RowValue kMonostableValues[] = {
+    {"R1", &DesignState::chosenResistor, 0, "ohm"},
+    {"R2", &DesignState::chosenPullUp, 0, "ohm"},
+    {"R3", &DesignState::chosenPotentiometer, 0, "ohm"},
+    {"C1", nullptr, 1e-6, "F"},
+    {"C2", &DesignState::monostableCapacitor, 0, "F"},
+    {"C3", nullptr, 1e-7, "F"},
+    {"Time", &DesignState::pulseDuration, 0, "s"},
+    {"Vcc", &DesignState::supplyVoltage, 0, "V"},
+};
+
+std::vector<PanelLine> ReadPanel(const Screen& s, Circuit circuit, const DesignState& d) {
+  const std::span<const RowValue> values =
+      circuit == Circuit::Astable ? std::span<const RowValue>(kAstableValues)
+                                  : std::span<const RowValue>(kMonostableValues);
+  std::vector<PanelLine> lines;
+  for (int row = kPanelFirstRow; row <= kPanelLastRow; ++row) {
+    PanelLine line{Trim(RowText(s, row, 1, kDividerColumn - 1)),
+                   Trim(RowText(s, row, kDividerColumn + 1, kPanelLastColumn)), std::nullopt, ""};
+    for (const RowValue& v : values) {
+      if (v.part != line.part) continue;
+      line.value = v.field != nullptr ? static_cast<double>(d.*v.field) : v.fixed;
+      line.unit = v.unit;
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// A stored single-precision value, as the shortest decimal that reads back
+// as the same float.
+std::string Plain(float value) {
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
+}
+
+std::string Plain(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g", value);
+  return text;
+}
+
+// --- options ----------------------------------------------------------------
+
+struct DesignOptions {
+  Circuit circuit = Circuit::Astable;
+  std::optional<std::string> frequency, pulse, supply, tolerance;
+  fs::path driveC;
+  std::string format = "text";
+  std::optional<fs::path> schematic, spice, plot;
+  double pot = 0.5;
+  bool simulate = false;
+  bool help = false;
+};
+
+bool EndsWith(const std::string& s, std::string_view tail) {
+  if (s.size() < tail.size()) return false;
+  std::string end = s.substr(s.size() - tail.size());
+  std::transform(end.begin(), end.end(), end.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return end == tail;
+}
+
+DesignOptions ParseDesignOptions(const std::vector<std::string>& args, const fs::path& defaultDriveC) {
+  DesignOptions o;
+  o.driveC = defaultDriveC;
+  if (args.size() >= 2 && (args[1] == "--help" || args[1] == "-h")) {
+    o.help = true;
+    return o;
+  }
+  if (args.size() < 2) throw UsageProblem{"design astable or design monostable?"};
+  if (args[1] == "astable") {
+    o.circuit = Circuit::Astable;
+  } else if (args[1] == "monostable") {
+    o.circuit = Circuit::Monostable;
+  } else {
+    throw UsageProblem{"unknown circuit " + args[1] + " (astable or monostable)"};
+  }
+  for (std::size_t i = 2; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const auto value = [&]() -> std::string {
+      if (i + 1 >= args.size()) throw UsageProblem{"option " + arg + " needs a value"};
+      return args[++i];
+    };
+    if (arg == "--help" || arg == "-h") {
+      o.help = true;
+    } else if (arg == "--frequency" && o.circuit == Circuit::Astable) {
+      o.frequency = value();
+    } else if (arg == "--pulse" && o.circuit == Circuit::Monostable) {
+      o.pulse = value();
+    } else if (arg == "--supply") {
+      o.supply = value();
+    } else if (arg == "--tolerance") {
+      o.tolerance = value();
+    } else if (arg == "--drive-c") {
+      o.driveC = value();
+      if (!fs::is_directory(o.driveC))
+        throw UsageProblem{"--drive-c " + o.driveC.string() + ": no such directory"};
+    } else if (arg == "--format") {
+      o.format = value();
+      if (o.format != "text" && o.format != "json" && o.format != "csv")
+        throw UsageProblem{"--format " + o.format + ": text, json or csv"};
+    } else if (arg == "--schematic") {
+      o.schematic = value();
+      if (!EndsWith(o.schematic->string(), ".png") && !EndsWith(o.schematic->string(), ".svg"))
+        throw UsageProblem{"--schematic " + o.schematic->string() + ": FILE.png or FILE.svg"};
+    } else if (arg == "--spice") {
+      o.spice = value();
+    } else if (arg == "--plot") {
+      o.plot = value();
+    } else if (arg == "--pot") {
+      const std::string text = value();
+      char* end = nullptr;
+      o.pot = std::strtod(text.c_str(), &end);
+      if (end == text.c_str() || *end != '\0' || !(o.pot >= 0 && o.pot <= 1))
+        throw UsageProblem{"--pot " + text + ": a setting from 0 to 1"};
+    } else if (arg == "--simulate") {
+      o.simulate = true;
+    } else {
+      throw UsageProblem{"unknown option " + arg + " for design " + args[1]};
+    }
+  }
+  if (o.help) return o;
+  if (o.circuit == Circuit::Astable && !o.frequency)
+    throw UsageProblem{"design astable needs --frequency HZ"};
+  if (o.circuit == Circuit::Monostable && (!o.pulse || !o.supply))
+    throw UsageProblem{"design monostable needs --pulse SECONDS and --supply VOLTS"};
+  return o;
+}
+
+// A typed number stored as the entry form stores it. Past the single range
+// the form ends with "Overflow".
+float StoredEntry(const std::string& text) {
+  const double value = ParseNumber(text);
+  const float stored = RoundToSingle(value);
+  if (std::isinf(stored)) throw DesignStopped{kFatalStop, "Overflow"};
+  return stored;
+}
+
+void CheckEntry(std::string_view rejection) {
+  if (!rejection.empty()) throw DesignStopped{kUsageError, Trim(std::string(rejection))};
+}
+
+DesignState EnteredValues(const DesignOptions& o) {
+  DesignState d;
+  if (o.circuit == Circuit::Astable) {
+    d.frequency = StoredEntry(*o.frequency);
+    CheckEntry(FrequencyRejection(d.frequency));
+  } else {
+    d.pulseDuration = StoredEntry(*o.pulse);
+    CheckEntry(PulseDurationRejection(d.pulseDuration));
+    d.supplyVoltage = StoredEntry(*o.supply);
+    CheckEntry(SupplyVoltageRejection(d.supplyVoltage));
+  }
+  d.toleranceClass = o.tolerance ? StoredEntry(*o.tolerance) : 0.0f;
+  return d;
+}
+
+// --- the simulation check ---------------------------------------------------
+
+constexpr double kPotSettings[] = {0, 0.5, 1};
+
+AstableCircuit AstableFor(const DesignResult& r, double pot, double supply) {
+  const DesignState& d = r.design;
+  return {d.chosenResistor, d.chosenResistor, d.chosenPotentiometer, pot, d.astableCapacitor,
+          1e-7, supply};
+}
+
+MonostableCircuit MonostableFor(const DesignResult& r, double pot) {
+  const DesignState& d = r.design;
+  return {d.chosenResistor, d.chosenPullUp, d.chosenPotentiometer, pot, 1e-6,
+          d.monostableCapacitor, 1e-7, d.supplyVoltage};
+}
+
+struct SimulationRow {
+  double pot = 0;
+  bool worked = false;
+  double measured = 0;  // Hz or s
+  double duty = 0;
+  int glitches = 0;
+};
+
+struct Simulation {
+  double supply = 0;
+  double asked = 0;  // Hz or s
+  std::vector<SimulationRow> rows;
+};
+
+Simulation Simulate(const DesignResult& r, double astableSupply) {
+  Simulation sim;
+  for (const double pot : kPotSettings) {
+    SimulationRow row;
+    row.pot = pot;
+    if (r.circuit == Circuit::Astable) {
+      sim.supply = astableSupply;
+      sim.asked = r.design.frequency;
+      const AstableRun run = SimulateAstable(AstableFor(r, pot, astableSupply), sim.asked);
+      if (run.measured) {
+        row.worked = true;
+        row.measured = run.measured->frequency;
+        row.duty = run.measured->duty;
+        row.glitches = run.measured->glitches;
+      }
+    } else {
+      sim.supply = r.design.supplyVoltage;
+      sim.asked = r.design.pulseDuration;
+      const MonostableRun run = SimulateMonostable(MonostableFor(r, pot), sim.asked);
+      if (run.pulse) {
+        row.worked = true;
+        row.measured = run.pulse->width;
+        row.glitches = run.pulse->glitches;
+      }
+    }
+    sim.rows.push_back(row);
+  }
+  return sim;
+}
+
+std::string Percent(double fraction) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%.0f %%", fraction * 100);
+  return text;
+}
+
+std::string Ratio(double ratio) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%.2f", ratio);
+  return text;
+}
+
+std::string WithUnit(double value, std::string_view unit) {
+  static constexpr struct {
+    double factor;
+    const char* prefix;
+  } kPrefixes[] = {{1e6, "M"}, {1e3, "k"}, {1, ""}, {1e-3, "m"}, {1e-6, "u"}, {1e-9, "n"}};
+  for (const auto& p : kPrefixes)
+    if (std::fabs(value) >= p.factor * 0.9995 || p.factor == 1e-9)
+      return Plain(value / p.factor) + " " + p.prefix + std::string(unit);
+  return Plain(value) + " " + std::string(unit);
+}
+
+// What the numbers mean, in a hobbyist's words.
+std::vector<std::string> Findings(const Circuit circuit, const Simulation& sim) {
+  std::vector<std::string> said;
+  std::vector<const SimulationRow*> worked;
+  for (const SimulationRow& row : sim.rows)
+    if (row.worked) worked.push_back(&row);
+    else
+      said.push_back("With R3 at " + Plain(row.pot) + (circuit == Circuit::Astable
+                         ? " of its track the circuit did not oscillate in the simulation."
+                         : " of its track no output pulse came out in the simulation."));
+  if (worked.empty()) return said;
+  double lo = worked.front()->measured / sim.asked, hi = lo;
+  for (const SimulationRow* row : worked) {
+    lo = std::min(lo, row->measured / sim.asked);
+    hi = std::max(hi, row->measured / sim.asked);
+  }
+  const bool rises = worked.size() > 1 && worked.back()->measured > worked.front()->measured * 1.01;
+  const bool falls = worked.size() > 1 && worked.back()->measured < worked.front()->measured * 0.99;
+  const std::string asked = circuit == Circuit::Astable ? WithUnit(sim.asked, "Hz")
+                                                        : WithUnit(sim.asked, "s");
+  const std::string range = Ratio(lo) == Ratio(hi) ? Ratio(lo) : Ratio(lo) + " to " + Ratio(hi);
+  if (circuit == Circuit::Astable) {
+    if (hi < 0.97)
+      said.push_back("The circuit runs slower than asked at every setting of R3: " + range +
+                     " times the " + asked + " asked. The 1.44 / (R C) rule the design uses "
+                     "belongs to a different circuit; in this one R1 and R2 each carry the "
+                     "charge or the discharge, so a period takes about twice as long.");
+    else if (lo > 1.03)
+      said.push_back("The circuit runs faster than asked at every setting of R3: " + range +
+                     " times the " + asked + " asked.");
+    else
+      said.push_back("Somewhere on R3's track the circuit reaches the " + asked + " asked (" +
+                     range + " times it over the track).");
+    if (rises)
+      said.push_back("Turning R3 up makes it run faster, not slower: pins 2 and 6 sit above R3, "
+                     "so they see the capacitor plus the voltage across R3 and switch early. R3 "
+                     "moves the frequency away from the asked value rather than trimming onto it.");
+    else if (falls)
+      said.push_back("Turning R3 up makes it run slower.");
+    double dutyLo = worked.front()->duty, dutyHi = dutyLo;
+    for (const SimulationRow* row : worked) {
+      dutyLo = std::min(dutyLo, row->duty);
+      dutyHi = std::max(dutyHi, row->duty);
+    }
+    said.push_back("The output is high for " + Percent(dutyLo) +
+                   (Percent(dutyLo) == Percent(dutyHi) ? "" : " to " + Percent(dutyHi)) +
+                   " of each period (50 % was the aim).");
+  } else {
+    if (hi < 0.97)
+      said.push_back("The pulse is shorter than asked: " + range + " times the " + asked +
+                     " asked. R1 was picked for part of the timing resistance and R3 was meant "
+                     "to add the rest, but pins 6 and 7 sit above R3, so the threshold trips as "
+                     "much earlier as R3 adds.");
+    else if (lo > 1.03)
+      said.push_back("The pulse is longer than asked: " + range + " times the " + asked +
+                     " asked.");
+    else
+      said.push_back("The pulse comes out close to the " + asked + " asked (" + range +
+                     " times it).");
+    if (hi - lo < 0.03)
+      said.push_back("Turning R3 changes the pulse by less than 3 %: it cannot trim the pulse "
+                     "onto the asked length.");
+    else if (rises)
+      said.push_back("Turning R3 up lengthens the pulse.");
+    else if (falls)
+      said.push_back("Turning R3 up shortens the pulse.");
+  }
+  int glitches = 0;
+  for (const SimulationRow* row : worked) glitches += row->glitches;
+  if (glitches > 0)
+    said.push_back("The output also shows " + std::to_string(glitches) +
+                   " short spike(s) at its switching edges, each under 2 % of the " +
+                   (circuit == Circuit::Astable ? "period" : "pulse") +
+                   "; a counter fed from Out may count them.");
+  said.push_back("The design itself is left as the program makes it; these are the "
+                 "simulated circuit's facts, not changes to it.");
+  return said;
+}
+
+// --- output -----------------------------------------------------------------
+
+std::string Json(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          char esc[8];
+          std::snprintf(esc, sizeof esc, "\\u%04x", c);
+          out += esc;
+        } else {
+          out += c;
+        }
+    }
+  }
+  return out + "\"";
+}
+
+std::string Csv(std::string_view text) {
+  if (text.find_first_of(",\"\n") == std::string_view::npos) return std::string(text);
+  std::string out = "\"";
+  for (const char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return out + "\"";
+}
+
+struct Quantity {
+  std::string name;  // for text and csv
+  std::string key;   // for json
+  std::string value;
+  std::string unit;
+};
+
+std::vector<Quantity> Intermediates(const DesignResult& r) {
+  std::vector<Quantity> q{
+      {"timing resistance", "timing_resistance", Plain(r.timingResistance), "ohm"},
+      {"resistor target", "resistor_target", Plain(r.design.resistorTarget), "ohm"},
+      {"potentiometer target", "potentiometer_target", Plain(r.design.potentiometerTarget), "ohm"},
+  };
+  if (r.circuit == Circuit::Monostable)
+    q.push_back({"pull-up target", "pull_up_target", Plain(r.design.pullUpTarget), "ohm"});
+  q.push_back({"tolerance class", "tolerance_class", Plain(r.design.toleranceClass), "%"});
+  q.push_back({"resistor file", "resistor_file", r.resistorFile, ""});
+  q.push_back({"potentiometer file", "potentiometer_file", r.potentiometerFile, ""});
+  return q;
+}
+
+std::string SimUnit(Circuit c) { return c == Circuit::Astable ? "Hz" : "s"; }
+
+void WriteText(std::ostream& out, const DesignResult& r, const std::optional<Simulation>& sim) {
+  out << r.title << "\n\n";
+  char line[256];
+  for (const PanelLine& p : r.parts) {
+    const std::string value = p.value ? Plain(static_cast<float>(*p.value)) + " " + p.unit : "";
+    std::snprintf(line, sizeof line, "%-6s %-18s %s\n", p.part.c_str(), value.c_str(), p.shown.c_str());
+    out << line;
+  }
+  out << "\n";
+  for (const Quantity& q : Intermediates(r)) {
+    std::snprintf(line, sizeof line, "%-22s %s%s%s\n", q.name.c_str(), q.value.c_str(),
+                  q.unit.empty() ? "" : " ", q.unit.c_str());
+    out << line;
+  }
+  if (!sim) return;
+  out << "\nSimulation (ngspice, " << Plain(sim->supply) << " V supply, R3 at 0, 0.5 and 1 of its track)\n";
+  for (const SimulationRow& row : sim->rows) {
+    if (!row.worked) {
+      std::snprintf(line, sizeof line, "  R3 at %-4s %s\n", Plain(row.pot).c_str(),
+                    r.circuit == Circuit::Astable ? "no oscillation" : "no pulse");
+    } else if (r.circuit == Circuit::Astable) {
+      std::snprintf(line, sizeof line, "  R3 at %-4s frequency %-12s %s x asked   duty %s\n",
+                    Plain(row.pot).c_str(), WithUnit(row.measured, "Hz").c_str(),
+                    Ratio(row.measured / sim->asked).c_str(), Percent(row.duty).c_str());
+    } else {
+      std::snprintf(line, sizeof line, "  R3 at %-4s pulse %-12s %s x asked\n",
+                    Plain(row.pot).c_str(), WithUnit(row.measured, "s").c_str(),
+                    Ratio(row.measured / sim->asked).c_str());
+    }
+    out << line;
+  }
+  out << "\n";
+  for (const std::string& finding : Findings(r.circuit, *sim)) out << "- " << finding << "\n";
+}
+
+void WriteJson(std::ostream& out, const DesignResult& r, const std::optional<Simulation>& sim) {
+  out << "{\n  \"circuit\": " << Json(r.circuit == Circuit::Astable ? "astable" : "monostable")
+      << ",\n  \"title\": " << Json(r.title) << ",\n  \"parts\": [\n";
+  for (std::size_t i = 0; i < r.parts.size(); ++i) {
+    const PanelLine& p = r.parts[i];
+    out << "    {\"part\": " << Json(p.part) << ", \"value\": "
+        << (p.value ? Plain(static_cast<float>(*p.value)) : "null")
+        << ", \"unit\": " << (p.value ? Json(p.unit) : "null") << ", \"shown\": " << Json(p.shown)
+        << "}" << (i + 1 < r.parts.size() ? "," : "") << "\n";
+  }
+  out << "  ],\n  \"design\": {\n";
+  const std::vector<Quantity> q = Intermediates(r);
+  for (std::size_t i = 0; i < q.size(); ++i)
+    out << "    " << Json(q[i].key) << ": "
+        << (q[i].unit.empty() ? Json(q[i].value) : q[i].value) << (i + 1 < q.size() ? "," : "")
+        << "\n";
+  out << "  }";
+  if (sim) {
+    const std::string unit = SimUnit(r.circuit);
+    const std::string what = r.circuit == Circuit::Astable ? "frequency" : "pulse";
+    out << ",\n  \"simulation\": {\n    \"supply\": " << Plain(sim->supply)
+        << ",\n    \"asked\": " << Plain(sim->asked) << ",\n    \"runs\": [\n";
+    for (std::size_t i = 0; i < sim->rows.size(); ++i) {
+      const SimulationRow& row = sim->rows[i];
+      out << "      {\"pot\": " << Plain(row.pot);
+      if (row.worked) {
+        out << ", " << Json(what) << ": " << Plain(row.measured) << ", \"unit\": " << Json(unit)
+            << ", \"ratio\": " << Plain(row.measured / sim->asked);
+        if (r.circuit == Circuit::Astable) out << ", \"duty\": " << Plain(row.duty);
+        out << ", \"glitches\": " << row.glitches;
+      } else {
+        out << ", " << Json(what) << ": null";
+      }
+      out << "}" << (i + 1 < sim->rows.size() ? "," : "") << "\n";
+    }
+    out << "    ],\n    \"findings\": [\n";
+    const std::vector<std::string> findings = Findings(r.circuit, *sim);
+    for (std::size_t i = 0; i < findings.size(); ++i)
+      out << "      " << Json(findings[i]) << (i + 1 < findings.size() ? "," : "") << "\n";
+    out << "    ]\n  }";
+  }
+  out << "\n}\n";
+}
+
+void WriteCsv(std::ostream& out, const DesignResult& r, const std::optional<Simulation>& sim) {
+  out << "name,value,unit,shown\n";
+  for (const PanelLine& p : r.parts)
+    out << Csv(p.part) << "," << (p.value ? Plain(static_cast<float>(*p.value)) : "") << ","
+        << (p.value ? p.unit : "") << "," << Csv(p.shown) << "\n";
+  for (const Quantity& q : Intermediates(r))
+    out << Csv(q.name) << "," << Csv(q.value) << "," << q.unit << ",\n";
+  if (!sim) return;
+  const std::string what = r.circuit == Circuit::Astable ? "frequency" : "pulse";
+  for (const SimulationRow& row : sim->rows) {
+    const std::string at = " at pot " + Plain(row.pot);
+    out << "simulated " << what << at << "," << (row.worked ? Plain(row.measured) : "") << ","
+        << SimUnit(r.circuit) << ",\n";
+    out << "ratio to asked" << at << "," << (row.worked ? Plain(row.measured / sim->asked) : "")
+        << ",,\n";
+    if (r.circuit == Circuit::Astable)
+      out << "duty" << at << "," << (row.worked ? Plain(row.duty) : "") << ",,\n";
+  }
+}
+
+// --- exports ----------------------------------------------------------------
+
+void WriteWholeFile(const fs::path& file, const std::string& text) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  if (!out) throw std::runtime_error("cannot write " + file.string());
+}
+
+void WriteSchematic(const DesignResult& r, const fs::path& file) {
+  if (EndsWith(file.string(), ".svg")) {
+    const Schematic& drawing =
+        r.circuit == Circuit::Astable ? AstableSchematic() : MonostableSchematic();
+    WriteWholeFile(file, SchematicSvg(drawing, r.screen));
+  } else {
+    WritePng(RenderPicture(r.screen), file);
+  }
+}
+
+double Period(const DesignResult& r) {
+  return r.circuit == Circuit::Astable ? 1.0 / r.design.frequency : r.design.pulseDuration;
+}
+
+std::string Netlist(const DesignResult& r, double pot, double astableSupply) {
+  if (r.circuit == Circuit::Astable)
+    return WriteAstableNetlist(AstableFor(r, pot, astableSupply), AstableTransient(Period(r)));
+  return WriteMonostableNetlist(MonostableFor(r, pot), MonostableTransient(Period(r)));
+}
+
+void WritePlot(const DesignResult& r, double pot, double astableSupply, const fs::path& file) {
+  PlotSpec spec;
+  const Rgb outColour{0, 70, 200}, capColour{200, 30, 30}, pinColour{0, 140, 60};
+  const std::string potText = "R3 at " + Plain(pot) + " of its track";
+  Waveform w;
+  if (r.circuit == Circuit::Astable) {
+    const AstableRun run = SimulateAstable(AstableFor(r, pot, astableSupply), r.design.frequency);
+    w = run.waveform;
+    spec.title = "Astable, " + potText;
+    spec.supply = astableSupply;
+    spec.to = w.time.back();
+    const double shown = run.measured ? 3 / run.measured->frequency : spec.to;
+    spec.from = std::max(0.0, spec.to - shown);
+    spec.traces = {{kOutNode, "output (pin 3)", outColour},
+                   {kCapacitorNode, "capacitor C1", capColour},
+                   {kAstableWatchNode, "pins 2 and 6", pinColour}};
+  } else {
+    const MonostableRun run = SimulateMonostable(MonostableFor(r, pot), r.design.pulseDuration);
+    w = run.waveform;
+    spec.title = "Monostable, " + potText + ", triggered at " +
+                 WithUnit(run.triggerAt, "s");
+    spec.supply = r.design.supplyVoltage;
+    spec.from = 0;
+    spec.to = w.time.back();
+    spec.traces = {{kOutNode, "output (pin 3)", outColour},
+                   {kCapacitorNode, "capacitor C2", capColour},
+                   {kMonostableWatchNode, "pins 6 and 7", pinColour}};
+  }
+  WritePng(PlotWaveform(w, spec), file);
+}
+
+}  // namespace
+
+DesignResult RunDesign(Circuit circuit, const DesignState& inputs, const fs::path& driveC) {
+  CliHost host;
+  Program p;
+  p.driveC = driveC;
+  p.screen.host = &host;
+  p.design = inputs;
+  try {
+    if (circuit == Circuit::Astable) {
+      CalculateAstable(p);
+      DrawAstableSchematic(p);
+      ShowAstableResults(p);
+    } else {
+      CalculateMonostable(p);
+      DrawMonostableSchematic(p);
+      ShowMonostableResults(p);
+    }
+  } catch (const ProgramEnd& end) {
+    throw DesignStopped{end.status, host.shown ? FatalMessage(*host.shown) : "fatal stop"};
+  }
+  if (!host.shown) throw DesignStopped{kFatalStop, "the results panel never showed"};
+  DesignResult r;
+  r.circuit = circuit;
+  r.design = p.design;
+  r.screen = *host.shown;
+  r.title = Trim(RowText(r.screen, 1, 1, kColumns));
+  r.parts = ReadPanel(r.screen, circuit, r.design);
+  const DesignState& d = r.design;
+  r.timingResistance = circuit == Circuit::Astable
+                           ? AstableResistance(d.astableCapacitor, d.frequency)
+                           : MonostableResistance(d.monostableCapacitor, d.pulseDuration);
+  Program scratch;
+  scratch.screen.host = &host;
+  r.resistorFile = std::string(SplitTiming(scratch, r.timingResistance, d.toleranceClass));
+  r.potentiometerFile = std::string(kPotentiometerFile);
+  return r;
+}
+
+int RunDesignCommand(const std::vector<std::string>& args, const fs::path& defaultDriveC) {
+  DesignOptions o;
+  try {
+    o = ParseDesignOptions(args, defaultDriveC);
+  } catch (const UsageProblem& e) {
+    std::fprintf(stderr, "trilloben design: %s (see trilloben design --help)\n", e.what.c_str());
+    return kUsageError;
+  }
+  if (o.help) {
+    std::fwrite(kDesignUsage.data(), 1, kDesignUsage.size(), stdout);
+    return 0;
+  }
+  DesignResult result;
+  try {
+    result = RunDesign(o.circuit, EnteredValues(o), o.driveC);
+  } catch (const DesignStopped& stop) {
+    std::fprintf(stderr, "%s\n", stop.message.c_str());
+    return stop.status;
+  }
+  double astableSupply = kDefaultAstableSupply;
+  if (o.circuit == Circuit::Astable && o.supply) {
+    astableSupply = ParseNumber(*o.supply);
+    if (!(astableSupply >= 5 && astableSupply <= 15)) {
+      std::fprintf(stderr, "trilloben design: --supply %s: the astable runs on 5 to 15 V\n",
+                   o.supply->c_str());
+      return kUsageError;
+    }
+  }
+  try {
+    std::optional<Simulation> sim;
+    if (o.simulate) sim = Simulate(result, astableSupply);
+    std::ostringstream out;
+    if (o.format == "json") WriteJson(out, result, sim);
+    else if (o.format == "csv") WriteCsv(out, result, sim);
+    else WriteText(out, result, sim);
+    if (o.schematic) WriteSchematic(result, *o.schematic);
+    if (o.spice) WriteWholeFile(*o.spice, Netlist(result, o.pot, astableSupply));
+    if (o.plot) WritePlot(result, o.pot, astableSupply, *o.plot);
+    const std::string text = out.str();
+    std::fwrite(text.data(), 1, text.size(), stdout);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "trilloben: %s\n", e.what());
+    return kOtherError;
+  }
+  return 0;
+}
+
+}  // namespace trilloben

@@ -1,0 +1,54 @@
+// `trilloben design astable|monostable`: a design without the screens, on
+// the program's own entry checks, calculations, drawings and panel, with
+// exports and the simulation check.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "program/program.h"
+#include "screen/screen.h"
+
+namespace trilloben {
+
+enum class Circuit { Astable, Monostable };
+
+// One row of the results panel: the part, what the panel shows (UTF-8, the
+// ohm sign as U+03A9) and, for a quantity, its plain value and unit.
+struct PanelLine {
+  std::string part;
+  std::string shown;
+  std::optional<double> value;
+  std::string unit;  // "ohm", "F", "Hz", "s", "V"; empty for a fixed part
+};
+
+struct DesignResult {
+  Circuit circuit = Circuit::Astable;
+  DesignState design;  // as the panel read it
+  std::string title;
+  std::vector<PanelLine> parts;
+  float timingResistance = 0;  // ohms
+  std::string resistorFile;    // the DOS paths the lookups read
+  std::string potentiometerFile;
+  Screen screen;  // the results screen as the program shows it
+};
+
+// The design stopped: status 2 with the entry form's message for a value the
+// form rejects, 255 with the fatal stop's message.
+struct DesignStopped {
+  int status = 0;
+  std::string message;
+};
+
+// Runs the program's stages on the inputs in `inputs` (frequency, or pulse
+// duration and supply voltage, and the tolerance class, as stored).
+// Throws DesignStopped.
+DesignResult RunDesign(Circuit circuit, const DesignState& inputs,
+                       const std::filesystem::path& driveC);
+
+// The command: args[0] is "design". Returns the exit status.
+int RunDesignCommand(const std::vector<std::string>& args, const std::filesystem::path& defaultDriveC);
+
+}  // namespace trilloben

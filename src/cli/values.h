@@ -1,0 +1,30 @@
+// `trilloben values`: value files from a text list of resistances, and the
+// list of one.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "design/value_file.h"
+
+namespace trilloben {
+
+// A resistance written as on a parts list: 470, 470R, 4R7, 4k7, 10K, 2.2M,
+// 2M2, 1.5k, 1G, with an optional "ohm", "ohms" or "Ω" after it. Nothing
+// when the text is not one of these forms or not a positive finite number.
+std::optional<double> ParseResistance(std::string_view text);
+
+// A resistance in the short form ParseResistance reads: 470R, 4k7, 10k, 2M2.
+std::string ResistanceCode(double ohms);
+
+// The list's resistances, sorted, each once. Blank lines and lines starting
+// with # are skipped; anything else that is not a resistance throws
+// ValueListError naming `name` and the line.
+std::vector<double> ReadResistanceList(std::string_view text, std::string_view name);
+
+// The command: argv[0] is "values". Returns the exit status.
+int RunValuesCommand(const std::vector<std::string>& args);
+
+}  // namespace trilloben
