@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -24,6 +25,15 @@ namespace trilloben {
 namespace {
 
 struct WindowClosed {};
+
+// SIGTERM and SIGHUP end the run at the next turn of the event loop (at most
+// a blink interval away), so the window and the audio device are closed
+// properly; SDL's own handlers are off.
+volatile std::sig_atomic_t stopSignal = 0;
+extern "C" void RememberStopSignal(int signal) { stopSignal = signal; }
+struct WindowStopped {
+  int signal;
+};
 
 constexpr int kBellHz = 800;
 constexpr int kBellMs = 200;
@@ -190,6 +200,7 @@ Key WindowHost::WaitKey(const Screen& screen) {
   SDL_Event event;
   for (;;) {
     while (SDL_PollEvent(&event)) Handle(event);
+    if (stopSignal != 0) throw WindowStopped{stopSignal};
     if (!keys_.empty()) break;
     const std::uint32_t now = SDL_GetTicks();
     // The cursor starts visible at every wait, so it shows right after a key.
@@ -251,11 +262,15 @@ extern "C" __attribute__((visibility("default"))) int trilloben_window_main(
     std::fputs("trilloben: the window part does not match this program\n", stderr);
     return 2;
   }
+  std::signal(SIGTERM, RememberStopSignal);
+  std::signal(SIGHUP, RememberStopSignal);
   WindowHost host;
   if (!host.Open()) return 2;
   try {
     return (*call->program)(host);
   } catch (const WindowClosed&) {
     return 0;
+  } catch (const WindowStopped& stop) {
+    return 128 + stop.signal;
   }
 }
