@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -289,16 +290,19 @@ DesignState EnteredValues(const DesignOptions& o) {
 
 constexpr double kPotSettings[] = {0, 0.5, 1};
 
+// A stored value as the decimal it stands for (0.1 uF, not 0.100000001 uF).
+double Decimal(float value) { return std::strtod(Plain(value).c_str(), nullptr); }
+
 AstableCircuit AstableFor(const DesignResult& r, double pot, double supply) {
   const DesignState& d = r.design;
-  return {d.chosenResistor, d.chosenResistor, d.chosenPotentiometer, pot, d.astableCapacitor,
-          1e-7, supply};
+  return {Decimal(d.chosenResistor), Decimal(d.chosenResistor), Decimal(d.chosenPotentiometer),
+          pot, Decimal(d.astableCapacitor), 1e-7, supply};
 }
 
 MonostableCircuit MonostableFor(const DesignResult& r, double pot) {
   const DesignState& d = r.design;
-  return {d.chosenResistor, d.chosenPullUp, d.chosenPotentiometer, pot, 1e-6,
-          d.monostableCapacitor, 1e-7, d.supplyVoltage};
+  return {Decimal(d.chosenResistor), Decimal(d.chosenPullUp), Decimal(d.chosenPotentiometer), pot,
+          1e-6, Decimal(d.monostableCapacitor), 1e-7, Decimal(d.supplyVoltage)};
 }
 
 struct SimulationRow {

@@ -38,7 +38,8 @@ std::string_view Trim(std::string_view s) {
 bool EndsWithNoCase(std::string_view s, std::string_view tail) {
   if (s.size() < tail.size()) return false;
   for (std::size_t i = 0; i < tail.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(s[s.size() - tail.size() + i])) != tail[i])
+    if (std::tolower(static_cast<unsigned char>(s[s.size() - tail.size() + i])) !=
+        static_cast<unsigned char>(tail[i]))
       return false;
   return true;
 }

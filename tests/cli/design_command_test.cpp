@@ -1,0 +1,413 @@
+// `trilloben design`: goldens from the worked examples (astable 1000 Hz
+// class 5: 13 kilohms, a 2 kilohm potentiometer, 0.1 uF; monostable 1 ms,
+// 9 V, class 5: 0.1 uF, R 9090.909, targets 8181.818, 909.091 and 90000,
+// looked up in the E24 and 1-2-5 files), the entry forms' messages, fatal
+// stops, the exports and the simulation report.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "cli_run.h"
+
+namespace trilloben::testing {
+namespace {
+
+const std::string kDrive = " --drive-c " + kShippedDriveC;
+
+const char* const kAstableText = R"(ZEVA - TRILLOBEN ASTABLE MULTIVIBRATOR
+
+R1     13000 ohm          13 KΩ
+R2     13000 ohm          13 KΩ
+R3     2000 ohm           2 KΩ
+C1     1e-07 F            .1 uf
+C2     1e-07 F            .1uf
+D1                        1N4001
+IC1                       555
+Freq   1000 Hz            1 kHz
+Vcc                       5 to 15 Vdc
+
+timing resistance      14400 ohm
+resistor target        12960 ohm
+potentiometer target   1440.0004 ohm
+tolerance class        5 %
+resistor file          C:\quorvelt\5RESARY.DAT
+potentiometer file     C:\quorvelt\POTARRAY.DAT
+)";
+
+const char* const kAstableCsv = R"(name,value,unit,shown
+R1,13000,ohm,13 KΩ
+R2,13000,ohm,13 KΩ
+R3,2000,ohm,2 KΩ
+C1,1e-07,F,.1 uf
+C2,1e-07,F,.1uf
+D1,,,1N4001
+IC1,,,555
+Freq,1000,Hz,1 kHz
+Vcc,,,5 to 15 Vdc
+timing resistance,14400,ohm,
+resistor target,12960,ohm,
+potentiometer target,1440.0004,ohm,
+tolerance class,5,%,
+resistor file,C:\quorvelt\5RESARY.DAT,,
+potentiometer file,C:\quorvelt\POTARRAY.DAT,,
+)";
+
+const char* const kAstableJson = R"({
+  "circuit": "astable",
+  "title": "ZEVA - TRILLOBEN ASTABLE MULTIVIBRATOR",
+  "parts": [
+    {"part": "R1", "value": 13000, "unit": "ohm", "shown": "13 KΩ"},
+    {"part": "R2", "value": 13000, "unit": "ohm", "shown": "13 KΩ"},
+    {"part": "R3", "value": 2000, "unit": "ohm", "shown": "2 KΩ"},
+    {"part": "C1", "value": 1e-07, "unit": "F", "shown": ".1 uf"},
+    {"part": "C2", "value": 1e-07, "unit": "F", "shown": ".1uf"},
+    {"part": "D1", "value": null, "unit": null, "shown": "1N4001"},
+    {"part": "IC1", "value": null, "unit": null, "shown": "555"},
+    {"part": "Freq", "value": 1000, "unit": "Hz", "shown": "1 kHz"},
+    {"part": "Vcc", "value": null, "unit": null, "shown": "5 to 15 Vdc"}
+  ],
+  "design": {
+    "timing_resistance": 14400,
+    "resistor_target": 12960,
+    "potentiometer_target": 1440.0004,
+    "tolerance_class": 5,
+    "resistor_file": "C:\\quorvelt\\5RESARY.DAT",
+    "potentiometer_file": "C:\\quorvelt\\POTARRAY.DAT"
+  }
+}
+)";
+
+// 8200 x 0.001 and 91000 x 0.001 in single precision are 8.2000008 and
+// 91.000008, shown to seven digits.
+const char* const kMonostableText = R"(ZEVA - TRILLOBEN MONOSTABLE MULTIVIBRATOR
+
+R1     8200 ohm           8.200001 KΩ
+R2     91000 ohm          91.00001 KΩ
+R3     1000 ohm           1 KΩ
+C1     1e-06 F            1 uf
+C2     1e-07 F            .1 uf
+C3     1e-07 F            .1 uf
+IC1                       555
+Time   0.001 s            .001 sec
+Vcc    9 V                9 Vdc
+
+timing resistance      9090.909 ohm
+resistor target        8181.8184 ohm
+potentiometer target   909.0911 ohm
+pull-up target         90000 ohm
+tolerance class        5 %
+resistor file          C:\quorvelt\5RESARY.DAT
+potentiometer file     C:\quorvelt\POTARRAY.DAT
+)";
+
+const char* const kMonostableCsv = R"(name,value,unit,shown
+R1,8200,ohm,8.200001 KΩ
+R2,91000,ohm,91.00001 KΩ
+R3,1000,ohm,1 KΩ
+C1,1e-06,F,1 uf
+C2,1e-07,F,.1 uf
+C3,1e-07,F,.1 uf
+IC1,,,555
+Time,0.001,s,.001 sec
+Vcc,9,V,9 Vdc
+timing resistance,9090.909,ohm,
+resistor target,8181.8184,ohm,
+potentiometer target,909.0911,ohm,
+pull-up target,90000,ohm,
+tolerance class,5,%,
+resistor file,C:\quorvelt\5RESARY.DAT,,
+potentiometer file,C:\quorvelt\POTARRAY.DAT,,
+)";
+
+const char* const kMonostableJson = R"({
+  "circuit": "monostable",
+  "title": "ZEVA - TRILLOBEN MONOSTABLE MULTIVIBRATOR",
+  "parts": [
+    {"part": "R1", "value": 8200, "unit": "ohm", "shown": "8.200001 KΩ"},
+    {"part": "R2", "value": 91000, "unit": "ohm", "shown": "91.00001 KΩ"},
+    {"part": "R3", "value": 1000, "unit": "ohm", "shown": "1 KΩ"},
+    {"part": "C1", "value": 1e-06, "unit": "F", "shown": "1 uf"},
+    {"part": "C2", "value": 1e-07, "unit": "F", "shown": ".1 uf"},
+    {"part": "C3", "value": 1e-07, "unit": "F", "shown": ".1 uf"},
+    {"part": "IC1", "value": null, "unit": null, "shown": "555"},
+    {"part": "Time", "value": 0.001, "unit": "s", "shown": ".001 sec"},
+    {"part": "Vcc", "value": 9, "unit": "V", "shown": "9 Vdc"}
+  ],
+  "design": {
+    "timing_resistance": 9090.909,
+    "resistor_target": 8181.8184,
+    "potentiometer_target": 909.0911,
+    "pull_up_target": 90000,
+    "tolerance_class": 5,
+    "resistor_file": "C:\\quorvelt\\5RESARY.DAT",
+    "potentiometer_file": "C:\\quorvelt\\POTARRAY.DAT"
+  }
+}
+)";
+
+struct Golden {
+  const char* arguments;
+  const char* expected;
+};
+
+class DesignGolden : public ::testing::TestWithParam<Golden> {};
+
+TEST_P(DesignGolden, PrintsThePanelAndTheDesignValues) {
+  const CliRun run = RunCli(std::string(GetParam().arguments) + kDrive);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WorkedExamples, DesignGolden,
+    ::testing::Values(
+        Golden{"design astable --frequency 1000 --tolerance 5", kAstableText},
+        Golden{"design astable --frequency 1000 --tolerance 5 --format csv", kAstableCsv},
+        Golden{"design astable --frequency 1000 --tolerance 5 --format json", kAstableJson},
+        Golden{"design monostable --pulse 0.001 --supply 9 --tolerance 5", kMonostableText},
+        Golden{"design monostable --pulse .001 --supply 9 --tolerance 5 --format csv",
+               kMonostableCsv},
+        Golden{"design monostable --pulse 1E-3 --supply 9 --tolerance 5 --format json",
+               kMonostableJson}));
+
+// The first rows of the CSV: the parts the panel lists.
+std::string PanelCsv(const std::string& arguments) {
+  const CliRun run = RunCli(arguments + " --format csv" + kDrive);
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::size_t end = run.out.find("timing resistance");
+  return run.out.substr(0, end);
+}
+
+TEST(DesignEdges, BandEdgesAndOtherClasses) {
+  // 5000 Hz, class 10: 0.1 uF, R 2880, targets 2304 and 575.99994; E12 gives
+  // 2200, the potentiometer file 1000.
+  EXPECT_EQ(PanelCsv("design astable --frequency 5000 --tolerance 10"),
+            "name,value,unit,shown\nR1,2200,ohm,2.2 KΩ\nR2,2200,ohm,2.2 KΩ\nR3,1000,ohm,1 KΩ\n"
+            "C1,1e-07,F,.1 uf\nC2,1e-07,F,.1uf\nD1,,,1N4001\nIC1,,,555\nFreq,5000,Hz,5 kHz\n"
+            "Vcc,,,5 to 15 Vdc\n");
+  // 10 s, 15 V, no class (1 %): 1000 uF, R 9090.9, target 8909.09 gives 8870
+  // from E96; the pull-up target 150000 is an E96 value; 181.8 gives 200.
+  EXPECT_EQ(PanelCsv("design monostable --pulse 10 --supply 15"),
+            "name,value,unit,shown\nR1,8870,ohm,8.870001 KΩ\nR2,150000,ohm,150 KΩ\n"
+            "R3,200,ohm,200 Ω\nC1,1e-06,F,1 uf\nC2,0.001,F,1000 uf\nC3,1e-07,F,.1 uf\n"
+            "IC1,,,555\nTime,10,s,10 sec\nVcc,15,V,15 Vdc\n");
+}
+
+struct Rejected {
+  const char* arguments;
+  int status;
+  const char* message;
+};
+
+class DesignRejected : public ::testing::TestWithParam<Rejected> {};
+
+TEST_P(DesignRejected, TheFormsMessageAndItsStatus) {
+  const CliRun run = RunCli(std::string(GetParam().arguments) + kDrive);
+  EXPECT_EQ(run.status, GetParam().status);
+  EXPECT_EQ(run.err, std::string(GetParam().message) + "\n");
+  EXPECT_EQ(run.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EntryChecks, DesignRejected,
+    ::testing::Values(
+        Rejected{"design astable --frequency -5", 2, "Frequency must be positive."},
+        Rejected{"design astable --frequency ''", 2, "Frequeny must be greater then zero."},
+        Rejected{"design astable --frequency 0.05", 2, "Frequency out of range."},
+        Rejected{"design astable --frequency 108000010", 2, "Frequency out of range."},
+        Rejected{"design monostable --pulse -1 --supply 9", 2, "Pluse duration must be positive."},
+        Rejected{"design monostable --pulse 0 --supply 9", 2,
+                 "Pulse duration must be greater then 0."},
+        Rejected{"design monostable --pulse 90001 --supply 9", 2, "Beyond design range."},
+        Rejected{"design monostable --pulse 1 --supply -12", 2, "Vcc must be positive."},
+        Rejected{"design monostable --pulse 1 --supply 4.9", 2, "Vcc must be greater then 5."},
+        Rejected{"design monostable --pulse 1 --supply 15.5", 2, "Max supply voltage is 15 vdc."},
+        Rejected{"design astable --frequency 1E39", 255, "Overflow"}));
+
+TEST(DesignBounds, TheFormsOwnBoundsAreAccepted) {
+  for (const char* arguments : {"design astable --frequency 0.09", "design astable --frequency 108000000",
+                                "design monostable --pulse 0.000001 --supply 5",
+                                "design monostable --pulse 90000 --supply 15"}) {
+    const CliRun run = RunCli(std::string(arguments) + kDrive);
+    EXPECT_EQ(run.status, 0) << arguments << ": " << run.err;
+  }
+}
+
+TEST(DesignFatalStops, LookupStopsAreTheirMessageAndStatus255) {
+  TempDir drive;
+  std::filesystem::create_directories(drive.path / "quorvelt");
+  std::filesystem::copy_file(kShippedDriveC + "/quorvelt/POTARRAY.DAT",
+                             drive.path / "quorvelt" / "POTARRAY.DAT");
+  {
+    std::ofstream list(drive.path / "list.txt");
+    list << "10\n100\n1k\n10k\n100k\n1M\n10M\n";
+  }
+  ASSERT_EQ(RunCli("values make " + (drive.path / "list.txt").string() + " " +
+                   (drive.path / "quorvelt" / "1RESARY.DAT").string())
+                .status,
+            0);
+  // 108 MHz, class 1: a resistor target of 1.307 ohms, below the file's 10.
+  const CliRun low = RunCli("design astable --frequency 108000000 --drive-c " + drive.path.string());
+  EXPECT_EQ(low.status, 255);
+  EXPECT_TRUE(low.err.starts_with("Bad record number")) << low.err;
+  EXPECT_EQ(low.out, "");
+
+  TempDir empty;
+  const CliRun missing = RunCli("design astable --frequency 1000 --drive-c " + empty.path.string());
+  EXPECT_EQ(missing.status, 255);
+  EXPECT_TRUE(missing.err.starts_with("Path not found")) << missing.err;
+}
+
+TEST(DesignDriveC, ValueFilesAreOnlyRead) {
+  TempDir drive;
+  std::filesystem::copy(kShippedDriveC, drive.path / "c", std::filesystem::copy_options::recursive);
+  const auto listing = [&] {
+    std::string text;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(drive.path / "c"))
+      text += e.path().string() + " " +
+              (e.is_regular_file() ? std::to_string(e.file_size()) : std::string("dir")) + "\n";
+    return text;
+  };
+  const std::string before = listing();
+  const CliRun run = RunCli("design monostable --pulse 0.001 --supply 9 --tolerance 5 --drive-c " +
+                            (drive.path / "c").string());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(listing(), before);
+}
+
+TEST(DesignSchematic, PngIsTheResultsScreenTheProgramShows) {
+  TempDir dir;
+  {
+    std::ofstream keys(dir.path / "keys");
+    keys << "\n1\n1000\n5\n";
+  }
+  const CliRun shown = RunCli("--headless --keys " + (dir.path / "keys").string() + " --png " +
+                              (dir.path / "program.png").string() + kDrive);
+  ASSERT_EQ(shown.status, 3) << shown.err;  // waiting at the panel's prompt
+  const CliRun cli = RunCli("design astable --frequency 1000 --tolerance 5 --schematic " +
+                            (dir.path / "cli.png").string() + kDrive);
+  ASSERT_EQ(cli.status, 0) << cli.err;
+  const std::string a = ReadText(dir.path / "program.png"), b = ReadText(dir.path / "cli.png");
+  EXPECT_FALSE(a.empty());
+  EXPECT_TRUE(a == b) << "the exported picture differs from the program's screen";
+}
+
+int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST(DesignSchematic, SvgHasTheDrawingsStrokesFillsAndTexts) {
+  TempDir dir;
+  const auto file = dir.path / "a.svg";
+  ASSERT_EQ(RunCli("design astable --frequency 1000 --tolerance 5 --schematic " + file.string() + kDrive)
+                .status,
+            0);
+  const std::string svg = ReadText(file);
+  EXPECT_TRUE(svg.starts_with("<?xml")) << svg.substr(0, 80);
+  EXPECT_EQ(Count(svg, "<svg "), 1);
+  EXPECT_NE(svg.find("viewBox=\"0 0 640 480\""), std::string::npos);
+  // 71 pen-command strings of one move each, 7 circles: 2 rings, 5 dots.
+  EXPECT_EQ(Count(svg, "<line "), 71);
+  EXPECT_EQ(Count(svg, "<circle "), 7);
+  EXPECT_EQ(Count(svg, "r=\"3\""), 2);
+  EXPECT_EQ(Count(svg, "r=\"2\""), 5);
+  // The blue field inside the frame and the black panel.
+  EXPECT_NE(svg.find("<rect x=\"2\" y=\"19\" width=\"636\" height=\"444\" fill=\"#0000aa\"/>"),
+            std::string::npos);
+  EXPECT_NE(svg.find("<rect x=\"9\" y=\"26\" width=\"171\" height=\"154\" fill=\"#000000\"/>"),
+            std::string::npos);
+  // The divider x = 60 from y = 25 to 180.
+  EXPECT_NE(svg.find("<line x1=\"60.5\" y1=\"25.5\" x2=\"60.5\" y2=\"180.5\"/>"), std::string::npos);
+  // Labels in white, the panel in yellow, the ohm sign as Unicode.
+  for (const char* label : {">D1<", ">R1<", ">R2<", ">R3<", ">C1<", ">C2<", ">IC1<", ">Out<", ">+Vcc<"})
+    EXPECT_NE(svg.find(std::string("fill=\"#ffffff\"") + label), std::string::npos) << label;
+  EXPECT_NE(svg.find("fill=\"#ffff55\">ZEVA - TRILLOBEN ASTABLE MULTIVIBRATOR<"), std::string::npos);
+  EXPECT_NE(svg.find("fill=\"#ffff55\"> 13 K\u03a9<"), std::string::npos);
+  EXPECT_NE(svg.find("Press &lt;ENTER&gt; to return to the MAIN MENU."), std::string::npos);
+}
+
+TEST(DesignSpice, NetlistOfTheDesignAtTheGivenPot) {
+  TempDir dir;
+  const auto file = dir.path / "a.cir";
+  ASSERT_EQ(RunCli("design astable --frequency 1000 --tolerance 5 --pot 0.25 --spice " + file.string() + kDrive)
+                .status,
+            0);
+  const std::string netlist = ReadText(file);
+  EXPECT_NE(netlist.find("\nR1 vcc dis 13000 "), std::string::npos);
+  EXPECT_NE(netlist.find("\nR2 dis trig 13000 "), std::string::npos);
+  EXPECT_NE(netlist.find("\nR3 trig cap 500 "), std::string::npos);
+  EXPECT_NE(netlist.find("\nC1 cap 0 1e-07 "), std::string::npos);
+  EXPECT_NE(netlist.find(".subckt TIMER555"), std::string::npos);
+  EXPECT_NE(netlist.find(".model D1N4001 D("), std::string::npos);
+  EXPECT_TRUE(netlist.ends_with(".end\n"));
+}
+
+TEST(DesignSimulate, ReportsTheAstableAsItRuns) {
+  const CliRun run = RunCli("design astable --frequency 1000 --tolerance 5 --simulate --format json" + kDrive);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::regex ratio("\"pot\": ([0-9.]+), \"frequency\": [0-9.e+]+, \"unit\": \"Hz\", \"ratio\": ([0-9.]+)");
+  std::vector<double> ratios;
+  for (std::sregex_iterator m(run.out.begin(), run.out.end(), ratio), end; m != end; ++m)
+    ratios.push_back(std::stod((*m)[2]));
+  ASSERT_EQ(ratios.size(), 3u) << run.out;
+  EXPECT_GT(ratios[0], 0.45);
+  EXPECT_LT(ratios[0], 0.58);
+  EXPECT_LT(ratios[0], ratios[1]);
+  EXPECT_LT(ratios[1], ratios[2]);
+  EXPECT_NE(run.out.find("runs slower than asked"), std::string::npos);
+  EXPECT_NE(run.out.find("Turning R3 up makes it run faster"), std::string::npos);
+}
+
+TEST(DesignSimulate, ReportsTheMonostablePulse) {
+  const CliRun run = RunCli("design monostable --pulse 0.001 --supply 9 --tolerance 5 --simulate" + kDrive);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("R3 at 0    pulse "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("0.90 x asked"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("The pulse is shorter than asked"), std::string::npos);
+}
+
+TEST(DesignSimulate, WithoutNgspiceSaysSo) {
+  const CliRun run =
+      RunCli("design astable --frequency 1000 --simulate" + kDrive, "PATH=/nonexistent");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("ngspice is not installed"), std::string::npos) << run.err;
+}
+
+TEST(DesignPlot, WritesAPictureOfTheTraces) {
+  TempDir dir;
+  const auto file = dir.path / "plot.png";
+  ASSERT_EQ(RunCli("design monostable --pulse 0.01 --supply 12 --plot " + file.string() + kDrive).status, 0);
+  const std::string png = ReadText(file);
+  ASSERT_GT(png.size(), 24u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  const auto be32 = [&](std::size_t at) {
+    return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+           (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+  };
+  EXPECT_EQ(be32(16), 800);
+  EXPECT_EQ(be32(20), 500);
+}
+
+TEST(DesignUsage, HelpAndBadOptions) {
+  for (const char* help : {"design --help", "design astable --help", "values --help"}) {
+    const CliRun run = RunCli(help);
+    EXPECT_EQ(run.status, 0) << help;
+    EXPECT_TRUE(run.out.starts_with("Usage: trilloben")) << help;
+  }
+  for (const char* bad : {"design", "design triangle", "design astable", "design monostable --pulse 1",
+                          "design astable --frequency 1000 --format xml",
+                          "design astable --frequency 1000 --pot 2",
+                          "design astable --frequency 1000 --schematic a.gif",
+                          "design astable --frequency 1000 --drive-c /nonexistent-dir"}) {
+    const CliRun run = RunCli(bad);
+    EXPECT_EQ(run.status, 2) << bad;
+    EXPECT_EQ(run.out, "") << bad;
+    EXPECT_NE(run.err, "") << bad;
+  }
+}
+
+}  // namespace
+}  // namespace trilloben::testing
