@@ -442,8 +442,8 @@ std::vector<std::string> Findings(const Circuit circuit, const Simulation& sim) 
   int glitches = 0;
   for (const SimulationRow* row : worked) glitches += row->glitches;
   if (glitches > 0)
-    said.push_back("The output also shows " + std::to_string(glitches) +
-                   " short spike(s) at its switching edges, each under 2 % of the " +
+    said.push_back("The output also shows short spikes at its switching edges (" +
+                   std::to_string(glitches) + " in the runs), each shorter than a fiftieth of the " +
                    (circuit == Circuit::Astable ? "period" : "pulse") +
                    "; a counter fed from Out may count them.");
   said.push_back("The design itself is left as the program makes it; these are the "
@@ -503,6 +503,21 @@ std::vector<Quantity> Intermediates(const DesignResult& r) {
 
 std::string SimUnit(Circuit c) { return c == Circuit::Astable ? "Hz" : "s"; }
 
+// A finding as a bullet, wrapped to fit 80 columns.
+std::string Wrapped(const std::string& text) {
+  constexpr std::size_t kWidth = 78;
+  std::string out = "-", line;
+  std::istringstream words(text);
+  for (std::string word; words >> word;) {
+    if (!line.empty() && line.size() + 1 + word.size() > kWidth - 2) {
+      out += " " + line + "\n ";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  return out + " " + line + "\n";
+}
+
 void WriteText(std::ostream& out, const DesignResult& r, const std::optional<Simulation>& sim) {
   out << r.title << "\n\n";
   char line[256];
@@ -535,7 +550,7 @@ void WriteText(std::ostream& out, const DesignResult& r, const std::optional<Sim
     out << line;
   }
   out << "\n";
-  for (const std::string& finding : Findings(r.circuit, *sim)) out << "- " << finding << "\n";
+  for (const std::string& finding : Findings(r.circuit, *sim)) out << Wrapped(finding);
 }
 
 void WriteJson(std::ostream& out, const DesignResult& r, const std::optional<Simulation>& sim) {
