@@ -5,8 +5,6 @@
 // stops, the exports and the simulation report.
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "cli_run.h"
 
 namespace trilloben::testing {
@@ -348,10 +346,10 @@ TEST(DesignSpice, NetlistOfTheDesignAtTheGivenPot) {
 TEST(DesignSimulate, ReportsTheAstableAsItRuns) {
   const CliRun run = RunCli("design astable --frequency 1000 --tolerance 5 --simulate --format json" + kDrive);
   ASSERT_EQ(run.status, 0) << run.err;
-  const std::regex ratio("\"pot\": ([0-9.]+), \"frequency\": [0-9.e+]+, \"unit\": \"Hz\", \"ratio\": ([0-9.]+)");
   std::vector<double> ratios;
-  for (std::sregex_iterator m(run.out.begin(), run.out.end(), ratio), end; m != end; ++m)
-    ratios.push_back(std::stod((*m)[2]));
+  const std::string key = "\"unit\": \"Hz\", \"ratio\": ";
+  for (std::size_t at = run.out.find(key); at != std::string::npos; at = run.out.find(key, at + 1))
+    ratios.push_back(std::stod(run.out.substr(at + key.size())));
   ASSERT_EQ(ratios.size(), 3u) << run.out;
   EXPECT_GT(ratios[0], 0.45);
   EXPECT_LT(ratios[0], 0.58);
