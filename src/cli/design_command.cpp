@@ -361,7 +361,10 @@ std::string Ratio(double ratio) {
   return text;
 }
 
+// Hertz take k and M only: "mHz" reads too much like "MHz".
 std::string WithUnit(double value, std::string_view unit) {
+  if (unit == "Hz" && std::fabs(value) < 1) return Plain(value) + " Hz";
+  if (unit == "s" && std::fabs(value) >= 1) return Plain(value) + " s";
   static constexpr struct {
     double factor;
     const char* prefix;
@@ -388,17 +391,25 @@ std::vector<std::string> Findings(const Circuit circuit, const Simulation& sim) 
     lo = std::min(lo, row->measured / sim.asked);
     hi = std::max(hi, row->measured / sim.asked);
   }
-  const bool rises = worked.size() > 1 && worked.back()->measured > worked.front()->measured * 1.01;
-  const bool falls = worked.size() > 1 && worked.back()->measured < worked.front()->measured * 0.99;
+  bool rises = worked.size() > 1, falls = worked.size() > 1;
+  for (std::size_t i = 1; i < worked.size(); ++i) {
+    rises = rises && worked[i]->measured > worked[i - 1]->measured * 1.005;
+    falls = falls && worked[i]->measured < worked[i - 1]->measured * 0.995;
+  }
   const std::string asked = circuit == Circuit::Astable ? WithUnit(sim.asked, "Hz")
                                                         : WithUnit(sim.asked, "s");
   const std::string range = Ratio(lo) == Ratio(hi) ? Ratio(lo) : Ratio(lo) + " to " + Ratio(hi);
   if (circuit == Circuit::Astable) {
+    std::string why = " The 1.44 / (R C) rule the design uses belongs to a different circuit";
+    why += hi < 0.7 ? "; in this one R1 and R2 each carry the charge or the discharge, so a "
+                      "period takes about twice as long."
+                    : ".";
+    if (sim.asked > 20000)
+      why += " At this speed the 555's switching delays and the slow recovery of the 1N4001 "
+             "take their share too.";
     if (hi < 0.97)
       said.push_back("The circuit runs slower than asked at every setting of R3: " + range +
-                     " times the " + asked + " asked. The 1.44 / (R C) rule the design uses "
-                     "belongs to a different circuit; in this one R1 and R2 each carry the "
-                     "charge or the discharge, so a period takes about twice as long.");
+                     " times the " + asked + " asked." + why);
     else if (lo > 1.03)
       said.push_back("The circuit runs faster than asked at every setting of R3: " + range +
                      " times the " + asked + " asked.");
@@ -407,10 +418,14 @@ std::vector<std::string> Findings(const Circuit circuit, const Simulation& sim) 
                      range + " times it over the track).");
     if (rises)
       said.push_back("Turning R3 up makes it run faster, not slower: pins 2 and 6 sit above R3, "
-                     "so they see the capacitor plus the voltage across R3 and switch early. R3 "
-                     "moves the frequency away from the asked value rather than trimming onto it.");
+                     "so they see the capacitor plus the voltage across R3 and switch early." +
+                     std::string(hi < 0.97 ? " R3 cannot bring the frequency down onto the "
+                                             "asked value; it only moves it."
+                                           : ""));
     else if (falls)
       said.push_back("Turning R3 up makes it run slower.");
+    else if (worked.size() > 1)
+      said.push_back("Turning R3 moves the frequency unevenly, up and down.");
     double dutyLo = worked.front()->duty, dutyHi = dutyLo;
     for (const SimulationRow* row : worked) {
       dutyLo = std::min(dutyLo, row->duty);
@@ -422,22 +437,27 @@ std::vector<std::string> Findings(const Circuit circuit, const Simulation& sim) 
   } else {
     if (hi < 0.97)
       said.push_back("The pulse is shorter than asked: " + range + " times the " + asked +
-                     " asked. R1 was picked for part of the timing resistance and R3 was meant "
-                     "to add the rest, but pins 6 and 7 sit above R3, so the threshold trips as "
-                     "much earlier as R3 adds.");
+                     " asked. R1 was picked for only part of the timing resistance, and R3 was "
+                     "meant to add the rest.");
     else if (lo > 1.03)
       said.push_back("The pulse is longer than asked: " + range + " times the " + asked +
-                     " asked.");
+                     " asked." +
+                     std::string(sim.asked < 20e-6 ? " At such short pulses the 555's own "
+                                                     "switching delays add to the pulse."
+                                                   : ""));
     else
       said.push_back("The pulse comes out close to the " + asked + " asked (" + range +
                      " times it).");
     if (hi - lo < 0.03)
-      said.push_back("Turning R3 changes the pulse by less than 3 %: it cannot trim the pulse "
-                     "onto the asked length.");
+      said.push_back("Turning R3 changes the pulse by less than 3 %: pins 6 and 7 sit above R3, "
+                     "so the threshold trips about as much earlier as R3 adds, and R3 cannot "
+                     "trim the pulse onto the asked length.");
     else if (rises)
       said.push_back("Turning R3 up lengthens the pulse.");
     else if (falls)
       said.push_back("Turning R3 up shortens the pulse.");
+    else
+      said.push_back("Turning R3 moves the pulse unevenly, up and down.");
   }
   int glitches = 0;
   for (const SimulationRow* row : worked) glitches += row->glitches;

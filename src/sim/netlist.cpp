@@ -12,6 +12,10 @@ namespace {
 constexpr double kLeastPotentiometer = 1e-3;  // ohms
 constexpr double kStepsPerPeriod = 500;
 constexpr double kAstablePeriodsShown = 12;
+// Far below the coupling capacitor's time with the pull-up (50 ms and more).
+constexpr double kLongestTriggerEdge = 1e-4;  // s
+// The model's comparator and latch need about this long to take a trigger.
+constexpr double kShortestTrigger = 0.5e-6;  // s
 
 std::string Line(const std::string& a) { return a + "\n"; }
 
@@ -44,10 +48,10 @@ std::string ControlCapacitor(const std::string& name, double farads, double supp
   return Capacitor(name, "ctrl", "0", farads, supply * 2.0 / 3.0, "pin 5 to ground");
 }
 
-// A low-going pulse from the supply to ground with edges a thousandth of
-// the width.
+// A low-going pulse from the supply to ground with sharp edges: a slow
+// edge would not get through the monostable's coupling capacitor.
 std::string TriggerPulse(const std::string& node, double supply, const Transient& t) {
-  const double edge = t.triggerWidth / 1000;
+  const double edge = std::min(t.triggerWidth / 1000, kLongestTriggerEdge);
   return Line("VTRIG " + node + " 0 PULSE(" + SpiceNumber(supply) + " 0 " +
               SpiceNumber(t.triggerAt) + " " + SpiceNumber(edge) + " " + SpiceNumber(edge) + " " +
               SpiceNumber(t.triggerWidth) + " " + SpiceNumber(t.stop * 10) +
@@ -84,7 +88,7 @@ Transient AstableTransient(double expectedPeriod) {
 Transient MonostableTransient(double expectedPulse) {
   Transient t;
   t.triggerAt = expectedPulse * 0.2;
-  t.triggerWidth = expectedPulse * 0.1;
+  t.triggerWidth = std::max(expectedPulse * 0.1, kShortestTrigger);
   t.stop = t.triggerAt + expectedPulse * 2.5;
   t.maxStep = expectedPulse / kStepsPerPeriod;
   return t;
