@@ -28,6 +28,8 @@ constexpr int kUsageError = 2;
 constexpr std::string_view kUsage =
     "Usage: trilloben [--window | --terminal] [--drive-c DIR]\n"
     "       trilloben --headless --keys FILE [--snapshot OUT] [--png OUT.png] [--drive-c DIR]\n"
+    "       trilloben design astable|monostable ...   (see trilloben design --help)\n"
+    "       trilloben values make|show ...            (see trilloben values --help)\n"
     "       trilloben --help | --version\n"
     "\n"
     "A design calculator for 555 timer circuits: astable from a frequency,\n"

@@ -258,14 +258,9 @@ DesignOptions ParseDesignOptions(const std::vector<std::string>& args, const fs:
   return o;
 }
 
-// A typed number stored as the entry form stores it. Past the single range
-// the form ends with "Overflow".
-float StoredEntry(const std::string& text) {
-  const double value = ParseNumber(text);
-  const float stored = RoundToSingle(value);
-  if (std::isinf(stored)) throw DesignStopped{kFatalStop, "Overflow"};
-  return stored;
-}
+// A typed number stored as the entry form stores it: past the single range,
+// an infinity of its sign, which the form's checks then reject.
+float StoredEntry(const std::string& text) { return RoundToSingle(ParseNumber(text)); }
 
 void CheckEntry(std::string_view rejection) {
   if (!rejection.empty()) throw DesignStopped{kUsageError, Trim(std::string(rejection))};
@@ -667,34 +662,34 @@ std::string Netlist(const DesignResult& r, double pot, double astableSupply) {
 }
 
 void WritePlot(const DesignResult& r, double pot, double astableSupply, const fs::path& file) {
-  PlotSpec spec;
+  PlotLayout plot;
   const Rgb outColour{0, 70, 200}, capColour{200, 30, 30}, pinColour{0, 140, 60};
   const std::string potText = "R3 at " + Plain(pot) + " of its track";
   Waveform w;
   if (r.circuit == Circuit::Astable) {
     const AstableRun run = SimulateAstable(AstableFor(r, pot, astableSupply), r.design.frequency);
     w = run.waveform;
-    spec.title = "Astable, " + potText;
-    spec.supply = astableSupply;
-    spec.to = w.time.back();
-    const double shown = run.measured ? 3 / run.measured->frequency : spec.to;
-    spec.from = std::max(0.0, spec.to - shown);
-    spec.traces = {{kOutNode, "output (pin 3)", outColour},
+    plot.title = "Astable, " + potText;
+    plot.supply = astableSupply;
+    plot.to = w.time.back();
+    const double shown = run.measured ? 3 / run.measured->frequency : plot.to;
+    plot.from = std::max(0.0, plot.to - shown);
+    plot.traces = {{kOutNode, "output (pin 3)", outColour},
                    {kCapacitorNode, "capacitor C1", capColour},
                    {kAstableWatchNode, "pins 2 and 6", pinColour}};
   } else {
     const MonostableRun run = SimulateMonostable(MonostableFor(r, pot), r.design.pulseDuration);
     w = run.waveform;
-    spec.title = "Monostable, " + potText + ", triggered at " +
+    plot.title = "Monostable, " + potText + ", triggered at " +
                  WithUnit(run.triggerAt, "s");
-    spec.supply = r.design.supplyVoltage;
-    spec.from = 0;
-    spec.to = w.time.back();
-    spec.traces = {{kOutNode, "output (pin 3)", outColour},
+    plot.supply = r.design.supplyVoltage;
+    plot.from = 0;
+    plot.to = w.time.back();
+    plot.traces = {{kOutNode, "output (pin 3)", outColour},
                    {kCapacitorNode, "capacitor C2", capColour},
                    {kMonostableWatchNode, "pins 6 and 7", pinColour}};
   }
-  WritePng(PlotWaveform(w, spec), file);
+  WritePng(PlotWaveform(w, plot), file);
 }
 
 }  // namespace

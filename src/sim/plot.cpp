@@ -80,27 +80,27 @@ TimeUnit TimeUnitFor(double span) {
   return {1e9, "ns"};
 }
 
-Picture PlotWaveform(const Waveform& w, const PlotSpec& spec) {
+Picture PlotWaveform(const Waveform& w, const PlotLayout& layout) {
   Picture picture;
   picture.width = kPlotWidth;
   picture.height = kPlotHeight;
   picture.rgb.assign(static_cast<std::size_t>(kPlotWidth) * kPlotHeight * 3, 255);
   Canvas canvas{picture};
 
-  double top = spec.supply;
-  for (const PlotTrace& trace : spec.traces) {
+  double top = layout.supply;
+  for (const PlotTrace& trace : layout.traces) {
     const std::vector<double>& v = w.Trace(trace.node);
     for (std::size_t i = 0; i < v.size() && i < w.time.size(); ++i)
-      if (w.time[i] >= spec.from && w.time[i] <= spec.to) top = std::max(top, v[i]);
+      if (w.time[i] >= layout.from && w.time[i] <= layout.to) top = std::max(top, v[i]);
   }
   const double voltStep = NiceStep(top, 8);
   const double voltTop = std::ceil(top / voltStep - 1e-9) * voltStep;
-  const double span = spec.to - spec.from;
+  const double span = layout.to - layout.from;
   const TimeUnit unit = TimeUnitFor(span);
   const double timeStep = NiceStep(span * unit.factor, 10);
 
   const auto px = [&](double t) {
-    return kPlotLeft + (t - spec.from) / span * (kPlotRight - kPlotLeft);
+    return kPlotLeft + (t - layout.from) / span * (kPlotRight - kPlotLeft);
   };
   const auto py = [&](double v) {
     return kPlotBottom - v / voltTop * (kPlotBottom - kPlotTop);
@@ -113,8 +113,8 @@ Picture PlotWaveform(const Waveform& w, const PlotSpec& spec) {
     const std::string label = Number(v) + " V";
     canvas.Text(kPlotLeft - 6 - Canvas::TextWidth(label), y - kGlyphHeight / 2, label, kBlack);
   }
-  const double firstTick = std::ceil(spec.from * unit.factor / timeStep - 1e-9) * timeStep;
-  for (double t = firstTick; t <= spec.to * unit.factor + timeStep * 1e-6; t += timeStep) {
+  const double firstTick = std::ceil(layout.from * unit.factor / timeStep - 1e-9) * timeStep;
+  for (double t = firstTick; t <= layout.to * unit.factor + timeStep * 1e-6; t += timeStep) {
     const int x = static_cast<int>(std::lround(px(t / unit.factor)));
     canvas.VerticalLine(x, kPlotTop, kPlotBottom, kGrid);
     canvas.VerticalLine(x, kPlotBottom, kPlotBottom + 4, kBlack);
@@ -127,7 +127,7 @@ Picture PlotWaveform(const Waveform& w, const PlotSpec& spec) {
 
   // Where the 555's comparators switch.
   for (const double fraction : {1.0 / 3, 2.0 / 3}) {
-    const int y = static_cast<int>(std::lround(py(spec.supply * fraction)));
+    const int y = static_cast<int>(std::lround(py(layout.supply * fraction)));
     canvas.HorizontalLine(kPlotLeft, kPlotRight, y, kGuide, 4);
     canvas.Text(kPlotRight - Canvas::TextWidth("2/3 Vcc") - 2, y - kGlyphHeight,
                 fraction < 0.5 ? "1/3 Vcc" : "2/3 Vcc", kGuide);
@@ -136,12 +136,12 @@ Picture PlotWaveform(const Waveform& w, const PlotSpec& spec) {
   canvas.VerticalLine(kPlotLeft, kPlotTop, kPlotBottom, kBlack);
   canvas.HorizontalLine(kPlotLeft, kPlotRight, kPlotBottom, kBlack);
 
-  for (const PlotTrace& trace : spec.traces) {
+  for (const PlotTrace& trace : layout.traces) {
     const std::vector<double>& v = w.Trace(trace.node);
     bool started = false;
     double lastX = 0, lastY = 0;
     for (std::size_t i = 0; i < v.size() && i < w.time.size(); ++i) {
-      if (w.time[i] < spec.from || w.time[i] > spec.to) continue;
+      if (w.time[i] < layout.from || w.time[i] > layout.to) continue;
       const double x = px(w.time[i]), y = py(std::clamp(v[i], 0.0, voltTop));
       if (started) canvas.Line(lastX, lastY, x, y, trace.colour);
       started = true;
@@ -150,9 +150,9 @@ Picture PlotWaveform(const Waveform& w, const PlotSpec& spec) {
     }
   }
 
-  canvas.Text(kPlotLeft, 8, spec.title, kBlack);
+  canvas.Text(kPlotLeft, 8, layout.title, kBlack);
   int legendX = kPlotLeft;
-  for (const PlotTrace& trace : spec.traces) {
+  for (const PlotTrace& trace : layout.traces) {
     canvas.Line(legendX, 34, legendX + 20, 34, trace.colour);
     canvas.Text(legendX + 26, 26, trace.label, kBlack);
     legendX += 26 + Canvas::TextWidth(trace.label) + 24;

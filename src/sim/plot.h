@@ -18,7 +18,7 @@ struct PlotTrace {
   Rgb colour;
 };
 
-struct PlotSpec {
+struct PlotLayout {
   std::string title;  // code page 437 text
   double from = 0;    // s
   double to = 0;      // s
@@ -31,7 +31,7 @@ inline constexpr int kPlotHeight = 500;
 // The plotting area inside the axes, in pixels.
 inline constexpr int kPlotLeft = 80, kPlotRight = 780, kPlotTop = 48, kPlotBottom = 440;
 
-Picture PlotWaveform(const Waveform& w, const PlotSpec& spec);
+Picture PlotWaveform(const Waveform& w, const PlotLayout& layout);
 
 // A step of 1, 2 or 5 times a power of ten that cuts `span` into at most
 // `most` parts.

@@ -221,7 +221,11 @@ INSTANTIATE_TEST_SUITE_P(
         Rejected{"design monostable --pulse 1 --supply -12", 2, "Vcc must be positive."},
         Rejected{"design monostable --pulse 1 --supply 4.9", 2, "Vcc must be greater then 5."},
         Rejected{"design monostable --pulse 1 --supply 15.5", 2, "Max supply voltage is 15 vdc."},
-        Rejected{"design astable --frequency 1E39", 255, "Overflow"}));
+        // Past the single range a typed value is held as an infinity of its sign.
+        Rejected{"design astable --frequency 1E39", 2, "Frequency out of range."},
+        Rejected{"design astable --frequency -1E39", 2, "Frequency must be positive."},
+        Rejected{"design monostable --pulse 1E39 --supply 9", 2, "Beyond design range."},
+        Rejected{"design monostable --pulse 1 --supply 1E39", 2, "Max supply voltage is 15 vdc."}));
 
 TEST(DesignBounds, TheFormsOwnBoundsAreAccepted) {
   for (const char* arguments : {"design astable --frequency 0.09", "design astable --frequency 108000000",
