@@ -86,9 +86,14 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A run of region pixels still to be looked at: its row and one of its pixels.
+// A pixel to fill from, and the run of the row it was found from (dir -1:
+// the row below, +1: the row above, 0: none), whose pixels need no second look.
 struct PendingRun {
   std::int16_t x;
   std::int16_t y;
+  std::int16_t parentLeft = 0;
+  std::int16_t parentRight = -1;
+  std::int8_t dir = 0;
 };
 
 // While a fill runs, the pixels it has coloured carry this mark, so that it
@@ -178,7 +183,7 @@ class SpanFill {
       std::fill(row + l, row + r + 1, fill_);
       topRow_ = std::min(topRow_, static_cast<int>(run.y));
       bottomRow_ = std::max(bottomRow_, static_cast<int>(run.y));
-      if (!PushRunsOfRow(l, r, run.y - 1) || !PushRunsOfRow(l, r, run.y + 1)) return Finish(false);
+      if (!PushRunsAround(run, l, r)) return Finish(false);
     }
     return Finish(true);
   }
@@ -186,25 +191,40 @@ class SpanFill {
  private:
   bool Open(std::uint8_t pixel) const { return pixel != border_ && pixel < kFilledMark; }
 
-  bool Push(int x, int y) {
+  bool Push(int x, int y, int parentLeft = 0, int parentRight = -1, int dir = 0) {
     if (runs_.size() >= limit_) return false;
     try {
-      runs_.push_back(PendingRun{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)});
+      runs_.push_back(PendingRun{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
+                                 static_cast<std::int16_t>(parentLeft),
+                                 static_cast<std::int16_t>(parentRight),
+                                 static_cast<std::int8_t>(dir)});
     } catch (const std::bad_alloc&) {
       return false;
     }
     return true;
   }
 
-  // Pushes one pixel of every open run of row y within [l, r].
-  bool PushRunsOfRow(int l, int r, int y) {
-    if (y < 0 || y >= kScreenHeight) return true;
+  // Pushes the open runs next to the filled run [l, r] of `run`'s row. In the
+  // row it came from, only what lies beyond its parent run can still be open.
+  bool PushRunsAround(const PendingRun& run, int l, int r) {
+    const int ahead = run.dir == 0 ? 1 : run.dir;
+    const int back = -ahead;
+    if (!PushRunsOfRow(l, r, run.y + ahead, l, r, ahead)) return false;
+    if (run.dir == 0) return PushRunsOfRow(l, r, run.y + back, l, r, back);
+    return PushRunsOfRow(l, std::min(r, run.parentLeft - 1), run.y + back, l, r, back) &&
+           PushRunsOfRow(std::max(l, run.parentRight + 1), r, run.y + back, l, r, back);
+  }
+
+  // Pushes one pixel of every open run of row y within [l, r], found from the
+  // filled run [fromLeft, fromRight] of row y - dir.
+  bool PushRunsOfRow(int l, int r, int y, int fromLeft, int fromRight, int dir) {
+    if (y < 0 || y >= kScreenHeight || l > r) return true;
     const std::uint8_t* row = pixels_ + static_cast<std::ptrdiff_t>(y) * kScreenWidth;
     int x = l;
     for (;;) {
       x = finder_.Find(row, x, r + 1, true);
       if (x > r) return true;
-      if (!Push(x, y)) return false;
+      if (!Push(x, y, fromLeft, fromRight, dir)) return false;
       x = finder_.Find(row, x, r + 1, false);
     }
   }

@@ -201,6 +201,48 @@ TEST(FloodFill, WindsThroughAMaze) {
             static_cast<std::size_t>(kScreenWidth * kScreenHeight));
 }
 
+// The region as the plain definition gives it: every pixel reachable in
+// four directions without entering the border colour.
+std::vector<std::uint8_t> ReferenceFill(std::vector<std::uint8_t> pixels, int x, int y, int fill,
+                                        int border) {
+  std::vector<bool> seen(pixels.size(), false);
+  std::vector<Point> todo{{x, y}};
+  while (!todo.empty()) {
+    const auto [px, py] = todo.back();
+    todo.pop_back();
+    if (px < 0 || py < 0 || px >= kScreenWidth || py >= kScreenHeight) continue;
+    const auto i = static_cast<std::size_t>(py * kScreenWidth + px);
+    if (seen[i] || pixels[i] == border) continue;
+    seen[i] = true;
+    pixels[i] = static_cast<std::uint8_t>(fill);
+    todo.insert(todo.end(), {{px + 1, py}, {px - 1, py}, {px, py + 1}, {px, py - 1}});
+  }
+  return pixels;
+}
+
+TEST(FloodFill, MatchesThePlainDefinitionOnRandomPictures) {
+  // Random walls, blobs of the fill colour and concave pockets, so runs reach
+  // past the run they were found from and turn back.
+  std::uint32_t state = 12345;
+  const auto next = [&state] {
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+  };
+  for (int picture = 0; picture < 12; ++picture) {
+    Graphics g;
+    for (int stroke = 0; stroke < 150; ++stroke) {
+      SetForeground(g.s, next() % 4 == 0 ? 2 : 15);
+      SetPenPoint(g.s, static_cast<int>(next() % kScreenWidth), static_cast<int>(next() % kScreenHeight));
+      const char* moves[] = {"U", "D", "L", "R", "E", "F", "G", "H"};
+      PenCommands(g.s, std::string(moves[next() % 8]) + std::to_string(next() % 200));
+    }
+    const int x = static_cast<int>(next() % kScreenWidth), y = static_cast<int>(next() % kScreenHeight);
+    const auto expected = ReferenceFill(g.s.canvas.pixels, x, y, 2, 15);
+    FloodFill(g.s, x, y, 2, 15);
+    ASSERT_TRUE(g.s.canvas.pixels == expected) << "picture " << picture;
+  }
+}
+
 TEST(FloodFill, NoRoomForItsRunsIsOutOfMemory) {
   RecordingHost host;
   Screen s;
