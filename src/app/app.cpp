@@ -13,7 +13,6 @@
 namespace trilloben {
 namespace {
 
-constexpr int kBlack = 0, kBlue = 1, kCyan = 3, kWhite = 7, kYellow = 14, kBrightWhite = 15;
 constexpr int kFrameBackground = 9;  // shows as blue
 
 constexpr int kFrameTopLeft = 201, kFrameTopRight = 187, kFrameBottomLeft = 200,

@@ -14,7 +14,6 @@ namespace trilloben {
 
 namespace {
 
-constexpr int kWhite = 15;
 
 std::string Colour(int index) {
   const Rgb c = kPalette[static_cast<std::size_t>(index & 15)];
@@ -86,7 +85,7 @@ std::string XmlText(const std::string& utf8) {
 
 void Steps(std::ostringstream& fills, std::ostringstream& strokes, const Schematic& drawing,
            std::span<const SchematicStep> steps) {
-  const std::string white = Colour(kWhite);
+  const std::string white = Colour(kBrightWhite);
   for (const SchematicStep& step : steps) {
     switch (step.kind) {
       case StepKind::Box: {
@@ -159,7 +158,7 @@ std::string SchematicSvg(const Schematic& drawing, const Screen& shown) {
       << "<rect width=\"" << kScreenWidth << "\" height=\"" << kScreenHeight
       << "\" fill=\"#000000\"/>\n"
       << "<g id=\"fills\">\n" << fills.str() << "</g>\n"
-      << "<g id=\"strokes\" stroke=\"" << Colour(kWhite)
+      << "<g id=\"strokes\" stroke=\"" << Colour(kBrightWhite)
       << "\" stroke-width=\"1\" fill=\"none\">\n" << strokes.str() << "</g>\n"
       << "<g id=\"texts\" xml:space=\"preserve\" font-family=\"monospace\" font-size=\"14\">\n" << texts.str() << "</g>\n"
       << "</svg>\n";

@@ -9,7 +9,6 @@
 namespace trilloben {
 namespace {
 
-constexpr int kYellow = 14;
 constexpr int kTitleRow = 1;
 constexpr int kTitleColumn = 16;
 constexpr int kPromptRow = 30;

@@ -8,9 +8,6 @@ namespace trilloben {
 namespace {
 
 constexpr int kGraphicsMode = 12;
-constexpr int kBlack = 0;
-constexpr int kBlue = 1;
-constexpr int kWhite = 15;
 constexpr double kDotRadius = 2.0;
 constexpr double kRingRadius = 3.0;
 
@@ -31,9 +28,9 @@ constexpr SchematicStep Circle(int x, int y, double radius) {
 // panel with its divider.
 constexpr std::array kFrame{
     Box(1, 18, 638, 463),
-    Fill(2, 19, kBlue, kWhite),
+    Fill(2, 19, kBlue, kBrightWhite),
     Box(8, 25, 180, 180),
-    Fill(9, 26, kBlack, kWhite),
+    Fill(9, 26, kBlack, kBrightWhite),
     Stroke(60, 25, "D155"),
 };
 
@@ -206,7 +203,7 @@ const Schematic& MonostableSchematic() { return kMonostable; }
 
 void DrawSchematic(Screen& s, const Schematic& drawing) {
   SetScreenMode(s, kGraphicsMode);
-  SetForeground(s, kWhite);
+  SetForeground(s, kBrightWhite);
   ClearScreen(s);
   for (const SchematicStep& step : drawing.frame) RunStep(s, step);
   for (const SchematicStep& step : drawing.circuit) RunStep(s, step);

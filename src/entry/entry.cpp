@@ -17,7 +17,6 @@
 namespace trilloben {
 namespace {
 
-constexpr int kBlack = 0, kBlue = 1, kCyan = 3, kWhite = 7, kBrightWhite = 15;
 
 // A row of a check table: the first row whose test holds rejects the value.
 struct Rejection {

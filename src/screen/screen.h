@@ -93,6 +93,13 @@ inline int VisibleRows(const ConsoleState& c) {
   return c.mode == ScreenMode::Graphics ? kGraphicsRows : kTextRows;
 }
 
+// The colour numbers of both screens by name. White (7) is the light grey
+// the text screen's panels use; BrightWhite (15) the pen of the schematics.
+inline constexpr int kBlack = 0, kBlue = 1, kGreen = 2, kCyan = 3, kRed = 4, kMagenta = 5,
+                     kBrown = 6, kWhite = 7, kDarkGrey = 8, kLightBlue = 9, kLightGreen = 10,
+                     kLightCyan = 11, kLightRed = 12, kLightMagenta = 13, kYellow = 14,
+                     kBrightWhite = 15;
+
 // The 16 colours of both screens, as red, green, blue.
 struct Rgb {
   std::uint8_t r, g, b;

@@ -10,7 +10,7 @@ namespace trilloben {
 
 namespace {
 
-constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kInk{0, 0, 0};
 constexpr Rgb kGrid{220, 220, 220};
 constexpr Rgb kGuide{150, 150, 150};
 constexpr int kGlyphWidth = 8, kGlyphHeight = 16;
@@ -111,19 +111,19 @@ Picture PlotWaveform(const Waveform& w, const PlotLayout& layout) {
     const int y = static_cast<int>(std::lround(py(v)));
     canvas.HorizontalLine(kPlotLeft, kPlotRight, y, kGrid);
     const std::string label = Number(v) + " V";
-    canvas.Text(kPlotLeft - 6 - Canvas::TextWidth(label), y - kGlyphHeight / 2, label, kBlack);
+    canvas.Text(kPlotLeft - 6 - Canvas::TextWidth(label), y - kGlyphHeight / 2, label, kInk);
   }
   const double firstTick = std::ceil(layout.from * unit.factor / timeStep - 1e-9) * timeStep;
   for (double t = firstTick; t <= layout.to * unit.factor + timeStep * 1e-6; t += timeStep) {
     const int x = static_cast<int>(std::lround(px(t / unit.factor)));
     canvas.VerticalLine(x, kPlotTop, kPlotBottom, kGrid);
-    canvas.VerticalLine(x, kPlotBottom, kPlotBottom + 4, kBlack);
+    canvas.VerticalLine(x, kPlotBottom, kPlotBottom + 4, kInk);
     const std::string label = Number(t);
-    canvas.Text(x - Canvas::TextWidth(label) / 2, kPlotBottom + 8, label, kBlack);
+    canvas.Text(x - Canvas::TextWidth(label) / 2, kPlotBottom + 8, label, kInk);
   }
   const std::string timeName = "time (" + unit.name + ")";
   canvas.Text((kPlotLeft + kPlotRight - Canvas::TextWidth(timeName)) / 2, kPlotBottom + 30,
-              timeName, kBlack);
+              timeName, kInk);
 
   // Where the 555's comparators switch.
   for (const double fraction : {1.0 / 3, 2.0 / 3}) {
@@ -133,8 +133,8 @@ Picture PlotWaveform(const Waveform& w, const PlotLayout& layout) {
                 fraction < 0.5 ? "1/3 Vcc" : "2/3 Vcc", kGuide);
   }
 
-  canvas.VerticalLine(kPlotLeft, kPlotTop, kPlotBottom, kBlack);
-  canvas.HorizontalLine(kPlotLeft, kPlotRight, kPlotBottom, kBlack);
+  canvas.VerticalLine(kPlotLeft, kPlotTop, kPlotBottom, kInk);
+  canvas.HorizontalLine(kPlotLeft, kPlotRight, kPlotBottom, kInk);
 
   for (const PlotTrace& trace : layout.traces) {
     const std::vector<double>& v = w.Trace(trace.node);
@@ -150,11 +150,11 @@ Picture PlotWaveform(const Waveform& w, const PlotLayout& layout) {
     }
   }
 
-  canvas.Text(kPlotLeft, 8, layout.title, kBlack);
+  canvas.Text(kPlotLeft, 8, layout.title, kInk);
   int legendX = kPlotLeft;
   for (const PlotTrace& trace : layout.traces) {
     canvas.Line(legendX, 34, legendX + 20, 34, trace.colour);
-    canvas.Text(legendX + 26, 26, trace.label, kBlack);
+    canvas.Text(legendX + 26, 26, trace.label, kInk);
     legendX += 26 + Canvas::TextWidth(trace.label) + 24;
   }
   return picture;
