@@ -7,9 +7,9 @@
 // the window hands back a key. Only while the core sleeps there does the
 // window look at the screen: it draws it as it stands, resizes and
 // exposures redraw, Alt+Enter switches to the full screen, the blink timers
-// redraw the cursor. Closing the window or SIGTERM/SIGHUP wakes the core
-// with WindowClosed or WindowStopped, which unwinds it and ends the run
-// (status 0, or 128 + the signal). When the core is busy instead (a long
+// redraw the cursor. Closing the window or SIGTERM/SIGHUP wakes the core,
+// whose WaitKey then returns no key, and the program ends the run (status
+// 0, or 128 + the signal). When the core is busy instead (a long
 // scan of a value file, say) and does not come back within half a second,
 // the window is closed and the process ends without it.
 #include <SDL.h>
@@ -29,7 +29,6 @@
 #include <cstdlib>
 #include <deque>
 #include <exception>
-#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -44,15 +43,10 @@
 namespace trilloben {
 namespace {
 
-struct WindowClosed {};
-
 // SIGTERM and SIGHUP are noted here and acted on by the window's thread at
 // the next turn of its event loop; SDL's own handlers are off.
 volatile std::sig_atomic_t stopSignal = 0;
 extern "C" void RememberStopSignal(int signal) { stopSignal = signal; }
-struct WindowStopped {
-  int signal;
-};
 
 constexpr std::uint32_t kBusyPollMs = 100;        // the event loop's turn while the core computes
 constexpr auto kGraceForTheCore = std::chrono::milliseconds(500);
@@ -63,12 +57,11 @@ struct Exchange {
   std::condition_variable changed;
   const Screen* waiting = nullptr;  // the core sleeps in WaitKey over this screen
   std::optional<Key> key;           // handed to the core
-  std::optional<int> end;           // the run ends with this status: WaitKey throws
+  std::optional<int> end;           // the run ends with this status: WaitKey gives no key
   int bells = 0;                    // asked for, not yet sounded
   bool discard = false;             // typed keys to be thrown away
   bool finished = false;            // the core's thread is done
   int status = 0;
-  std::exception_ptr error;         // what the core threw that nobody caught
   Uint32 wakeEvent = 0;             // pushed to wake the window's event loop
 };
 
@@ -78,11 +71,11 @@ void Wake(const Exchange& x) {
   SDL_PushEvent(&event);
 }
 
-// The core's side: the Host it runs on.
-class CoreHost final : public Host {
+// The core's side: the keys it runs on.
+class CoreKeys final : public WindowKeys {
  public:
-  explicit CoreHost(Exchange& x) : x_(x) {}
-  Key WaitKey(const Screen& screen) override {
+  explicit CoreKeys(Exchange& x) : x_(x) {}
+  std::optional<Key> WaitKey(const Screen& screen) override {
     std::unique_lock<std::mutex> hold(x_.lock);
     if (!x_.end) {
       x_.waiting = &screen;
@@ -90,13 +83,14 @@ class CoreHost final : public Host {
       x_.changed.wait(hold, [this] { return x_.key || x_.end; });
       x_.waiting = nullptr;
     }
-    if (x_.end) {
-      if (*x_.end == 0) throw WindowClosed{};
-      throw WindowStopped{*x_.end - 128};
-    }
+    if (x_.end) return std::nullopt;
     const Key key = *x_.key;
     x_.key.reset();
     return key;
+  }
+  int EndStatus() const override {
+    const std::lock_guard<std::mutex> hold(x_.lock);
+    return x_.end.value_or(0);
   }
   void Bell() override {
     const std::lock_guard<std::mutex> hold(x_.lock);
@@ -175,9 +169,9 @@ class WindowHost final {
 
   // False, with the reason in `failure`, when no window can be opened.
   bool Open(std::string& failure);
-  // Runs the core's `program` on a thread of its own and the window here
+  // Runs the core (the call's program) on a thread of its own and the window here
   // until it ends; returns the exit status.
-  int Run(const std::function<int(Host&)>& program);
+  int Run(const WindowModuleCall& call);
 
  private:
   void ServeRequests(Exchange& x);
@@ -377,10 +371,10 @@ void WindowHost::ServeRequests(Exchange& x) {
   }
 }
 
-int WindowHost::Run(const std::function<int(Host&)>& program) {
+int WindowHost::Run(const WindowModuleCall& call) {
   Exchange x;
   x.wakeEvent = SDL_RegisterEvents(1);
-  CoreHost core(x);
+  CoreKeys core(x);
   // Signals go to this thread, whose loop looks at them.
   sigset_t stops, old;
   sigemptyset(&stops);
@@ -388,21 +382,10 @@ int WindowHost::Run(const std::function<int(Host&)>& program) {
   sigaddset(&stops, SIGHUP);
   pthread_sigmask(SIG_BLOCK, &stops, &old);
   std::thread coreThread([&] {
-    int status = 0;
-    std::exception_ptr error;
-    try {
-      status = program(core);
-    } catch (const WindowClosed&) {
-      status = 0;
-    } catch (const WindowStopped& stop) {
-      status = 128 + stop.signal;
-    } catch (...) {
-      error = std::current_exception();
-    }
+    const int status = call.program(core, call.context);
     const std::lock_guard<std::mutex> hold(x.lock);
     x.finished = true;
     x.status = status;
-    x.error = error;
     Wake(x);
   });
   pthread_sigmask(SIG_SETMASK, &old, nullptr);
@@ -458,7 +441,6 @@ int WindowHost::Run(const std::function<int(Host&)>& program) {
     }
   }
   coreThread.join();
-  if (x.error) std::rethrow_exception(x.error);
   return x.status;
 }
 
@@ -498,13 +480,24 @@ void WindowHost::DiscardTypedKeys() {
 extern "C" __attribute__((visibility("default"))) int trilloben_window_main(
     const trilloben::WindowModuleCall* call) {
   using namespace trilloben;
-  if (!call || call->version != kWindowModuleVersion || !call->program || !call->failure) {
+  if (!call || call->version != kWindowModuleVersion || !call->program || !call->failed) {
     std::fputs("trilloben: the window part does not match this program\n", stderr);
     return kExitUsage;
   }
-  std::signal(SIGTERM, RememberStopSignal);
-  std::signal(SIGHUP, RememberStopSignal);
-  WindowHost host;
-  if (!host.Open(*call->failure)) return kWindowNotOpened;
-  return host.Run(*call->program);
+  // Nothing thrown here may reach the program, which has a C++ runtime of its own.
+  try {
+    std::signal(SIGTERM, RememberStopSignal);
+    std::signal(SIGHUP, RememberStopSignal);
+    WindowHost host;
+    if (std::string failure; !host.Open(failure)) {
+      call->failed(failure.c_str(), call->context);
+      return kWindowNotOpened;
+    }
+    return host.Run(*call);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "trilloben: the window failed: %s\n", e.what());
+  } catch (...) {
+    std::fputs("trilloben: the window failed\n", stderr);
+  }
+  return kExitFailed;
 }

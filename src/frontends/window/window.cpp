@@ -9,12 +9,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "frontends/window/window_module.h"
+#include "host/exit_status.h"
 #include "screen/program_end.h"
 
 namespace trilloben {
@@ -53,6 +55,50 @@ WindowModuleEntry LoadWindowModule(std::string& error) {
   return nullptr;
 }
 
+// The core as Host sees it, on the window's keys. The run's end is thrown
+// here, on this side, so it never passes through the window part.
+class WindowKeysHost final : public Host {
+ public:
+  explicit WindowKeysHost(WindowKeys& keys) : keys_(keys) {}
+  Key WaitKey(const Screen& screen) override {
+    if (const std::optional<Key> key = keys_.WaitKey(screen)) return *key;
+    throw ProgramEnd{keys_.EndStatus()};
+  }
+  void Bell() override { keys_.Bell(); }
+  void DiscardTypedKeys() override { keys_.DiscardTypedKeys(); }
+
+ private:
+  WindowKeys& keys_;
+};
+
+struct ProgramOnWindow {
+  const std::function<void(Host&)>* program;
+  std::exception_ptr error;  // rethrown once the window part has returned
+  std::string failure;
+};
+
+int RunProgramOnWindow(WindowKeys& keys, void* context) noexcept {
+  auto& run = *static_cast<ProgramOnWindow*>(context);
+  try {
+    WindowKeysHost host(keys);
+    (*run.program)(host);
+  } catch (const ProgramEnd& end) {
+    return end.status;
+  } catch (...) {
+    run.error = std::current_exception();
+    return kExitFailed;
+  }
+  return 0;
+}
+
+void NoteWindowFailure(const char* reason, void* context) noexcept {
+  try {
+    static_cast<ProgramOnWindow*>(context)->failure = reason;
+  } catch (...) {
+    // Out of memory for a sentence: the caller says no window opened anyway.
+  }
+}
+
 }  // namespace
 
 bool DisplayAvailable() {
@@ -69,20 +115,18 @@ std::optional<int> RunWindow(const Screen& screen, const std::function<void(Host
     failure = "cannot load the window part: " + error;
     return std::nullopt;
   }
-  const std::function<int(Host&)> run = [&program](Host& host) {
-    try {
-      program(host);
-    } catch (const ProgramEnd& end) {
-      return end.status;
-    }
-    return 0;
-  };
+  ProgramOnWindow run{&program, {}, {}};
   WindowModuleCall call;
   call.screen = &screen;
-  call.program = &run;
-  call.failure = &failure;
+  call.program = RunProgramOnWindow;
+  call.context = &run;
+  call.failed = NoteWindowFailure;
   const int status = entry(&call);
-  if (status == kWindowNotOpened) return std::nullopt;
+  if (run.error) std::rethrow_exception(run.error);
+  if (status == kWindowNotOpened) {
+    failure = run.failure;
+    return std::nullopt;
+  }
   return status;
 }
 
