@@ -74,7 +74,7 @@ class WindowKeysHost final : public Host {
 struct ProgramOnWindow {
   const std::function<void(Host&)>* program;
   std::exception_ptr error;  // rethrown once the window part has returned
-  std::string failure;
+  std::string* failure;
 };
 
 int RunProgramOnWindow(WindowKeys& keys, void* context) noexcept {
@@ -93,7 +93,7 @@ int RunProgramOnWindow(WindowKeys& keys, void* context) noexcept {
 
 void NoteWindowFailure(const char* reason, void* context) noexcept {
   try {
-    static_cast<ProgramOnWindow*>(context)->failure = reason;
+    *static_cast<ProgramOnWindow*>(context)->failure = reason;
   } catch (...) {
     // Out of memory for a sentence: the caller says no window opened anyway.
   }
@@ -115,7 +115,7 @@ std::optional<int> RunWindow(const Screen& screen, const std::function<void(Host
     failure = "cannot load the window part: " + error;
     return std::nullopt;
   }
-  ProgramOnWindow run{&program, {}, {}};
+  ProgramOnWindow run{&program, {}, &failure};
   WindowModuleCall call;
   call.screen = &screen;
   call.program = RunProgramOnWindow;
@@ -123,10 +123,7 @@ std::optional<int> RunWindow(const Screen& screen, const std::function<void(Host
   call.failed = NoteWindowFailure;
   const int status = entry(&call);
   if (run.error) std::rethrow_exception(run.error);
-  if (status == kWindowNotOpened) {
-    failure = run.failure;
-    return std::nullopt;
-  }
+  if (status == kWindowNotOpened) return std::nullopt;
   return status;
 }
 
