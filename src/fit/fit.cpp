@@ -113,29 +113,22 @@ int Tier(const FitStanding& s) {
   return s.fineTrim ? 0 : s.coversSpread ? 1 : 2;
 }
 
-// The best first, then the runners-up by the size of their error; those that
-// meet the goal before those that do not.
+// One order for all: by the trim's standing (Tier), then by the size of the
+// error at half track. The best is first and each runner-up follows it
+// under the same rule.
 template <typename Candidate, typename Key>
 std::vector<Candidate> Rank(std::vector<Candidate> all, int alternatives, Key key) {
   std::sort(all.begin(), all.end(), [&](const Candidate& a, const Candidate& b) {
-    return std::make_tuple(std::abs(a.standing.error), key(a)) <
-           std::make_tuple(std::abs(b.standing.error), key(b));
+    return std::make_tuple(Tier(a.standing), std::abs(a.standing.error), key(a)) <
+           std::make_tuple(Tier(b.standing), std::abs(b.standing.error), key(b));
   });
   all.erase(std::unique(all.begin(), all.end(),
                         [&](const Candidate& a, const Candidate& b) { return key(a) == key(b); }),
             all.end());
-  if (all.empty()) return all;
-  const auto best = std::min_element(
-      all.begin(), all.end(),
-      [](const Candidate& a, const Candidate& b) { return Tier(a.standing) < Tier(b.standing); });
-  std::vector<Candidate> out{*best};
-  all.erase(best);
-  std::stable_partition(all.begin(), all.end(),
-                        [](const Candidate& c) { return c.standing.meetsGoal; });
-  const auto keep =
-      std::min<std::size_t>(all.size(), static_cast<std::size_t>(std::max(alternatives, 0)));
-  out.insert(out.end(), all.begin(), all.begin() + static_cast<std::ptrdiff_t>(keep));
-  return out;
+  const auto keep = std::min<std::size_t>(
+      all.size(), 1 + static_cast<std::size_t>(std::max(alternatives, 0)));
+  all.resize(keep);
+  return all;
 }
 
 // --- astable ---------------------------------------------------------------

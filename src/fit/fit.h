@@ -118,13 +118,14 @@ struct MonostableCandidate {
   FitStanding standing;
 };
 
-// The best candidate first, then up to `alternatives` others ranked by the
-// size of their error. The best is the closest that meets the goal with a
-// fine trim across the spread, else the closest that meets it and covers
-// the spread, else the closest that meets it, else the closest of all; the
-// others meet the goal whenever enough candidates do. Empty when
-// the stock offers no part for some place (no capacitor within the limits,
-// say).
+// The best candidate first, then up to `alternatives` others, all under
+// kFitRankingRule. Empty when the stock offers no part for some place (no
+// capacitor within the limits, say).
+inline constexpr const char* kFitRankingRule =
+    "Ranked first by what R3's trim can do (a fine trim across the resistors' whole tolerance, "
+    "then a trim that covers it, then one that reaches the ask, then one that does not), then by "
+    "the error at the aimed setting; the chosen design is the first under this rule and each "
+    "alternative follows it.";
 std::vector<AstableCandidate> FitAstable(const AstableAsk& ask, const FitStock& stock,
                                          const FitLimits& limits, const AstableModel& model);
 std::vector<MonostableCandidate> FitMonostable(const MonostableAsk& ask, const FitStock& stock,

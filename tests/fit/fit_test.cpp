@@ -102,7 +102,11 @@ TEST(FitAstable, DutyAtHalfTrackWithinTwoPoints) {
   }
 }
 
-TEST(FitAstable, AlternativesAreDistinctAndRankedByError) {
+// One rule orders the chosen design and its alternatives alike: the trim's
+// standing first (fine, covering, reaching, none), then the error's size.
+int TrimRank(const FitStanding& s) { return !s.meetsGoal ? 3 : s.fineTrim ? 0 : s.coversSpread ? 1 : 2; }
+
+TEST(FitAstable, AlternativesAreDistinctAndFollowTheChosenUnderOneRule) {
   const auto fit = FitDrawnAstable({440, std::nullopt, 0.10, 10}, StockFor(Series::E12), 12,
                                    TimerFamily::NE555, DiodeKind::D1N4001);
   ASSERT_EQ(fit.size(), 11u);
@@ -114,11 +118,11 @@ TEST(FitAstable, AlternativesAreDistinctAndRankedByError) {
     const AstableParts parts =
         DrawnAstableParts(c.parts, 12, TimerFamily::NE555, DiodeKind::D1N4001);
     EXPECT_DOUBLE_EQ(c.standing.error, DeliveredAstable(parts, 0.5).frequency / 440 - 1) << i;
-    if (i >= 2) {
-      EXPECT_LE(std::abs(fit[i - 1].standing.error), std::abs(c.standing.error)) << i;
-    }
-    if (c.standing.fineTrim) {
-      EXPECT_LE(std::abs(fit[0].standing.error), std::abs(c.standing.error)) << i;
+    if (i >= 1) {
+      const FitStanding& before = fit[i - 1].standing;
+      EXPECT_LE(std::make_pair(TrimRank(before), std::abs(before.error)),
+                std::make_pair(TrimRank(c.standing), std::abs(c.standing.error)))
+          << i;
     }
   }
 }
