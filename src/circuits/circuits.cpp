@@ -30,12 +30,26 @@ constexpr CircuitInput kMonostableInputs[] = {
      SupplyVoltageRejection, Unit::Volts, 5.0f, "5 V", "15 V"},
 };
 
+constexpr ReferenceRole kAstableRoles[] = {
+    {"R1", PartRole::TimingResistor},   {"R2", PartRole::TimingResistor},
+    {"R3", PartRole::Trimmer},          {"C1", PartRole::TimingCapacitor},
+    {"C2", PartRole::ControlCapacitor}, {"D1", PartRole::Diode},
+    {"IC1", PartRole::Timer},
+};
+
+constexpr ReferenceRole kMonostableRoles[] = {
+    {"R1", PartRole::TimingResistor},    {"R2", PartRole::PullUp},
+    {"R3", PartRole::Trimmer},           {"C1", PartRole::CouplingCapacitor},
+    {"C2", PartRole::TimingCapacitor},   {"C3", PartRole::Decoupling},
+    {"IC1", PartRole::Timer},
+};
+
 constexpr CircuitKind kCircuits[] = {
     {CircuitId::Astable, "astable", "Astable Multivibrator.", EnterAstableParameters,
-     kAstableInputs, CalculateAstable, AstableSchematic, AstablePanel, AstableNetlist},
+     kAstableInputs, CalculateAstable, AstableSchematic, AstablePanel, AstableNetlist, kAstableRoles},
     {CircuitId::Monostable, "monostable", "Monostable Multivibrator.", EnterMonostableParameters,
      kMonostableInputs, CalculateMonostable, MonostableSchematic, MonostablePanel,
-     MonostableNetlist},
+     MonostableNetlist, kMonostableRoles},
 };
 
 }  // namespace
@@ -46,6 +60,12 @@ const CircuitKind* FindCircuit(std::string_view name) {
   for (const CircuitKind& circuit : kCircuits)
     if (circuit.name == name) return &circuit;
   return nullptr;
+}
+
+PartRole RoleOf(const CircuitKind& circuit, std::string_view reference) {
+  for (const ReferenceRole& r : circuit.roles)
+    if (r.reference == reference) return r.role;
+  return PartRole::Figure;
 }
 
 double StoredDecimal(float value) {

@@ -11,6 +11,7 @@
 
 #include "analysis/delivered.h"
 #include "analysis/quantity.h"
+#include "bom/bom.h"
 #include "design/design.h"
 #include "display/display.h"
 #include "program/program.h"
@@ -38,6 +39,12 @@ struct CircuitNumbers {
   MonostableParts monostable;
 };
 
+// What each reference of the parts list does, for the bill of materials.
+struct ReferenceRole {
+  std::string_view reference;
+  PartRole role;
+};
+
 struct CircuitKind {
   CircuitId id;
   std::string_view name;       // on the command line: "astable"
@@ -49,7 +56,11 @@ struct CircuitKind {
   const ResultsPanel& (*panel)();
   // The drawn circuit with R3 at `pot` of its track, as an ngspice netlist.
   std::string (*netlist)(const CircuitNumbers& parts, double pot);
+  std::span<const ReferenceRole> roles;
 };
+
+// The role of `reference` in `circuit`; a figure where it names no part.
+PartRole RoleOf(const CircuitKind& circuit, std::string_view reference);
 
 std::span<const CircuitKind> Circuits();
 // Nothing for a name that is no circuit's.

@@ -10,6 +10,7 @@
 #include "cli/error_line.h"
 #include "cli/options.h"
 #include "cli/report.h"
+#include "text/notation.h"
 #include "design/parts.h"
 #include "files/printable.h"
 #include "host/exit_status.h"
@@ -59,6 +60,8 @@ void AddAnalyseOptions(AnalyseLine& line, CLI::App& sub, CircuitId id) {
   text("--timer", "TIMER", "the timer: NE555 (the default), TLC555 or ICM7555");
   text("--format", "FORMAT", "text (default), json or csv");
   text("--spice", "FILE.cir", "an ngspice netlist of the circuit with these parts, R3 at --pot");
+  text("--bom", "FILE.csv", "the bill of materials as CSV, one row per distinct part");
+  text("--tolerance", "CLASS", "the resistors' tolerance for the bill of materials: 1, 5 or 10 (default 1)");
   sub.add_flag("--simulate", line.simulate, "run ngspice at each setting of R3 reported");
   text("--plot", "FILE.png", "the output and capacitor voltages over time, R3 at --pot");
   text("--sim-timeout", "SECONDS", "the time all the simulator's runs may take together (default 120)");
@@ -103,7 +106,7 @@ std::optional<std::string> Given(const AnalyseLine& line, const CLI::App& sub, c
 struct AnalyseOptions {
   DesignResult parts;
   std::string format = "text";
-  std::optional<fs::path> spice, plot;
+  std::optional<fs::path> spice, plot, bom;
   double pot = 0.5;
   bool simulate = false;
   double simTimeout = kDefaultSimTimeoutSeconds;
@@ -126,10 +129,13 @@ double Positive(const AnalyseLine& line, const CLI::App& sub, const std::string&
 std::string Shown(const EngineeringValue& v) { return Trim(Utf8(EngineeringText(v))); }
 
 PanelLine Line(std::string part, double value, std::string unit, std::string shown) {
-  return {std::move(part), std::move(shown), value, std::move(unit)};
+  std::string text = PartValueText(value, unit);
+  return {std::move(part), std::move(shown), value, std::move(unit), std::move(text)};
 }
 
-PanelLine Fixed(std::string part, std::string shown) { return {std::move(part), std::move(shown), std::nullopt, ""}; }
+PanelLine Fixed(std::string part, std::string shown) {
+  return {std::move(part), shown, std::nullopt, "", shown};
+}
 
 std::vector<PanelLine> GivenAstable(const AstableParts& a, DiodeKind diode) {
   const auto ohms = [](float v) { return Shown(FormatResistance(v)); };
@@ -203,7 +209,7 @@ AnalyseOptions ParseAnalyseOptions(const std::vector<std::string>& args) {
     a.supply = Positive(line, *sub, "--supply", Unit::Volts, kDefaultAstableSupply);
     a.timer = r.timer;
     a.diode = r.diode;
-    r.parts = GivenAstable(a, r.diode);
+    r.parts = BuiltParts(GivenAstable(a, r.diode), a.timer, a.diode, a.supply);
     r.title = "Analysis of the astable as drawn, with the parts given";
   } else {
     MonostableParts& m = r.monostable;
@@ -215,7 +221,8 @@ AnalyseOptions ParseAnalyseOptions(const std::vector<std::string>& args) {
     m.c1 = Positive(line, *sub, "--c1", Unit::Farads, 1e-6);
     m.timer = r.timer;
     o.triggerWidth = Positive(line, *sub, "--trigger-width", Unit::Seconds, kDefaultTriggerWidth);
-    r.parts = GivenMonostable(m);
+    r.diode = DiodeKind::None;
+    r.parts = BuiltParts(GivenMonostable(m), m.timer, DiodeKind::None, m.supply);
     r.title = "Analysis of the monostable as drawn, with the parts given";
   }
   if (const auto format = Given(line, *sub, "--format")) {
@@ -224,6 +231,13 @@ AnalyseOptions ParseAnalyseOptions(const std::vector<std::string>& args) {
       throw UsageError{"--format must be text, json or csv (got " + PrintableText(o.format, 200) + ")"};
   }
   if (const auto file = Given(line, *sub, "--spice")) o.spice = *file;
+  if (const auto file = Given(line, *sub, "--bom")) o.bom = *file;
+  if (const auto text = Given(line, *sub, "--tolerance")) {
+    const double tolerance = Number(*text, Unit::Percent, "--tolerance");
+    if (tolerance != 1 && tolerance != 5 && tolerance != 10)
+      throw UsageError{"--tolerance must be 1, 5 or 10 (got " + PrintableText(*text, 200) + ")"};
+    r.resistorTolerance = tolerance / 100;
+  }
   if (const auto file = Given(line, *sub, "--plot")) {
     o.plot = *file;
     if (!EndsWithNoCase(*file, ".png"))
@@ -249,7 +263,7 @@ int RunAnalyseCommand(const std::vector<std::string>& args, std::string& out, st
     out += *o.help;
     return 0;
   }
-  if (const auto problem = ExportsProblem(std::nullopt, o.spice, o.plot, std::nullopt)) {
+  if (const auto problem = ExportsProblem(std::nullopt, o.spice, o.plot, o.bom, std::nullopt)) {
     err += ErrorLine("analyse", *problem);
     return kUsageError;
   }
@@ -264,6 +278,7 @@ int RunAnalyseCommand(const std::vector<std::string>& args, std::string& out, st
     else if (o.format == "csv") WriteCsv(text, r, sim);
     else WriteText(text, r, sim);
     if (o.spice) WriteWholeFile(*o.spice, Netlist(r, o.pot, r.astable.supply));
+    if (o.bom) WriteWholeFile(*o.bom, BomCsv(BomOf(r)));
     if (o.plot) WritePlot(r, o.pot, r.astable.supply, deadline, *o.plot);
     out += text.str();
     return SimulationStatus(sim, "analyse", err);

@@ -20,6 +20,7 @@
 #include "cli/stop_message.h"
 #include "cli/options.h"
 #include "cli/report.h"
+#include "text/notation.h"
 #include "cli/svg.h"
 #include "design/design.h"
 #include "design/drive_c.h"
@@ -65,11 +66,12 @@ struct DesignOptions {
   float toleranceClass = 1;
   TimerFamily timer = TimerFamily::NE555;
   DiodeKind diode = DiodeKind::D1N4001;
+  bool diodeGiven = false;  // else a fit may choose it
   double triggerWidth = kDefaultTriggerWidth;
   double simTimeout = kDefaultSimTimeoutSeconds;
   fs::path driveC;
   std::string format = "text";
-  std::optional<fs::path> schematic, spice, plot;
+  std::optional<fs::path> schematic, spice, plot, bom;
   double pot = 0.5;
   bool simulate = false;
   bool fit = false;
@@ -135,6 +137,7 @@ void AddCircuitOptions(DesignLine& line, CLI::App& sub, const CircuitKind& kind)
   text("--format", "FORMAT", "text (default), json or csv");
   text("--schematic", "FILE", "the results screen as FILE.png, or as a vector FILE.svg");
   text("--spice", "FILE.cir", "an ngspice netlist of the circuit as drawn");
+  text("--bom", "FILE.csv", "the bill of materials as CSV, one row per distinct part");
   text("--pot", "SETTING",
        "how much of R3's track is in circuit, 0 to 1 (default 0.5), for --spice and --plot");
   if (Named(line, "--simulate"))
@@ -269,6 +272,7 @@ DesignOptions ParseDesignOptions(const std::vector<std::string>& args, const fs:
     const auto diode = DiodeNamed(*text);
     if (!diode) throw UsageError{"--diode must be 1N4001, 1N4148 or none (got " + PrintableText(*text, 200) + ")"};
     o.diode = *diode;
+    o.diodeGiven = true;
   }
   if (const auto text = Given(line, *sub, "--timer")) {
     const auto timer = TimerNamed(*text);
@@ -300,6 +304,7 @@ DesignOptions ParseDesignOptions(const std::vector<std::string>& args, const fs:
       throw UsageError{"--schematic takes a name ending in .png or .svg (got " + PrintableText(*file, 200) + ")"};
   }
   if (const auto file = Given(line, *sub, "--spice")) o.spice = *file;
+  if (const auto file = Given(line, *sub, "--bom")) o.bom = *file;
   if (const auto file = Given(line, *sub, "--plot")) {
     o.plot = *file;
     if (!EndsWithNoCase(*file, ".png"))
@@ -372,6 +377,11 @@ double Spread(const DesignOptions& o, float toleranceClass) {
   return 0.01;
 }
 
+// The supply the parts work from.
+double SupplyOf(const DesignResult& r) {
+  return r.circuit == Circuit::Astable ? r.astable.supply : r.monostable.supply;
+}
+
 // A panel row with another value, shown as the panel shows such a value.
 void SetValue(Part& part, double value) {
   const bool fixedRow = part.shown.empty() || part.shown.front() != ' ';
@@ -414,6 +424,29 @@ Delivered DeliveredOf(const DesignResult& r, const Candidate& c, Runs runs) {
   return d;
 }
 
+// The fit's own choice of diode, where none was given: the drawn 1N4001
+// where a fit with it can be trusted, else the 1N4148; `why` says so.
+DiodeKind ChooseDiode(const AstableAsk& ask, const FitStock& stock, double supply, TimerFamily timer,
+                      std::string& why) {
+  const double duty = ask.duty.value_or(0.5);
+  const std::string at = WithUnit(ask.frequency, "Hz") +
+                         (ask.duty ? " at " + PercentText(duty) + " duty" : std::string());
+  if (DiodeTooSlowToFit(DiodeKind::D1N4001, ask.frequency, duty)) {
+    why = "The fit uses a 1N4148 across R2: the drawn 1N4001 recovers too slowly for " + at +
+          " (its recovery would take " + PercentText(DiodeRecoveryShare(DiodeKind::D1N4001, ask.frequency, duty), 2) +
+          " of the output's high time; a fit trusts up to " + PercentText(kFitDiodeRecoveryShare, 2) +
+          "). --diode 1N4001 or --diode none chooses otherwise.";
+    return DiodeKind::D1N4148;
+  }
+  const auto drawn = FitDrawnAstable(ask, stock, supply, timer, DiodeKind::D1N4001);
+  if (!drawn.empty() && drawn.front().standing.meetsGoal) return DiodeKind::D1N4001;
+  const auto fast = FitDrawnAstable(ask, stock, supply, timer, DiodeKind::D1N4148);
+  if (fast.empty() || !fast.front().standing.meetsGoal) return DiodeKind::D1N4001;
+  why = "The fit uses a 1N4148 across R2: with the drawn 1N4001 no values meet the goal for " + at +
+        ". --diode 1N4001 or --diode none chooses otherwise.";
+  return DiodeKind::D1N4148;
+}
+
 void Fit(DesignResult& r, const DesignOptions& o, ValueSource& files) {
   FitStock stock;
   stock.resistors = o.series ? SeriesValues(*o.series, kSeriesResistorLowest, kSeriesResistorHighest)
@@ -424,13 +457,17 @@ void Fit(DesignResult& r, const DesignOptions& o, ValueSource& files) {
   FitReport report;
   report.asked = *r.delivered.asked;
   report.duty = o.duty;
+  report.aimPot = 0.5;
   r.faithfulParts = r.parts;
+  const double supply = SupplyOf(r);
+  std::vector<Part> panel;
   if (r.circuit == Circuit::Astable) {
     const AstableAsk ask{report.asked, o.duty, spread, o.alternatives};
+    if (!o.diodeGiven) r.diode = ChooseDiode(ask, stock, r.astable.supply, r.timer, report.diodeChoice);
     const auto found = FitDrawnAstable(ask, stock, r.astable.supply, r.timer, r.diode);
     if (found.empty())
       throw NoFit("--fit: no standard values within the " + std::string(Timer(r.timer).name) +
-                  "'s limits deliver " + Plain(report.asked) + " Hz");
+                  "'s limits deliver " + WithUnit(report.asked, "Hz"));
     // The values found would deliver on paper only.
     const double duty = o.duty.value_or(0.5);
     if (DiodeTooSlowToFit(r.diode, report.asked, duty))
@@ -438,31 +475,44 @@ void Fit(DesignResult& r, const DesignOptions& o, ValueSource& files) {
     const auto runs = [](const AstableCandidate& c, std::size_t i) {
       return DeliveredRun{kFitSettings[i], c.runs[i].frequency > 0, c.runs[i].frequency, c.runs[i].duty};
     };
+    const auto built = [&](const AstableChoice& c) {
+      std::vector<Part> rows = AstablePanelOf(r.panelParts, c);
+      ShowBuilt(rows, r.timer, r.diode, supply);
+      return rows;
+    };
     for (std::size_t i = 1; i < found.size(); ++i)
-      report.alternatives.push_back({PanelLines(AstablePanelOf(r.panelParts, found[i].parts)),
+      report.alternatives.push_back({BuiltParts(PanelLines(built(found[i].parts)), r.timer, r.diode, supply),
                                      DeliveredOf(r, found[i], runs), found[i].standing.error});
     report.meetsGoal = found[0].standing.meetsGoal;
     report.coversSpread = found[0].standing.coversSpread;
-    r.panelParts = AstablePanelOf(r.panelParts, found[0].parts);
+    report.error = found[0].standing.error;
+    panel = built(found[0].parts);
     r.astable = DrawnAstableParts(found[0].parts, r.astable.supply, r.timer, r.diode);
   } else {
     const MonostableAsk ask{report.asked, r.monostable.supply, spread, o.alternatives};
     const auto found = FitDrawnMonostable(ask, stock, r.timer);
     if (found.empty())
       throw NoFit("--fit: no standard values within the " + std::string(Timer(r.timer).name) +
-                  "'s limits deliver a pulse of " + Plain(report.asked) + " s");
+                  "'s limits deliver a pulse of " + WithUnit(report.asked, "s"));
     const auto runs = [](const MonostableCandidate& c, std::size_t i) {
       return DeliveredRun{kFitSettings[i], c.runs[i] > 0, c.runs[i], 0};
     };
+    const auto built = [&](const MonostableChoice& c) {
+      std::vector<Part> rows = MonostablePanelOf(r.panelParts, c);
+      ShowBuilt(rows, r.timer, r.diode, supply);
+      return rows;
+    };
     for (std::size_t i = 1; i < found.size(); ++i)
-      report.alternatives.push_back({PanelLines(MonostablePanelOf(r.panelParts, found[i].parts)),
+      report.alternatives.push_back({BuiltParts(PanelLines(built(found[i].parts)), r.timer, r.diode, supply),
                                      DeliveredOf(r, found[i], runs), found[i].standing.error});
     report.meetsGoal = found[0].standing.meetsGoal;
     report.coversSpread = found[0].standing.coversSpread;
-    r.panelParts = MonostablePanelOf(r.panelParts, found[0].parts);
+    report.error = found[0].standing.error;
+    panel = built(found[0].parts);
     r.monostable = DrawnMonostableParts(found[0].parts, r.monostable.supply, r.timer);
   }
-  r.parts = PanelLines(r.panelParts);
+  r.panelParts = std::move(panel);
+  r.parts = BuiltParts(PanelLines(r.panelParts), r.timer, r.diode, supply);
   r.fit = std::move(report);
   r.delivered.runs.clear();
   Deliver(r);
@@ -499,7 +549,7 @@ int RunDesignCommand(const std::vector<std::string>& args, std::string& out, std
     out += *o.help;
     return 0;
   }
-  if (const auto problem = ExportsProblem(o.schematic, o.spice, o.plot, o.driveC)) {
+  if (const auto problem = ExportsProblem(o.schematic, o.spice, o.plot, o.bom, o.driveC)) {
     err += ErrorLine("design", *problem);
     return kUsageError;
   }
@@ -513,9 +563,11 @@ int RunDesignCommand(const std::vector<std::string>& args, std::string& out, std
   }
   const double astableSupply = o.supply;
   result.timer = o.timer;
-  result.diode = o.diode;
+  result.diode = o.circuit == Circuit::Astable ? o.diode : DiodeKind::None;
+  result.resistorTolerance = Spread(o, result.design.toleranceClass);
   result.astable = AstablePartsOf(result, astableSupply);
   result.monostable = MonostablePartsOf(result);
+  result.parts = BuiltParts(result.parts, result.timer, result.diode, SupplyOf(result));
   Deliver(result);
   if (o.fit) {
     try {
@@ -538,6 +590,7 @@ int RunDesignCommand(const std::vector<std::string>& args, std::string& out, std
     else WriteText(text, result, sim);
     if (o.schematic) WriteSchematic(result, *o.schematic);
     if (o.spice) WriteWholeFile(*o.spice, Netlist(result, o.pot, astableSupply));
+    if (o.bom) WriteWholeFile(*o.bom, BomCsv(BomOf(result)));
     if (o.plot) WritePlot(result, o.pot, astableSupply, deadline, *o.plot);
     out += text.str();
     return SimulationStatus(sim, "design", err);

@@ -24,6 +24,7 @@ struct PanelLine {
   std::string shown;
   std::optional<double> value;
   std::string unit;  // "ohm", "F", "Hz", "s", "V"; empty for a fixed part
+  std::string text;  // the part as built, in the tool's notation: "8.45 kΩ", "1N4148"
 };
 
 // What the parts give with R3 at one setting of its track.
@@ -51,6 +52,9 @@ struct FitAlternative {
 struct FitReport {
   double asked = 0;
   std::optional<double> duty;  // the asked duty, a fraction
+  double aimPot = 0.5;         // the setting of R3 the fit aims at
+  double error = 0;            // the chosen design's delivered / asked - 1 there, signed
+  std::string diodeChoice;     // why the fit chose the diode, when it chose one
   bool meetsGoal = false;
   bool coversSpread = false;
   std::vector<FitAlternative> alternatives;
@@ -68,6 +72,7 @@ struct DesignResult {
   std::string potentiometerFile;
   TimerFamily timer = TimerFamily::NE555;
   DiodeKind diode = DiodeKind::D1N4001;
+  double resistorTolerance = 0.01;  // the class's or the series', a fraction
   // The circuit as numbers, designed or given; the delivered values, the
   // netlists and the simulation work on these.
   AstableParts astable;

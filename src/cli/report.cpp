@@ -1,12 +1,14 @@
 #include "cli/report.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
 
 #include "analysis/delivered.h"
+#include "analysis/parts.h"
 #include "analysis/warnings.h"
 #include "cli/error_line.h"
 #include "cli/options.h"
@@ -20,6 +22,9 @@
 #include "screen/cp437.h"
 #include "sim/plot.h"
 #include "sim/simulate.h"
+#include "screen/number_format.h"
+#include "text/notation.h"
+#include "fit/fit.h"
 
 namespace trilloben {
 
@@ -47,14 +52,50 @@ std::string Utf8(std::string_view cp437) {
 std::vector<PanelLine> PanelLines(const std::vector<Part>& parts) {
   std::vector<PanelLine> lines;
   for (const Part& part : parts) {
-    PanelLine line{std::string(part.part), Trim(Utf8(part.shown)), std::nullopt, ""};
+    PanelLine line{std::string(part.part), Trim(Utf8(part.shown)), std::nullopt, "", ""};
+    line.text = line.shown;
     if (part.value) {
-      line.value = static_cast<double>(*part.value);
+      line.value = StoredDecimal(*part.value);
       line.unit = std::string(part.unit);
+      line.text = PartValueText(*line.value, line.unit);
     }
     lines.push_back(std::move(line));
   }
   return lines;
+}
+
+std::vector<PanelLine> BuiltParts(std::vector<PanelLine> lines, TimerFamily timer, DiodeKind diode,
+                                  double supply) {
+  std::vector<PanelLine> built;
+  for (PanelLine& line : lines) {
+    if (line.part == "D1") {
+      if (diode == DiodeKind::None) continue;
+      line.text = std::string(Diode(diode).name);
+    } else if (line.part == "IC1") {
+      line.text = std::string(Timer(timer).name);
+    } else if (line.part == "Vcc") {
+      line.value = supply;
+      line.unit = "V";
+      line.text = PartValueText(supply, "V");
+    }
+    built.push_back(std::move(line));
+  }
+  return built;
+}
+
+void ShowBuilt(std::vector<Part>& panel, TimerFamily timer, DiodeKind diode, double supply) {
+  for (Part& part : panel) {
+    if (part.part == "D1") part.shown = std::string(Diode(diode).name);
+    else if (part.part == "IC1" && timer != TimerFamily::NE555) part.shown = std::string(Timer(timer).name);
+    else if (part.part == "Vcc") part.shown = Trim(FormatNumber(static_cast<float>(supply))) + " Vdc";
+  }
+}
+
+std::vector<BomRow> BomOf(const DesignResult& r) {
+  std::vector<BomPart> parts;
+  for (const PanelLine& line : r.parts)
+    parts.push_back({line.part, RoleOf(*r.kind, line.part), line.value, line.unit, line.text});
+  return BillOfMaterials(parts, {r.resistorTolerance, HighestSupply(r.delivered.supply), r.timer, r.diode});
 }
 
 // The pictures of the results screen are drawn without a user: nothing in
@@ -68,6 +109,12 @@ struct PictureHost : Host {
 // A stored single-precision value, as the shortest decimal that reads back
 // as the same float.
 std::string Plain(float value) {
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
+}
+
+std::string Shortest(double value) {
   char text[32];
   const auto result = std::to_chars(text, text + sizeof text, value);
   return std::string(text, result.ptr);
@@ -210,11 +257,7 @@ int SimulationStatus(const std::optional<Simulation>& sim, std::string_view comm
   return kOtherError;
 }
 
-std::string Percent(double fraction) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%.0f %%", fraction * 100);
-  return text;
-}
+std::string Percent(double fraction) { return PercentText(fraction, 3); }
 
 std::string Ratio(double ratio) {
   char text[16];
@@ -222,19 +265,7 @@ std::string Ratio(double ratio) {
   return text;
 }
 
-// Hertz take k and M only: "mHz" reads too much like "MHz".
-std::string WithUnit(double value, std::string_view unit) {
-  if (unit == "Hz" && std::fabs(value) < 1) return Plain(value) + " Hz";
-  if (unit == "s" && std::fabs(value) >= 1) return Plain(value) + " s";
-  static constexpr struct {
-    double factor;
-    const char* prefix;
-  } kPrefixes[] = {{1e6, "M"}, {1e3, "k"}, {1, ""}, {1e-3, "m"}, {1e-6, "u"}, {1e-9, "n"}};
-  for (const auto& p : kPrefixes)
-    if (std::fabs(value) >= p.factor * 0.9995 || p.factor == 1e-9)
-      return Plain(value / p.factor) + " " + p.prefix + std::string(unit);
-  return Plain(value) + " " + std::string(unit);
-}
+std::string WithUnit(double value, std::string_view unit) { return FigureText(value, unit); }
 
 // What the numbers mean, in a hobbyist's words.
 // What the held trigger did, in a sentence.
@@ -247,11 +278,9 @@ std::string HeldFinding(const HeldTrigger& held, double asked, double supply) {
     said += ", longer than the " + WithUnit(asked, "s") + " designed: while pin 2 is held low the pulse cannot end";
   else
     said += ", as designed";
-  char volts[32];
-  std::snprintf(volts, sizeof volts, "%.1f V", held.pin2Highest);
-  said += ". When the press ends, pin 2 rises to " + std::string(volts);
+  said += ". When the press ends, pin 2 rises to " + FigureText(held.pin2Highest, "V", 3);
   return said + (held.pin2Highest > supply * 1.05
-                     ? ", above the " + Plain(supply) + " V supply, which pin 2 is not rated for."
+                     ? ", above the " + FigureText(supply, "V") + " supply, which pin 2 is not rated for."
                      : ".");
 }
 
@@ -423,32 +452,59 @@ struct Figure {
   std::string key;   // for json
   std::string value;
   std::string unit;
+  std::string text;  // for a person: the tool's notation
 };
 
 std::vector<Figure> Intermediates(const DesignResult& r) {
   if (r.analysed) return {};
+  const auto ohms = [](const char* name, const char* key, float value) {
+    return Figure{name, key, Plain(value), "ohm", FigureText(StoredDecimal(value), "ohm")};
+  };
   std::vector<Figure> q{
-      {"timing resistance", "timing_resistance", Plain(r.timingResistance), "ohm"},
-      {"resistor target", "resistor_target", Plain(r.design.resistorTarget), "ohm"},
-      {"potentiometer target", "potentiometer_target", Plain(r.design.potentiometerTarget), "ohm"},
+      ohms("timing resistance", "timing_resistance", r.timingResistance),
+      ohms("resistor target", "resistor_target", r.design.resistorTarget),
+      ohms("potentiometer target", "potentiometer_target", r.design.potentiometerTarget),
   };
   if (r.circuit == Circuit::Monostable)
-    q.push_back({"pull-up target", "pull_up_target", Plain(r.design.pullUpTarget), "ohm"});
-  q.push_back({"tolerance class", "tolerance_class", Plain(r.design.toleranceClass), "%"});
-  q.push_back({"resistor file", "resistor_file", r.resistorFile, ""});
-  q.push_back({"potentiometer file", "potentiometer_file", r.potentiometerFile, ""});
+    q.push_back(ohms("pull-up target", "pull_up_target", r.design.pullUpTarget));
+  q.push_back({"tolerance class", "tolerance_class", Plain(r.design.toleranceClass), "%",
+               Plain(r.design.toleranceClass) + " %"});
+  q.push_back({"resistor file", "resistor_file", r.resistorFile, "", r.resistorFile});
+  q.push_back({"potentiometer file", "potentiometer_file", r.potentiometerFile, "", r.potentiometerFile});
   return q;
 }
 
 std::string SimUnit(Circuit c) { return c == Circuit::Astable ? "Hz" : "s"; }
 
+// "kHz", "µF,", "%)": a unit in the tool's notation, with what follows it.
+bool IsUnitWord(std::string word) {
+  while (!word.empty() && std::string_view(",.;:)").find(word.back()) != std::string_view::npos)
+    word.pop_back();
+  for (const std::string_view prefix : {"G", "M", "k", "m", "\u00b5", "n", "p", ""}) {
+    if (!word.starts_with(prefix)) continue;
+    const std::string_view unit = std::string_view(word).substr(prefix.size());
+    for (const std::string_view u : {"\u03a9", "F", "Hz", "s", "V", "A", "W", "%"})
+      if (unit == u) return true;
+  }
+  return false;
+}
+
 // A finding as a bullet, wrapped to fit 80 columns.
 std::string Wrapped(const std::string& text) {
   constexpr std::size_t kWidth = 78;
   std::string out = "-", line;
-  std::istringstream words(text);
-  for (std::string word; words >> word;) {
-    if (!line.empty() && line.size() + 1 + word.size() > kWidth - 2) {
+  std::istringstream split(text);
+  std::vector<std::string> words;
+  for (std::string word; split >> word;) {
+    // A figure keeps its unit on its line: "20 kHz", never "20" and "kHz".
+    if (!words.empty() && std::isdigit(static_cast<unsigned char>(words.back().back())) &&
+        IsUnitWord(word))
+      words.back() += " " + word;
+    else
+      words.push_back(word);
+  }
+  for (const std::string& word : words) {
+    if (!line.empty() && DisplayWidth(line) + 1 + DisplayWidth(word) > kWidth - 2) {
       out += " " + line + "\n ";
       line.clear();
     }
@@ -497,17 +553,14 @@ void WriteDeliveredText(std::ostream& out, const DesignResult& r) {
   const Delivered& d = r.delivered;
   out << "\nDelivered (" << Timer(r.timer).name;
   if (r.circuit == Circuit::Astable) out << ", " << DiodeWords(r.diode);
-  out << ", " << Plain(d.supply) << " V supply)\n";
-  char line[256];
+  out << ", " << FigureText(d.supply, "V") << " supply)\n";
   for (const DeliveredRun& run : d.runs) {
     const std::string at = "  R3 at " + Plain(run.pot);
     std::string text = at + std::string(at.size() < 13 ? 13 - at.size() : 1, ' ');
     if (!run.works) {
       text += r.circuit == Circuit::Astable ? "no oscillation" : "no proper pulse";
     } else {
-      std::snprintf(line, sizeof line, "%s %-12s", What(r.circuit).c_str(),
-                    WithUnit(run.value, SimUnit(r.circuit)).c_str());
-      text += line;
+      text += What(r.circuit) + " " + PadRight(WithUnit(run.value, SimUnit(r.circuit)), 12);
       if (d.asked) text += " " + Ratio(run.value / *d.asked) + " x asked";
       if (r.circuit == Circuit::Astable) text += "   duty " + Percent(run.duty);
     }
@@ -518,12 +571,7 @@ void WriteDeliveredText(std::ostream& out, const DesignResult& r) {
 }
 
 void WritePartsText(std::ostream& out, const std::vector<PanelLine>& parts) {
-  char line[256];
-  for (const PanelLine& p : parts) {
-    const std::string value = p.value ? Plain(static_cast<float>(*p.value)) + " " + p.unit : "";
-    std::snprintf(line, sizeof line, "%-6s %-18s %s\n", p.part.c_str(), value.c_str(), p.shown.c_str());
-    out << line;
-  }
+  for (const PanelLine& p : parts) out << PadRight(p.part, 7) << p.text << "\n";
 }
 
 std::string SignedPercent(double fraction) {
@@ -548,35 +596,66 @@ void WriteFitText(std::ostream& out, const DesignResult& r) {
     for (const PanelLine& p : a.parts)
       if (p.value && (p.part.starts_with("R") || p.part.starts_with("C")) && p.part != "C3" &&
           !(r.circuit == Circuit::Astable && p.part == "C2"))
-        parts += (parts.empty() ? "" : ", ") + p.part + " " + p.shown;
+        parts += (parts.empty() ? "" : ", ") + p.part + " " + p.text;
     out << (i == 0 ? "\nAlternatives (error at half track)\n" : "") << "  " << i + 1 << ". " << parts
         << "   " << SignedPercent(a.error) << "\n";
   }
 }
 
+// "R3 at 0, 0.5 and 1 of its track", or at the one setting run.
+std::string SettingsWords(const std::vector<SimulationRow>& rows) {
+  std::string words = "R3 at ";
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    words += (i == 0 ? "" : i + 1 == rows.size() ? " and " : ", ") + Plain(rows[i].pot);
+  return words + " of its track";
+}
+
+// A design of the program's own that misses what was asked by more than its
+// tolerance class anywhere on R3's track: the closing line names the fit.
+std::optional<std::string> FitHint(const DesignResult& r) {
+  const Delivered& d = r.delivered;
+  if (r.fit || r.analysed || !d.asked || !(*d.asked > 0)) return std::nullopt;
+  double lo = 0, hi = 0;
+  bool any = false;
+  for (const DeliveredRun& run : d.runs) {
+    if (!run.works) continue;
+    lo = any ? std::min(lo, run.value) : run.value;
+    hi = any ? std::max(hi, run.value) : run.value;
+    any = true;
+  }
+  const double tolerance = r.design.toleranceClass / 100.0;
+  if (any && *d.asked >= lo * (1 - tolerance) && *d.asked <= hi * (1 + tolerance)) return std::nullopt;
+  return "This design misses what was asked by more than its " + Plain(r.design.toleranceClass) +
+         " % class; add --fit to choose standard values for the same circuit that deliver it.";
+}
+
 void WriteText(std::ostream& out, const DesignResult& r, const std::optional<Simulation>& sim) {
   out << r.title << "\n\n";
-  if (r.fit)
-    out << Wrapped("Fitted: standard values for the circuit as drawn that deliver what was asked; "
-                   "the panel's notation, the program's own design below.")
-        << "\n";
+  if (r.fit) {
+    out << Wrapped("Fitted: standard values for the circuit as drawn that deliver what was asked, "
+                   "with R3 at " + Plain(r.fit->aimPot) + " of its track (" +
+                   SignedPercent(r.fit->error) + " there); the program's own design below.");
+    if (!r.fit->diodeChoice.empty()) out << Wrapped(r.fit->diodeChoice);
+    out << "\n";
+  }
   char line[256];
   WritePartsText(out, r.parts);
   if (r.fit) WriteFitText(out, r);
   const std::vector<Figure> figures = Intermediates(r);
   if (!figures.empty()) out << "\n";
-  for (const Figure& q : figures) {
-    std::snprintf(line, sizeof line, "%-22s %s%s%s\n", q.name.c_str(), q.value.c_str(),
-                  q.unit.empty() ? "" : " ", q.unit.c_str());
-    out << line;
-  }
+  for (const Figure& q : figures) out << PadRight(q.name, 23) << q.text << "\n";
   WriteDeliveredText(out, r);
   if (!r.warnings.empty()) {
     out << "\nWarnings\n";
     for (const Warning& w : r.warnings) out << Wrapped(Bullet(w));
   }
-  if (!sim) return;
-  out << "\nSimulation (ngspice, " << Plain(sim->supply) << " V supply, R3 at 0, 0.5 and 1 of its track)\n";
+  const std::optional<std::string> hint = FitHint(r);
+  if (!sim) {
+    if (hint) out << "\n" << Wrapped(*hint);
+    return;
+  }
+  out << "\nSimulation (ngspice, " << FigureText(sim->supply, "V") << " supply, " << SettingsWords(sim->rows)
+      << ")\n";
   for (const SimulationRow& row : sim->rows) {
     if (!row.error.empty()) {
       std::snprintf(line, sizeof line, "  R3 at %-4s the simulator failed: %s\n",
@@ -589,13 +668,13 @@ void WriteText(std::ostream& out, const DesignResult& r, const std::optional<Sim
     } else {
       const std::string ratio =
           sim->asked > 0 ? " " + Ratio(row.measured / sim->asked) + " x asked" : "";
-      if (r.circuit == Circuit::Astable)
-        std::snprintf(line, sizeof line, "  R3 at %-4s frequency %-12s%s   duty %s\n",
-                      Plain(row.pot).c_str(), WithUnit(row.measured, "Hz").c_str(), ratio.c_str(),
-                      Percent(row.duty).c_str());
-      else
-        std::snprintf(line, sizeof line, "  R3 at %-4s pulse %-12s%s\n", Plain(row.pot).c_str(),
-                      WithUnit(row.measured, "s").c_str(), ratio.c_str());
+      const std::string at = "  R3 at " + PadRight(Plain(row.pot), 5);
+      const std::string text =
+          r.circuit == Circuit::Astable
+              ? at + "frequency " + PadRight(WithUnit(row.measured, "Hz"), 12) + ratio + "   duty " +
+                    Percent(row.duty)
+              : at + "pulse " + PadRight(WithUnit(row.measured, "s"), 12) + ratio;
+      std::snprintf(line, sizeof line, "%s\n", text.c_str());
     }
     out << line;
   }
@@ -609,6 +688,7 @@ void WriteText(std::ostream& out, const DesignResult& r, const std::optional<Sim
   }
   out << "\n";
   for (const std::string& finding : Findings(r, *sim)) out << Wrapped(finding);
+  if (hint) out << "\n" << Wrapped(*hint);
 }
 
 std::string JsonNumber(bool present, double value) { return present ? Plain(value) : "null"; }
@@ -618,9 +698,9 @@ void WriteJsonParts(std::ostream& out, const std::vector<PanelLine>& parts) {
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const PanelLine& p = parts[i];
     out << "    {\"part\": " << Json(p.part) << ", \"value\": "
-        << (p.value ? Plain(static_cast<float>(*p.value)) : "null")
-        << ", \"unit\": " << (p.value ? Json(p.unit) : "null") << ", \"shown\": " << Json(p.shown)
-        << "}" << (i + 1 < parts.size() ? "," : "") << "\n";
+        << (p.value ? Shortest(*p.value) : "null")
+        << ", \"unit\": " << (p.value ? Json(p.unit) : "null") << ", \"text\": " << Json(p.text)
+        << ", \"shown\": " << Json(p.shown) << "}" << (i + 1 < parts.size() ? "," : "") << "\n";
   }
   out << "  ]";
 }
@@ -634,7 +714,8 @@ void WriteJsonDelivered(std::ostream& out, const DesignResult& r, const Delivere
         << JsonNumber(run.works, run.value) << ", \"unit\": " << Json(SimUnit(r.circuit))
         << ", \"ratio\": " << JsonNumber(run.works && d.asked, d.asked ? run.value / *d.asked : 0);
     if (r.circuit == Circuit::Astable) out << ", \"duty\": " << JsonNumber(run.works, run.duty);
-    out << "}" << (i + 1 < d.runs.size() ? "," : "") << "\n";
+    out << ", \"status\": " << (run.works ? "\"clean\"" : "\"unstable\"") << "}"
+        << (i + 1 < d.runs.size() ? "," : "") << "\n";
   }
   out << "  ]}";
 }
@@ -642,8 +723,11 @@ void WriteJsonDelivered(std::ostream& out, const DesignResult& r, const Delivere
 void WriteJsonFit(std::ostream& out, const DesignResult& r) {
   const FitReport& f = *r.fit;
   out << "{\"asked\": " << Plain(f.asked) << ", \"duty\": " << JsonNumber(f.duty.has_value(), f.duty.value_or(0))
+      << ", \"aim_pot\": " << Plain(f.aimPot) << ", \"error\": " << Plain(f.error)
+      << ", \"rule\": " << Json(kFitRankingRule)
       << ", \"meets_goal\": " << (f.meetsGoal ? "true" : "false")
-      << ", \"covers_spread\": " << (f.coversSpread ? "true" : "false") << ", \"alternatives\": [";
+      << ", \"covers_spread\": " << (f.coversSpread ? "true" : "false")
+      << ", \"guarantee\": null, \"alternatives\": [";
   for (std::size_t i = 0; i < f.alternatives.size(); ++i) {
     const FitAlternative& a = f.alternatives[i];
     out << (i == 0 ? "\n  " : ",\n  ") << "{\"parts\": ";
@@ -685,13 +769,36 @@ void WriteJsonSimulation(std::ostream& out, const DesignResult& r, const Simulat
   out << "    ]\n  }";
 }
 
+std::string JsonOptional(const std::optional<double>& v) { return v ? Plain(*v) : "null"; }
+
+void WriteJsonBom(std::ostream& out, const std::vector<BomRow>& rows) {
+  out << "[";
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const BomRow& b = rows[i];
+    std::string refs;
+    for (const std::string& ref : b.references) refs += (refs.empty() ? "" : ", ") + Json(ref);
+    out << (i == 0 ? "\n" : ",\n") << "    {\"references\": [" << refs << "], \"quantity\": " << b.quantity
+        << ", \"value\": " << JsonOptional(b.value) << ", \"unit\": " << (b.value ? Json(b.unit) : "null")
+        << ", \"text\": " << Json(b.text) << ", \"tolerance\": " << JsonOptional(b.tolerance)
+        << ", \"rating\": "
+        << (b.powerW     ? "{\"power_w\": " + Plain(*b.powerW) + "}"
+            : b.voltageV ? "{\"voltage_v\": " + Plain(*b.voltageV) + "}"
+                         : std::string("null"))
+        << ", \"type\": " << Json(b.type) << ", \"description\": " << Json(b.description)
+        << ", \"part_number\": " << (b.partNumber ? Json(*b.partNumber) : "null") << "}";
+  }
+  out << (rows.empty() ? "]" : "\n  ]");
+}
+
 void WriteJson(std::ostream& out, const DesignResult& r, const std::optional<Simulation>& sim) {
-  out << "{\n  \"schema\": 2,\n  \"circuit\": " << Json(r.kind->name) << ",\n  \"title\": "
+  out << "{\n  \"schema\": 3,\n  \"circuit\": " << Json(r.kind->name) << ",\n  \"title\": "
       << Json(r.title) << ",\n  \"fitted\": " << (r.fit ? "true" : "false") << ",\n  \"parts\": ";
   WriteJsonParts(out, r.parts);
   out << ",\n  \"faithful_parts\": ";
   if (r.fit) WriteJsonParts(out, r.faithfulParts);
   else out << "null";
+  out << ",\n  \"bom\": ";
+  WriteJsonBom(out, BomOf(r));
   out << ",\n  \"design\": ";
   const std::vector<Figure> q = Intermediates(r);
   if (q.empty()) out << "null";
@@ -702,6 +809,7 @@ void WriteJson(std::ostream& out, const DesignResult& r, const std::optional<Sim
         << "\n";
   out << (q.empty() ? "" : "  }") << ",\n  \"delivered\": ";
   WriteJsonDelivered(out, r, r.delivered);
+  out << ",\n  \"spread\": null";
   out << ",\n  \"warnings\": [";
   for (std::size_t i = 0; i < r.warnings.size(); ++i)
     out << (i == 0 ? "\n" : ",\n") << "    {\"code\": " << Json(WarningCodeName(r.warnings[i].code))
@@ -717,23 +825,26 @@ void WriteJson(std::ostream& out, const DesignResult& r, const std::optional<Sim
 }
 
 void WriteCsv(std::ostream& out, const DesignResult& r, const std::optional<Simulation>& sim) {
-  out << "name,value,unit,shown\n";
-  for (const PanelLine& p : r.parts)
-    out << Csv(p.part) << "," << (p.value ? Plain(static_cast<float>(*p.value)) : "") << ","
-        << (p.value ? p.unit : "") << "," << Csv(p.shown) << "\n";
+  out << "name,value,unit,text\n";
+  const auto part = [&](const std::string& prefix, const PanelLine& p) {
+    out << prefix << Csv(p.part) << "," << (p.value ? Shortest(*p.value) : "") << ","
+        << (p.value ? p.unit : "") << "," << Csv(p.text) << "\n";
+  };
+  for (const PanelLine& p : r.parts) part("", p);
+  out << "timer,,," << Timer(r.timer).name << "\n";
+  if (r.circuit == Circuit::Astable) out << "diode,,," << Diode(r.diode).name << "\n";
   for (const Figure& q : Intermediates(r))
-    out << Csv(q.name) << "," << Csv(q.value) << "," << q.unit << ",\n";
+    out << Csv(q.name) << "," << Csv(q.value) << "," << q.unit << "," << Csv(q.text) << "\n";
   if (r.fit) {
     out << "fitted,true,,\n";
-    for (const PanelLine& p : r.faithfulParts)
-      out << "faithful " << Csv(p.part) << "," << (p.value ? Plain(static_cast<float>(*p.value)) : "") << ","
-          << (p.value ? p.unit : "") << "," << Csv(p.shown) << "\n";
+    out << "fit aimed setting," << Plain(r.fit->aimPot) << ",,\n";
+    out << "fit error," << Plain(r.fit->error) << ",," << SignedPercent(r.fit->error) << "\n";
+    for (const PanelLine& p : r.faithfulParts) part("faithful ", p);
     for (std::size_t i = 0; i < r.fit->alternatives.size(); ++i) {
       const FitAlternative& a = r.fit->alternatives[i];
       const std::string n = "alternative " + std::to_string(i + 1);
       for (const PanelLine& p : a.parts)
-        if (p.value) out << n << " " << Csv(p.part) << "," << Plain(static_cast<float>(*p.value)) << "," << p.unit
-                         << "," << Csv(p.shown) << "\n";
+        if (p.value) part(n + " ", p);
       out << n << " error," << Plain(a.error) << ",,\n";
     }
   }
@@ -834,11 +945,13 @@ void WritePlot(const DesignResult& r, double pot, double astableSupply, SimDeadl
 std::optional<std::string> ExportsProblem(const std::optional<fs::path>& schematic,
                                           const std::optional<fs::path>& spice,
                                           const std::optional<fs::path>& plot,
+                                          const std::optional<fs::path>& bom,
                                           const std::optional<fs::path>& driveC) {
   std::vector<NamedPath> outputs;
   if (schematic) outputs.push_back({"--schematic", *schematic});
   if (spice) outputs.push_back({"--spice", *spice});
   if (plot) outputs.push_back({"--plot", *plot});
+  if (bom) outputs.push_back({"--bom", *bom});
   return OutputsProblem(outputs, {}, driveC);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis/quantity.h"
+#include "bom/bom.h"
 #include "cli/design_command.h"
 #include "sim/ngspice.h"
 
@@ -24,10 +25,21 @@ std::string Trim(std::string s);
 // Code page 437 bytes as UTF-8.
 std::string Utf8(std::string_view cp437);
 std::vector<PanelLine> PanelLines(const std::vector<Part>& parts);
+// The parts list as built: D1 the diode used (no D1 without one), IC1 the
+// timer used, Vcc the supply used; `shown` stays the panel's.
+std::vector<PanelLine> BuiltParts(std::vector<PanelLine> lines, TimerFamily timer, DiodeKind diode,
+                                  double supply);
+// The panel's rows for a design the screens never made (a fit): D1, IC1
+// and Vcc shown as built.
+void ShowBuilt(std::vector<Part>& panel, TimerFamily timer, DiodeKind diode, double supply);
+// The design's bill of materials.
+std::vector<BomRow> BomOf(const DesignResult& r);
 // A stored single-precision value, as the shortest decimal that reads back.
 std::string Plain(float value);
 std::string Plain(double value);
-// "20 kHz", "1.5 ms": the value with an SI prefix and its unit.
+// A value as the shortest decimal that reads back as the same double.
+std::string Shortest(double value);
+// "20 kHz", "1.5 ms": a computed figure in the tool's notation.
 std::string WithUnit(double value, std::string_view unit);
 // "astable or monostable"
 std::string CircuitNames();
@@ -89,6 +101,7 @@ void WritePlot(const DesignResult& r, double pot, double astableSupply, SimDeadl
 std::optional<std::string> ExportsProblem(const std::optional<std::filesystem::path>& schematic,
                                           const std::optional<std::filesystem::path>& spice,
                                           const std::optional<std::filesystem::path>& plot,
+                                          const std::optional<std::filesystem::path>& bom,
                                           const std::optional<std::filesystem::path>& driveC);
 
 }  // namespace trilloben

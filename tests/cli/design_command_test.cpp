@@ -20,61 +20,79 @@ namespace {
 
 const std::string kDrive = " --drive-c " + kShippedDriveC;
 
+// The tool's parts list names the parts as built, in the tool's notation:
+// the 555 by its family, the supply used (9 V unless --supply says), each
+// value with the digits its value file has. The panel's own notation stays
+// in JSON's "shown".
 const char* const kAstableText = R"(ZEVA - TRILLOBEN ASTABLE MULTIVIBRATOR
 
-R1     13000 ohm          13 KΩ
-R2     13000 ohm          13 KΩ
-R3     2000 ohm           2 KΩ
-C1     1e-07 F            .1 uf
-C2     1e-07 F            .1uf
-D1                        1N4001
-IC1                       555
-Freq   1000 Hz            1 kHz
-Vcc                       5 to 15 Vdc
+R1     13 kΩ
+R2     13 kΩ
+R3     2 kΩ
+C1     100 nF
+C2     100 nF
+D1     1N4001
+IC1    NE555
+Freq   1 kHz
+Vcc    9 V
 
-timing resistance      14400 ohm
-resistor target        12960 ohm
-potentiometer target   1440.0004 ohm
+timing resistance      14.4 kΩ
+resistor target        12.96 kΩ
+potentiometer target   1.44 kΩ
 tolerance class        5 %
 resistor file          C:\quorvelt\5RESARY.DAT
 potentiometer file     C:\quorvelt\POTARRAY.DAT
 )";
 
-const char* const kAstableCsv = R"(name,value,unit,shown
-R1,13000,ohm,13 KΩ
-R2,13000,ohm,13 KΩ
-R3,2000,ohm,2 KΩ
-C1,1e-07,F,.1 uf
-C2,1e-07,F,.1uf
+const char* const kAstableCsv = R"(name,value,unit,text
+R1,13000,ohm,13 kΩ
+R2,13000,ohm,13 kΩ
+R3,2000,ohm,2 kΩ
+C1,1e-07,F,100 nF
+C2,1e-07,F,100 nF
 D1,,,1N4001
-IC1,,,555
+IC1,,,NE555
 Freq,1000,Hz,1 kHz
-Vcc,,,5 to 15 Vdc
-timing resistance,14400,ohm,
-resistor target,12960,ohm,
-potentiometer target,1440.0004,ohm,
-tolerance class,5,%,
-resistor file,C:\quorvelt\5RESARY.DAT,,
-potentiometer file,C:\quorvelt\POTARRAY.DAT,,
+Vcc,9,V,9 V
+timer,,,NE555
+diode,,,1N4001
+timing resistance,14400,ohm,14.4 kΩ
+resistor target,12960,ohm,12.96 kΩ
+potentiometer target,1440.0004,ohm,1.44 kΩ
+tolerance class,5,%,5 %
+resistor file,C:\quorvelt\5RESARY.DAT,,C:\quorvelt\5RESARY.DAT
+potentiometer file,C:\quorvelt\POTARRAY.DAT,,C:\quorvelt\POTARRAY.DAT
 )";
 
+// The bill of materials worked by hand at 9 V (rated for 9.9 V): 13 k takes
+// at most 9.9^2 / 13000 = 7.5 mW, twice that is within 0.125 W; the 2 k
+// trimmer 49 mW, so 0.25 W; capacitors for 1.5 x 9.9 = 14.9 V: the 100 nF
+// timing film's smallest rating is 63 V, the X7R's 16 V.
 const char* const kAstableJson = R"({
-  "schema": 2,
+  "schema": 3,
   "circuit": "astable",
   "title": "ZEVA - TRILLOBEN ASTABLE MULTIVIBRATOR",
   "fitted": false,
   "parts": [
-    {"part": "R1", "value": 13000, "unit": "ohm", "shown": "13 KΩ"},
-    {"part": "R2", "value": 13000, "unit": "ohm", "shown": "13 KΩ"},
-    {"part": "R3", "value": 2000, "unit": "ohm", "shown": "2 KΩ"},
-    {"part": "C1", "value": 1e-07, "unit": "F", "shown": ".1 uf"},
-    {"part": "C2", "value": 1e-07, "unit": "F", "shown": ".1uf"},
-    {"part": "D1", "value": null, "unit": null, "shown": "1N4001"},
-    {"part": "IC1", "value": null, "unit": null, "shown": "555"},
-    {"part": "Freq", "value": 1000, "unit": "Hz", "shown": "1 kHz"},
-    {"part": "Vcc", "value": null, "unit": null, "shown": "5 to 15 Vdc"}
+    {"part": "R1", "value": 13000, "unit": "ohm", "text": "13 kΩ", "shown": "13 KΩ"},
+    {"part": "R2", "value": 13000, "unit": "ohm", "text": "13 kΩ", "shown": "13 KΩ"},
+    {"part": "R3", "value": 2000, "unit": "ohm", "text": "2 kΩ", "shown": "2 KΩ"},
+    {"part": "C1", "value": 1e-07, "unit": "F", "text": "100 nF", "shown": ".1 uf"},
+    {"part": "C2", "value": 1e-07, "unit": "F", "text": "100 nF", "shown": ".1uf"},
+    {"part": "D1", "value": null, "unit": null, "text": "1N4001", "shown": "1N4001"},
+    {"part": "IC1", "value": null, "unit": null, "text": "NE555", "shown": "555"},
+    {"part": "Freq", "value": 1000, "unit": "Hz", "text": "1 kHz", "shown": "1 kHz"},
+    {"part": "Vcc", "value": 9, "unit": "V", "text": "9 V", "shown": "5 to 15 Vdc"}
   ],
   "faithful_parts": null,
+  "bom": [
+    {"references": ["R1", "R2"], "quantity": 2, "value": 13000, "unit": "ohm", "text": "13 kΩ", "tolerance": 0.05, "rating": {"power_w": 0.125}, "type": "carbon film", "description": "resistor, timing", "part_number": null},
+    {"references": ["R3"], "quantity": 1, "value": 2000, "unit": "ohm", "text": "2 kΩ", "tolerance": 0.1, "rating": {"power_w": 0.25}, "type": "cermet trimmer", "description": "trimming potentiometer, single turn, wired as a variable resistor", "part_number": null},
+    {"references": ["C1"], "quantity": 1, "value": 1e-07, "unit": "F", "text": "100 nF", "tolerance": 0.1, "rating": {"voltage_v": 63}, "type": "polyester film", "description": "capacitor, timing", "part_number": null},
+    {"references": ["C2"], "quantity": 1, "value": 1e-07, "unit": "F", "text": "100 nF", "tolerance": 0.1, "rating": {"voltage_v": 16}, "type": "X7R ceramic", "description": "capacitor, control pin 5 to ground", "part_number": null},
+    {"references": ["D1"], "quantity": 1, "value": null, "unit": null, "text": "1N4001", "tolerance": null, "rating": null, "type": "diode", "description": "rectifier diode, across R2", "part_number": "1N4001"},
+    {"references": ["IC1"], "quantity": 1, "value": null, "unit": null, "text": "NE555", "tolerance": null, "rating": null, "type": "bipolar timer", "description": "555 timer, 8-pin", "part_number": "NE555"}
+  ],
   "design": {
     "timing_resistance": 14400,
     "resistor_target": 12960,
@@ -85,65 +103,71 @@ const char* const kAstableJson = R"({
   },
   "delivered": )";
 
-// 8200 x 0.001 and 91000 x 0.001 in single precision are 8.2000008 and
-// 91.000008, shown to seven digits.
+// 8200 x 0.001 in single precision is 8.2000008 on the panel; the tool
+// prints the value file's 8200.
 const char* const kMonostableText = R"(ZEVA - TRILLOBEN MONOSTABLE MULTIVIBRATOR
 
-R1     8200 ohm           8.200001 KΩ
-R2     91000 ohm          91.00001 KΩ
-R3     1000 ohm           1 KΩ
-C1     1e-06 F            1 uf
-C2     1e-07 F            .1 uf
-C3     1e-07 F            .1 uf
-IC1                       555
-Time   0.001 s            .001 sec
-Vcc    9 V                9 Vdc
+R1     8.2 kΩ
+R2     91 kΩ
+R3     1 kΩ
+C1     1 µF
+C2     100 nF
+C3     100 nF
+IC1    NE555
+Time   1 ms
+Vcc    9 V
 
-timing resistance      9090.909 ohm
-resistor target        8181.8184 ohm
-potentiometer target   909.0911 ohm
-pull-up target         90000 ohm
+timing resistance      9.091 kΩ
+resistor target        8.182 kΩ
+potentiometer target   909.1 Ω
+pull-up target         90 kΩ
 tolerance class        5 %
 resistor file          C:\quorvelt\5RESARY.DAT
 potentiometer file     C:\quorvelt\POTARRAY.DAT
 )";
 
-const char* const kMonostableCsv = R"(name,value,unit,shown
-R1,8200,ohm,8.200001 KΩ
-R2,91000,ohm,91.00001 KΩ
-R3,1000,ohm,1 KΩ
-C1,1e-06,F,1 uf
-C2,1e-07,F,.1 uf
-C3,1e-07,F,.1 uf
-IC1,,,555
-Time,0.001,s,.001 sec
-Vcc,9,V,9 Vdc
-timing resistance,9090.909,ohm,
-resistor target,8181.8184,ohm,
-potentiometer target,909.0911,ohm,
-pull-up target,90000,ohm,
-tolerance class,5,%,
-resistor file,C:\quorvelt\5RESARY.DAT,,
-potentiometer file,C:\quorvelt\POTARRAY.DAT,,
+const char* const kMonostableCsv = R"(name,value,unit,text
+R1,8200,ohm,8.2 kΩ
+R2,91000,ohm,91 kΩ
+R3,1000,ohm,1 kΩ
+C1,1e-06,F,1 µF
+C2,1e-07,F,100 nF
+C3,1e-07,F,100 nF
+IC1,,,NE555
+Time,0.001,s,1 ms
+Vcc,9,V,9 V
+timer,,,NE555
+timing resistance,9090.909,ohm,9.091 kΩ
 )";
 
+// By hand at 9 V (9.9 V): the 1 k trimmer takes at most 98 mW, so 0.25 W;
+// the 100 nF timing film 63 V; the X7R coupling and decoupling parts 16 V.
 const char* const kMonostableJson = R"({
-  "schema": 2,
+  "schema": 3,
   "circuit": "monostable",
   "title": "ZEVA - TRILLOBEN MONOSTABLE MULTIVIBRATOR",
   "fitted": false,
   "parts": [
-    {"part": "R1", "value": 8200, "unit": "ohm", "shown": "8.200001 KΩ"},
-    {"part": "R2", "value": 91000, "unit": "ohm", "shown": "91.00001 KΩ"},
-    {"part": "R3", "value": 1000, "unit": "ohm", "shown": "1 KΩ"},
-    {"part": "C1", "value": 1e-06, "unit": "F", "shown": "1 uf"},
-    {"part": "C2", "value": 1e-07, "unit": "F", "shown": ".1 uf"},
-    {"part": "C3", "value": 1e-07, "unit": "F", "shown": ".1 uf"},
-    {"part": "IC1", "value": null, "unit": null, "shown": "555"},
-    {"part": "Time", "value": 0.001, "unit": "s", "shown": ".001 sec"},
-    {"part": "Vcc", "value": 9, "unit": "V", "shown": "9 Vdc"}
+    {"part": "R1", "value": 8200, "unit": "ohm", "text": "8.2 kΩ", "shown": "8.200001 KΩ"},
+    {"part": "R2", "value": 91000, "unit": "ohm", "text": "91 kΩ", "shown": "91.00001 KΩ"},
+    {"part": "R3", "value": 1000, "unit": "ohm", "text": "1 kΩ", "shown": "1 KΩ"},
+    {"part": "C1", "value": 1e-06, "unit": "F", "text": "1 µF", "shown": "1 uf"},
+    {"part": "C2", "value": 1e-07, "unit": "F", "text": "100 nF", "shown": ".1 uf"},
+    {"part": "C3", "value": 1e-07, "unit": "F", "text": "100 nF", "shown": ".1 uf"},
+    {"part": "IC1", "value": null, "unit": null, "text": "NE555", "shown": "555"},
+    {"part": "Time", "value": 0.001, "unit": "s", "text": "1 ms", "shown": ".001 sec"},
+    {"part": "Vcc", "value": 9, "unit": "V", "text": "9 V", "shown": "9 Vdc"}
   ],
   "faithful_parts": null,
+  "bom": [
+    {"references": ["R1"], "quantity": 1, "value": 8200, "unit": "ohm", "text": "8.2 kΩ", "tolerance": 0.05, "rating": {"power_w": 0.125}, "type": "carbon film", "description": "resistor, timing", "part_number": null},
+    {"references": ["R2"], "quantity": 1, "value": 91000, "unit": "ohm", "text": "91 kΩ", "tolerance": 0.05, "rating": {"power_w": 0.125}, "type": "carbon film", "description": "resistor, the trigger's pull-up", "part_number": null},
+    {"references": ["R3"], "quantity": 1, "value": 1000, "unit": "ohm", "text": "1 kΩ", "tolerance": 0.1, "rating": {"power_w": 0.25}, "type": "cermet trimmer", "description": "trimming potentiometer, single turn, wired as a variable resistor", "part_number": null},
+    {"references": ["C1"], "quantity": 1, "value": 1e-06, "unit": "F", "text": "1 µF", "tolerance": 0.1, "rating": {"voltage_v": 16}, "type": "X7R ceramic", "description": "capacitor, trigger coupling", "part_number": null},
+    {"references": ["C2"], "quantity": 1, "value": 1e-07, "unit": "F", "text": "100 nF", "tolerance": 0.1, "rating": {"voltage_v": 63}, "type": "polyester film", "description": "capacitor, timing", "part_number": null},
+    {"references": ["C3"], "quantity": 1, "value": 1e-07, "unit": "F", "text": "100 nF", "tolerance": 0.1, "rating": {"voltage_v": 16}, "type": "X7R ceramic", "description": "capacitor, supply decoupling at the timer", "part_number": null},
+    {"references": ["IC1"], "quantity": 1, "value": null, "unit": null, "text": "NE555", "tolerance": null, "rating": null, "type": "bipolar timer", "description": "555 timer, 8-pin", "part_number": "NE555"}
+  ],
   "design": {
     "timing_resistance": 9090.909,
     "resistor_target": 8181.8184,
@@ -197,15 +221,15 @@ TEST(DesignEdges, BandEdgesAndOtherClasses) {
   // 5000 Hz, class 10: 0.1 uF, R 2880, targets 2304 and 575.99994; E12 gives
   // 2200, the potentiometer file 1000.
   EXPECT_EQ(PanelCsv("design astable --frequency 5000 --tolerance 10"),
-            "name,value,unit,shown\nR1,2200,ohm,2.2 KΩ\nR2,2200,ohm,2.2 KΩ\nR3,1000,ohm,1 KΩ\n"
-            "C1,1e-07,F,.1 uf\nC2,1e-07,F,.1uf\nD1,,,1N4001\nIC1,,,555\nFreq,5000,Hz,5 kHz\n"
-            "Vcc,,,5 to 15 Vdc\n");
+            "name,value,unit,text\nR1,2200,ohm,2.2 kΩ\nR2,2200,ohm,2.2 kΩ\nR3,1000,ohm,1 kΩ\n"
+            "C1,1e-07,F,100 nF\nC2,1e-07,F,100 nF\nD1,,,1N4001\nIC1,,,NE555\nFreq,5000,Hz,5 kHz\n"
+            "Vcc,9,V,9 V\ntimer,,,NE555\ndiode,,,1N4001\n");
   // 10 s, 15 V, no class (1 %): 1000 uF, R 9090.9, target 8909.09 gives 8870
   // from E96; the pull-up target 150000 is an E96 value; 181.8 gives 200.
   EXPECT_EQ(PanelCsv("design monostable --pulse 10 --supply 15"),
-            "name,value,unit,shown\nR1,8870,ohm,8.870001 KΩ\nR2,150000,ohm,150 KΩ\n"
-            "R3,200,ohm,200 Ω\nC1,1e-06,F,1 uf\nC2,0.001,F,1000 uf\nC3,1e-07,F,.1 uf\n"
-            "IC1,,,555\nTime,10,s,10 sec\nVcc,15,V,15 Vdc\n");
+            "name,value,unit,text\nR1,8870,ohm,8.87 kΩ\nR2,150000,ohm,150 kΩ\n"
+            "R3,200,ohm,200 Ω\nC1,1e-06,F,1 µF\nC2,0.001,F,1000 µF\nC3,1e-07,F,100 nF\n"
+            "IC1,,,NE555\nTime,10,s,10 s\nVcc,15,V,15 V\ntimer,,,NE555\n");
 }
 
 struct Rejected {
