@@ -128,7 +128,16 @@ double Positive(const AnalyseLine& line, const CLI::App& sub, const std::string&
 
 std::string Shown(const EngineeringValue& v) { return Trim(Utf8(EngineeringText(v))); }
 
+// A given value without the noise its unit's scaling left: 100n is 100 nF,
+// not 100.00000000000001 nF.
+double WithoutNoise(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.15g", value);
+  return std::strtod(text, nullptr);
+}
+
 PanelLine Line(std::string part, double value, std::string unit, std::string shown) {
+  value = WithoutNoise(value);
   std::string text = PartValueText(value, unit);
   return {std::move(part), std::move(shown), value, std::move(unit), std::move(text)};
 }

@@ -294,8 +294,8 @@ TEST(DesignUnits, PrefixesAndUnitsGiveTheSameDesign) {
 
 TEST(DesignTolerance, NoClassIsClassOneAndSaysSo) {
   const CliRun run = RunCli("design astable --frequency 1000 --format csv" + kDrive);
-  EXPECT_NE(run.out.find("\ntolerance class,1,%,\n"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("\nresistor file,C:\\quorvelt\\1RESARY.DAT,,\n"), std::string::npos);
+  EXPECT_NE(run.out.find("\ntolerance class,1,%,1 %\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\nresistor file,C:\\quorvelt\\1RESARY.DAT,,"), std::string::npos);
 }
 
 // The worked examples' parts, worked by hand with the 555's relations (the
@@ -356,8 +356,10 @@ TEST(Analyse, TheWorkedExamplesPartsDeliverWhatTheDesignSays) {
     EXPECT_EQ(CsvValue(given.out, row), CsvValue(design.out, row)) << pot;
   }
   const CliRun json = RunCli("analyse astable --r1 13k --r2 13k --r3 2k --c 100n --format json");
-  for (const char* key : {"\"schema\": 2", "\"design\": null", "\"asked\": null", "\"ratio\": null",
-                          "{\"part\": \"R3\", \"value\": 2000, \"unit\": \"ohm\", \"shown\": \"2 K\u03a9\"}"})
+  for (const char* key : {"\"schema\": 3", "\"design\": null", "\"asked\": null", "\"ratio\": null",
+                          "{\"part\": \"R3\", \"value\": 2000, \"unit\": \"ohm\", \"text\": \"2 k\u03a9\", "
+                          "\"shown\": \"2 K\u03a9\"}",
+                          "{\"part\": \"C1\", \"value\": 1e-07, \"unit\": \"F\", \"text\": \"100 nF\""})
     EXPECT_NE(json.out.find(key), std::string::npos) << key << "\n" << json.out;
 }
 
@@ -415,16 +417,25 @@ TEST(DesignFit, ACmosLongDelayAndAnAskBeyondReach) {
   EXPECT_EQ(RunCli(ask + kDrive).status, 2);
   const CliRun beyond = RunCli("design astable --frequency 108M --fit" + kDrive);
   EXPECT_EQ(beyond.status, 2);
-  EXPECT_EQ(beyond.err, "trilloben design: --fit: no standard values within the NE555's limits deliver 1.08e+08 Hz\n");
+  EXPECT_EQ(beyond.err, "trilloben design: --fit: no standard values within the NE555's limits deliver 108 MHz\n");
   EXPECT_EQ(beyond.out, "");
 }
 
-// A fit with a diode too slow for the ask is refused in every format, with
-// the remedy; the fast diode fits the same ask.
-TEST(DesignFit, ADiodeTooSlowForTheAskIsRefused) {
+// Where the drawn 1N4001 is too slow for the ask, the fit chooses the 1N4148
+// and says why; a 1N4001 that was asked for is refused in every format, with
+// the remedy.
+TEST(DesignFit, ADiodeTooSlowForTheAskIsReplacedOrRefused) {
+  const CliRun chosen = RunCli("design astable --frequency 20k --tolerance 5 --fit" + kDrive);
+  EXPECT_EQ(chosen.status, 0) << chosen.err;
+  EXPECT_NE(chosen.out.find("- The fit uses a 1N4148 across R2: the drawn 1N4001 recovers too slowly for\n"
+                            "  20 kHz (its recovery would take 23 % of the output's high time; a fit trusts\n"
+                            "  up to 2 %)."),
+            std::string::npos)
+      << chosen.out;
+  EXPECT_NE(chosen.out.find("\nD1     1N4148\n"), std::string::npos) << chosen.out;
   for (const char* format : {"text", "json", "csv"}) {
-    const CliRun slow =
-        RunCli(std::string("design astable --frequency 20k --tolerance 5 --fit --format ") + format + kDrive);
+    const CliRun slow = RunCli(std::string("design astable --frequency 20k --tolerance 5 --fit --diode 1N4001 --format ") +
+                               format + kDrive);
     EXPECT_EQ(slow.status, 2) << format;
     EXPECT_EQ(slow.err,
               "trilloben design: --fit: the 1N4001 across R2 recovers too slowly for 20 kHz (its recovery "
@@ -433,11 +444,14 @@ TEST(DesignFit, ADiodeTooSlowForTheAskIsRefused) {
         << format;
     EXPECT_EQ(slow.out, "") << format;
   }
-  const CliRun shortHigh = RunCli("design astable --frequency 1k --duty 10 --fit" + kDrive);
+  const CliRun shortHigh = RunCli("design astable --frequency 1k --duty 10 --fit --diode 1N4001" + kDrive);
   EXPECT_EQ(shortHigh.status, 2);
   EXPECT_NE(shortHigh.err.find("for 1 kHz at 10 % duty (its recovery is 5.7 %"), std::string::npos)
       << shortHigh.err;
-  EXPECT_EQ(RunCli("design astable --frequency 20k --tolerance 5 --fit --diode 1N4148" + kDrive).status, 0);
+  // the drawn diode stays wherever it can be trusted
+  const CliRun slowAsk = RunCli("design astable --frequency 100 --tolerance 5 --fit" + kDrive);
+  EXPECT_NE(slowAsk.out.find("\nD1     1N4001\n"), std::string::npos) << slowAsk.out;
+  EXPECT_EQ(slowAsk.out.find("The fit uses"), std::string::npos) << slowAsk.out;
   // without --fit the design is made and the slow diode is warned about
   const CliRun unfitted = RunCli("design astable --frequency 20k --tolerance 5" + kDrive);
   EXPECT_EQ(unfitted.status, 0);
@@ -449,14 +463,17 @@ TEST(DesignFit, ADiodeTooSlowForTheAskIsRefused) {
 TEST(DesignFit, TheExportsUseTheFittedParts) {
   TempDir dir;
   const auto svg = dir.path / "a.svg", cir = dir.path / "a.cir";
-  const CliRun run = RunCli("design astable --frequency 1k --tolerance 5 --fit --format csv --schematic " +
+  const CliRun run = RunCli("design astable --frequency 1k --tolerance 5 --fit --format json --schematic " +
                             svg.string() + " --spice " + cir.string() + kDrive);
   ASSERT_EQ(run.status, 0) << run.err;
-  const std::size_t r1 = run.out.find("\nR1,");
+  const std::string head = "{\"part\": \"R1\", \"value\": ";
+  const std::size_t r1 = run.out.find(head);
   ASSERT_NE(r1, std::string::npos);
-  const std::string row = run.out.substr(r1 + 4, run.out.find('\n', r1 + 1) - r1 - 4);  // value,ohm,shown
+  const std::string row = run.out.substr(r1 + head.size(), run.out.find('\n', r1) - r1 - head.size());
   const std::string value = row.substr(0, row.find(','));
-  const std::string shown = row.substr(row.rfind(',') + 1);
+  const std::string shownKey = "\"shown\": \"";
+  const std::size_t at = row.find(shownKey) + shownKey.size();
+  const std::string shown = row.substr(at, row.find('"', at) - at);
   EXPECT_NE(value, "13000") << "the faithful design's R1";
   EXPECT_NE(ReadText(svg).find("fill=\"#ffff55\"> " + shown + "<"), std::string::npos) << shown;
   EXPECT_NE(ReadText(cir).find("\nR1 vcc dis " + value + " "), std::string::npos) << value;
@@ -479,9 +496,16 @@ TEST(DesignFit, AlternativesAreRankedAndTheFaithfulPartsKept) {
   std::vector<double> errors;
   const std::string key = "\"error\": ";
   for (std::size_t at = run.out.find(key); at != std::string::npos; at = run.out.find(key, at + 1))
-    errors.push_back(std::fabs(std::stod(run.out.substr(at + key.size()))));
-  ASSERT_EQ(errors.size(), 5u) << run.out;
-  EXPECT_TRUE(std::is_sorted(errors.begin(), errors.end())) << run.out;
+    errors.push_back(std::stod(run.out.substr(at + key.size())));
+  ASSERT_EQ(errors.size(), 6u) << "the chosen design's and five alternatives'\n" << run.out;
+  // the chosen design's error is its delivered ratio at the aimed setting
+  const std::string aim = "{\"pot\": 0.5, \"frequency\": ";
+  const std::size_t half = run.out.find(aim);
+  ASSERT_NE(half, std::string::npos);
+  const std::string ratio = "\"ratio\": ";
+  EXPECT_NEAR(errors[0], std::stod(run.out.substr(run.out.find(ratio, half) + ratio.size())) - 1, 1e-5);
+  EXPECT_NE(run.out.find("\"aim_pot\": 0.5, \"error\": "), std::string::npos);
+  EXPECT_NE(run.out.find("\"rule\": \"Ranked first by what R3's trim can do"), std::string::npos);
   for (const char* alone : {"--alternatives 2", "--series E24", "--cap-series E3"}) {
     const CliRun refused = RunCli("design astable --frequency 1k " + std::string(alone) + kDrive);
     EXPECT_EQ(refused.status, 2) << alone;
@@ -518,13 +542,14 @@ TEST(DesignExports, RefusedBeforeAnythingIsWrittenWhenTheyWouldOverwrite) {
 }
 
 // Every top-level key is there, null where it does not apply.
-TEST(DesignJson, SchemaTwoHasEveryKey) {
+TEST(DesignJson, SchemaThreeHasEveryKey) {
   const CliRun run = RunCli("design monostable --pulse 1ms --supply 9 --format json" + kDrive);
-  for (const char* key : {"\"schema\": 2", "\"circuit\": \"monostable\"", "\"fitted\": false",
-                          "\"parts\": [", "\"faithful_parts\": null", "\"design\": {",
+  for (const char* key : {"\"schema\": 3", "\"circuit\": \"monostable\"", "\"fitted\": false",
+                          "\"parts\": [", "\"faithful_parts\": null", "\"bom\": [", "\"design\": {",
                           "\"delivered\": {\"method\": \"analytic\", \"supply\": 9, \"asked\": 0.001",
+                          "\"status\": \"clean\"", "\"spread\": null",
                           "\"warnings\": [", "\"code\": \"held-trigger\"", "\"simulation\": null",
-                          "\"fit\": null", "\"timer\": \"NE555\"", "\"diode\": \"1N4001\""})
+                          "\"fit\": null", "\"timer\": \"NE555\"", "\"diode\": \"none\""})
     EXPECT_NE(run.out.find(key), std::string::npos) << key << "\n" << run.out;
 }
 

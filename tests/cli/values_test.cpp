@@ -78,7 +78,7 @@ TEST(ValuesCommand, MakeThenShowThenDesignWithIt) {
   const testing::CliRun design = testing::RunCli("design astable --frequency 1000 --tolerance 5 "
                                                  "--format csv --drive-c " + (dir.path / "c").string());
   EXPECT_EQ(design.status, 0) << design.err;
-  EXPECT_NE(design.out.find("\nR1,12000,ohm,12 K\u03a9\n"), std::string::npos) << design.out;
+  EXPECT_NE(design.out.find("\nR1,12000,ohm,12 k\u03a9\n"), std::string::npos) << design.out;
 }
 
 TEST(ValuesCommand, ABadListIsAnErrorAndWritesNothing) {

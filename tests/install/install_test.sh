@@ -44,7 +44,7 @@ check_prefix() {
 
   out=$("$prefix/bin/trilloben" design astable --frequency 1000 --tolerance 5) ||
     fail "$what: trilloben design failed"
-  grep -q "13000" <<< "$out" || fail "$what: trilloben design does not give R1 = 13000 ohms"
+  grep -q "^R1     13 kΩ$" <<< "$out" || fail "$what: trilloben design does not give R1 = 13 kΩ"
 }
 
 # The installed copy of the value files is the one read: a 5 % file with
@@ -55,7 +55,7 @@ check_reads_its_own_values() {
   "$prefix/bin/trilloben" values make "$work/one.txt" "$prefix/share/trilloben/drive-c/quorvelt/5RESARY.DAT" \
     > /dev/null || { fail "$what: values make failed"; return; }
   out=$("$prefix/bin/trilloben" design astable --frequency 1000 --tolerance 5)
-  grep -q "12000" <<< "$out" || fail "$what: the design did not read the installed value files"
+  grep -q "^R1     12 kΩ$" <<< "$out" || fail "$what: the design did not read the installed value files"
 }
 
 prefix="$work/prefix"
