@@ -3,8 +3,9 @@
 // own notation.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/cli.h"
@@ -129,7 +130,19 @@ int Digits(std::string number) {
 // more digits than its series: 3 for E96 resistors, 2 for E24 and E12 and
 // for E6 capacitors, 1 for the 1-2-5 pots; never float noise or an exponent.
 TEST(PartsAsBuilt, NoValueHasMoreDigitsThanItsSeries) {
-  const std::regex row(R"(^(R[0-9]|C[0-9]) +(-?[0-9.]+) (p|n|µ|k|M|)(Ω|F)$)");
+  // "R1     8.45 kΩ": the reference, the number, the prefix and unit.
+  const auto split = [](const std::string& line, std::string& ref, std::string& number, std::string& unit) {
+    std::istringstream words(line);
+    if (!(words >> ref >> number >> unit)) return false;
+    std::string more;
+    if (words >> more) return false;
+    for (const char ch : number)
+      if (!(ch == '.' || (ch >= '0' && ch <= '9'))) return false;
+    for (const std::string_view prefix : {"p", "n", "\u00b5", "k", "M", ""})
+      for (const std::string_view symbol : {"\u03a9", "F"})
+        if (unit == std::string(prefix) + std::string(symbol)) return true;
+    return false;
+  };
   int checked = 0;
   const auto check = [&](std::vector<std::string> args, int resistorDigits) {
     const Result run = Cli(args);
@@ -137,11 +150,11 @@ TEST(PartsAsBuilt, NoValueHasMoreDigitsThanItsSeries) {
     std::istringstream lines(run.out);
     for (std::string line; std::getline(lines, line);) {
       if (!(line.starts_with("R") || line.starts_with("C")) || line.size() < 7 || line[2] != ' ') continue;
-      if (line.starts_with("Resistor")) continue;
-      std::smatch m;
-      ASSERT_TRUE(std::regex_match(line, m, row)) << line;
-      const int allowed = m[1] == "R3" ? 1 : m[4] == "F" ? 2 : resistorDigits;
-      EXPECT_LE(Digits(m[2]), allowed) << line << " in\n" << run.out;
+      std::string ref, number, unit;
+      ASSERT_TRUE(split(line, ref, number, unit)) << line;
+      const bool farads = unit.ends_with("F");
+      const int allowed = ref == "R3" ? 1 : farads ? 2 : resistorDigits;
+      EXPECT_LE(Digits(number), allowed) << line << " in\n" << run.out;
       ++checked;
     }
   };
