@@ -84,9 +84,8 @@ void Capacitor(BomRow& row, const BomPart& part, const BomContext& c) {
   } else {
     row.type = "X7R ceramic";
     row.tolerance = kX7rTolerance;
-    row.description = part.role == PartRole::ControlCapacitor  ? "capacitor, control pin 5 to ground"
-                      : part.role == PartRole::CouplingCapacitor ? "capacitor, trigger coupling"
-                                                                : "capacitor, supply decoupling at the timer";
+    row.description = part.role == PartRole::ControlCapacitor ? "capacitor, control pin 5 to ground"
+                                                              : "capacitor, trigger coupling";
   }
   row.voltageV = Smallest(ratings, need);
 }
@@ -105,8 +104,7 @@ std::optional<BomRow> RowOf(const BomPart& part, const BomContext& c) {
     case PartRole::Trimmer: Resistor(row, part, c, true); break;
     case PartRole::TimingCapacitor:
     case PartRole::ControlCapacitor:
-    case PartRole::CouplingCapacitor:
-    case PartRole::Decoupling: Capacitor(row, part, c); break;
+    case PartRole::CouplingCapacitor: Capacitor(row, part, c); break;
     case PartRole::Diode: {
       const DiodeData& d = Diode(c.diode);
       row.value.reset();

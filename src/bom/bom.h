@@ -9,7 +9,7 @@
 //   times the highest supply;
 // - capacitor types by role and value: a timing capacitor is C0G ceramic up
 //   to 10 nF, film up to 4.7 uF and aluminium electrolytic above (polarised);
-//   control, coupling and decoupling capacitors are X7R ceramic.
+//   control and coupling capacitors are X7R ceramic.
 #pragma once
 
 #include <optional>
@@ -29,7 +29,6 @@ enum class PartRole {
   TimingCapacitor,
   ControlCapacitor,   // pin 5 to ground
   CouplingCapacitor,  // the trigger's
-  Decoupling,         // across the supply
   Diode,
   Timer,
   Figure,  // a row of the parts list that is no part: the frequency, the supply

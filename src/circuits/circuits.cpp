@@ -40,7 +40,7 @@ constexpr ReferenceRole kAstableRoles[] = {
 constexpr ReferenceRole kMonostableRoles[] = {
     {"R1", PartRole::TimingResistor},    {"R2", PartRole::PullUp},
     {"R3", PartRole::Trimmer},           {"C1", PartRole::CouplingCapacitor},
-    {"C2", PartRole::TimingCapacitor},   {"C3", PartRole::Decoupling},
+    {"C2", PartRole::TimingCapacitor},   {"C3", PartRole::ControlCapacitor},
     {"IC1", PartRole::Timer},
 };
 

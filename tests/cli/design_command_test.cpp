@@ -141,7 +141,7 @@ timing resistance,9090.909,ohm,9.091 kΩ
 )";
 
 // By hand at 9 V (9.9 V): the 1 k trimmer takes at most 98 mW, so 0.25 W;
-// the 100 nF timing film 63 V; the X7R coupling and decoupling parts 16 V.
+// the 100 nF timing film 63 V; the X7R coupling and pin 5 parts 16 V.
 const char* const kMonostableJson = R"({
   "schema": 3,
   "circuit": "monostable",
@@ -165,7 +165,7 @@ const char* const kMonostableJson = R"({
     {"references": ["R3"], "quantity": 1, "value": 1000, "unit": "ohm", "text": "1 kΩ", "tolerance": 0.1, "rating": {"power_w": 0.25}, "type": "cermet trimmer", "description": "trimming potentiometer, single turn, wired as a variable resistor", "part_number": null},
     {"references": ["C1"], "quantity": 1, "value": 1e-06, "unit": "F", "text": "1 µF", "tolerance": 0.1, "rating": {"voltage_v": 16}, "type": "X7R ceramic", "description": "capacitor, trigger coupling", "part_number": null},
     {"references": ["C2"], "quantity": 1, "value": 1e-07, "unit": "F", "text": "100 nF", "tolerance": 0.1, "rating": {"voltage_v": 63}, "type": "polyester film", "description": "capacitor, timing", "part_number": null},
-    {"references": ["C3"], "quantity": 1, "value": 1e-07, "unit": "F", "text": "100 nF", "tolerance": 0.1, "rating": {"voltage_v": 16}, "type": "X7R ceramic", "description": "capacitor, supply decoupling at the timer", "part_number": null},
+    {"references": ["C3"], "quantity": 1, "value": 1e-07, "unit": "F", "text": "100 nF", "tolerance": 0.1, "rating": {"voltage_v": 16}, "type": "X7R ceramic", "description": "capacitor, control pin 5 to ground", "part_number": null},
     {"references": ["IC1"], "quantity": 1, "value": null, "unit": null, "text": "NE555", "tolerance": null, "rating": null, "type": "bipolar timer", "description": "555 timer, 8-pin", "part_number": "NE555"}
   ],
   "design": {
