@@ -46,10 +46,11 @@ constexpr ReferenceRole kMonostableRoles[] = {
 
 constexpr CircuitKind kCircuits[] = {
     {CircuitId::Astable, "astable", "Astable Multivibrator.", EnterAstableParameters,
-     kAstableInputs, CalculateAstable, AstableSchematic, AstablePanel, AstableNetlist, kAstableRoles},
+     kAstableInputs, CalculateAstable, AstableSchematic, AstablePanel, AstableNetlist, kAstableRoles,
+     AstableDrawing},
     {CircuitId::Monostable, "monostable", "Monostable Multivibrator.", EnterMonostableParameters,
      kMonostableInputs, CalculateMonostable, MonostableSchematic, MonostablePanel,
-     MonostableNetlist, kMonostableRoles},
+     MonostableNetlist, kMonostableRoles, MonostableDrawing},
 };
 
 }  // namespace

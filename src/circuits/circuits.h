@@ -12,6 +12,7 @@
 #include "analysis/delivered.h"
 #include "analysis/quantity.h"
 #include "bom/bom.h"
+#include "circuits/drawings.h"
 #include "design/design.h"
 #include "display/display.h"
 #include "program/program.h"
@@ -57,6 +58,8 @@ struct CircuitKind {
   // The drawn circuit with R3 at `pot` of its track, as an ngspice netlist.
   std::string (*netlist)(const CircuitNumbers& parts, double pot);
   std::span<const ReferenceRole> roles;
+  // The tool's own schematic of the circuit with these parts.
+  Drawing (*drawing)(const DrawingParts& parts);
 };
 
 // The role of `reference` in `circuit`; a figure where it names no part.

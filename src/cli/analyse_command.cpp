@@ -61,6 +61,7 @@ void AddAnalyseOptions(AnalyseLine& line, CLI::App& sub, CircuitId id) {
   text("--format", "FORMAT", "text (default), json or csv");
   text("--spice", "FILE.cir", "an ngspice netlist of the circuit with these parts, R3 at --pot");
   text("--bom", "FILE.csv", "the bill of materials as CSV, one row per distinct part");
+  text("--schematic", "FILE", "the circuit with these parts as a schematic, FILE.svg or FILE.png");
   text("--tolerance", "CLASS", "the resistors' tolerance for the bill of materials: 1, 5 or 10 (default 1)");
   sub.add_flag("--simulate", line.simulate, "run ngspice at each setting of R3 reported");
   text("--plot", "FILE.png", "the output and capacitor voltages over time, R3 at --pot");
@@ -106,7 +107,7 @@ std::optional<std::string> Given(const AnalyseLine& line, const CLI::App& sub, c
 struct AnalyseOptions {
   DesignResult parts;
   std::string format = "text";
-  std::optional<fs::path> spice, plot, bom;
+  std::optional<fs::path> schematic, spice, plot, bom;
   double pot = 0.5;
   bool simulate = false;
   double simTimeout = kDefaultSimTimeoutSeconds;
@@ -241,6 +242,11 @@ AnalyseOptions ParseAnalyseOptions(const std::vector<std::string>& args) {
   }
   if (const auto file = Given(line, *sub, "--spice")) o.spice = *file;
   if (const auto file = Given(line, *sub, "--bom")) o.bom = *file;
+  if (const auto file = Given(line, *sub, "--schematic")) {
+    o.schematic = *file;
+    if (!EndsWithNoCase(*file, ".png") && !EndsWithNoCase(*file, ".svg"))
+      throw UsageError{"--schematic takes a name ending in .png or .svg (got " + PrintableText(*file, 200) + ")"};
+  }
   if (const auto text = Given(line, *sub, "--tolerance")) {
     const double tolerance = Number(*text, Unit::Percent, "--tolerance");
     if (tolerance != 1 && tolerance != 5 && tolerance != 10)
@@ -272,7 +278,7 @@ int RunAnalyseCommand(const std::vector<std::string>& args, std::string& out, st
     out += *o.help;
     return 0;
   }
-  if (const auto problem = ExportsProblem(std::nullopt, o.spice, o.plot, o.bom, std::nullopt)) {
+  if (const auto problem = ExportsProblem(o.schematic, o.spice, o.plot, o.bom, std::nullopt)) {
     err += ErrorLine("analyse", *problem);
     return kUsageError;
   }
@@ -288,6 +294,7 @@ int RunAnalyseCommand(const std::vector<std::string>& args, std::string& out, st
     else WriteText(text, r, sim);
     if (o.spice) WriteWholeFile(*o.spice, Netlist(r, o.pot, r.astable.supply));
     if (o.bom) WriteWholeFile(*o.bom, BomCsv(BomOf(r)));
+    if (o.schematic) WriteSchematic(r, *o.schematic);
     if (o.plot) WritePlot(r, o.pot, r.astable.supply, deadline, *o.plot);
     out += text.str();
     return SimulationStatus(sim, "analyse", err);

@@ -882,7 +882,31 @@ void WriteCsv(std::ostream& out, const DesignResult& r, const std::optional<Simu
 
 void WriteWholeFile(const fs::path& file, const std::string& text) { WriteOutputFile(file, text); }
 
+// The tool's own drawing of a design the screens never drew.
+Drawing ToolDrawing(const DesignResult& r) {
+  DrawingParts parts;
+  std::string name(r.kind->name);
+  if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+  parts.title = name + (r.fit ? ", fitted for " + WithUnit(r.fit->asked, SimUnit(r.circuit)) : ", the parts given") +
+                ", " + FigureText(r.delivered.supply, "V") + " supply";
+  const std::vector<BomRow> bom = BomOf(r);
+  for (const PanelLine& line : r.parts) {
+    bool polarised = false;
+    for (const BomRow& row : bom)
+      if (std::find(row.references.begin(), row.references.end(), line.part) != row.references.end())
+        polarised = row.polarised;
+    parts.parts.push_back({line.part, line.text, polarised});
+  }
+  return r.kind->drawing(parts);
+}
+
 void WriteSchematic(const DesignResult& r, const fs::path& file) {
+  if (r.fit || r.analysed) {
+    const Drawing drawing = ToolDrawing(r);
+    if (EndsWithNoCase(file.string(), ".svg")) WriteWholeFile(file, DrawingSvg(drawing));
+    else WritePng(DrawingPicture(drawing, 2), file);
+    return;
+  }
   PictureHost host;
   Screen screen;
   screen.host = &host;

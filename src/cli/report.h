@@ -92,7 +92,10 @@ void WriteCsv(std::ostream& out, const DesignResult& r, const std::optional<Simu
 
 // The exports; each throws on a failure, its what() one line.
 void WriteWholeFile(const std::filesystem::path& file, const std::string& text);
+// The faithful design as the results screen shows it; a fitted or analysed
+// design as the tool's own schematic.
 void WriteSchematic(const DesignResult& r, const std::filesystem::path& file);
+Drawing ToolDrawing(const DesignResult& r);
 std::string Netlist(const DesignResult& r, double pot, double astableSupply);
 void WritePlot(const DesignResult& r, double pot, double astableSupply, SimDeadline deadline,
                const std::filesystem::path& file);

@@ -458,8 +458,8 @@ TEST(DesignFit, ADiodeTooSlowForTheAskIsReplacedOrRefused) {
   EXPECT_NE(unfitted.out.find("[slow-diode]"), std::string::npos);
 }
 
-// The exports of a fitted design carry the fitted values: the schematic's
-// panel shows them as the panel would, the netlist uses them.
+// The exports of a fitted design carry the fitted values: the tool's own
+// schematic labels them as the parts list writes them, the netlist uses them.
 TEST(DesignFit, TheExportsUseTheFittedParts) {
   TempDir dir;
   const auto svg = dir.path / "a.svg", cir = dir.path / "a.cir";
@@ -471,11 +471,11 @@ TEST(DesignFit, TheExportsUseTheFittedParts) {
   ASSERT_NE(r1, std::string::npos);
   const std::string row = run.out.substr(r1 + head.size(), run.out.find('\n', r1) - r1 - head.size());
   const std::string value = row.substr(0, row.find(','));
-  const std::string shownKey = "\"shown\": \"";
-  const std::size_t at = row.find(shownKey) + shownKey.size();
-  const std::string shown = row.substr(at, row.find('"', at) - at);
+  const std::string textKey = "\"text\": \"";
+  const std::size_t at = row.find(textKey) + textKey.size();
+  const std::string text = row.substr(at, row.find('"', at) - at);
   EXPECT_NE(value, "13000") << "the faithful design's R1";
-  EXPECT_NE(ReadText(svg).find("fill=\"#ffff55\"> " + shown + "<"), std::string::npos) << shown;
+  EXPECT_NE(ReadText(svg).find(">" + text + "<"), std::string::npos) << text;
   EXPECT_NE(ReadText(cir).find("\nR1 vcc dis " + value + " "), std::string::npos) << value;
 }
 

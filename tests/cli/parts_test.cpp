@@ -92,11 +92,12 @@ TEST(PartsAsBuilt, EveryFormatNamesTheDiodeTheTimerAndTheSupplyUsed) {
     args.resize(args.size() - 2);
     args.insert(args.end(), {"--schematic", svg.string()});
     ASSERT_EQ(Cli(args).status, 0) << name;
+    // the fitted design's schematic is the tool's own drawing of the parts built
     const std::string drawing = ReadText(svg);
-    const std::string panelTimer = std::string(c.timer) == "NE555" ? "555" : c.timer;
-    EXPECT_TRUE(Has(drawing, ">" + panelTimer + "<")) << name;
-    if (c.ask[0] == "astable") {
-      EXPECT_TRUE(Has(drawing, ">" + std::string(c.diode ? c.diode : "none") + "<")) << name;
+    EXPECT_TRUE(Has(drawing, ">" + std::string(c.timer) + "<")) << name;
+    EXPECT_EQ(Has(drawing, ">D1<"), c.diode != nullptr) << name;
+    if (c.diode) {
+      EXPECT_TRUE(Has(drawing, ">" + std::string(c.diode) + "<")) << name;
     }
   }
 }
