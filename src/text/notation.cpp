@@ -9,15 +9,15 @@ namespace trilloben {
 namespace {
 
 // A decimal as its digits and the power of ten of the first: 8450 is
-// {"845", 3}.
+// {"845", 3}, 0.0045 is {"45", -3}.
 struct Decimal {
   bool negative = false;
   std::string digits;  // no leading or trailing zeros; empty for zero
   int exponent = 0;
 };
 
-// From C's scientific form "-8.45e+03".
-Decimal FromScientific(std::string_view text) {
+// From a decimal in any of C's forms: "-8450", "0.0045", "8.45e+03".
+Decimal FromText(std::string_view text) {
   Decimal d;
   std::size_t i = 0;
   if (i < text.size() && text[i] == '-') {
@@ -25,33 +25,36 @@ Decimal FromScientific(std::string_view text) {
     ++i;
   }
   const std::size_t e = text.find_first_of("eE");
-  for (; i < text.size() && i < e; ++i)
-    if (text[i] >= '0' && text[i] <= '9') d.digits += text[i];
-  if (e != std::string_view::npos) d.exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
-  while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+  int point = -1;  // digits before the point, once it is seen
+  for (; i < text.size() && i < e; ++i) {
+    if (text[i] == '.') point = static_cast<int>(d.digits.size());
+    else if (text[i] >= '0' && text[i] <= '9') d.digits += text[i];
+  }
+  if (point < 0) point = static_cast<int>(d.digits.size());
+  int exponent = point - 1;
+  if (e != std::string_view::npos) exponent += std::atoi(std::string(text.substr(e + 1)).c_str());
   std::size_t lead = 0;
   while (lead < d.digits.size() && d.digits[lead] == '0') ++lead;
   d.digits.erase(0, lead);
-  if (d.digits.empty()) d = {};
+  exponent -= static_cast<int>(lead);
+  while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+  if (d.digits.empty()) return {};
+  d.exponent = exponent;
   return d;
 }
 
-Decimal Shortest(double value) {
+// The shortest decimal that reads back as the same value.
+template <typename T>
+Decimal Shortest(T value) {
   char text[64];
-  const auto r = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
-  return FromScientific(std::string_view(text, static_cast<std::size_t>(r.ptr - text)));
-}
-
-Decimal Shortest(float value) {
-  char text[64];
-  const auto r = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
-  return FromScientific(std::string_view(text, static_cast<std::size_t>(r.ptr - text)));
+  const auto r = std::to_chars(text, text + sizeof text, value);
+  return FromText(std::string_view(text, static_cast<std::size_t>(r.ptr - text)));
 }
 
 Decimal Rounded(double value, int digits) {
   char text[64];
   std::snprintf(text, sizeof text, "%.*e", digits < 1 ? 0 : digits - 1, value);
-  return FromScientific(text);
+  return FromText(text);
 }
 
 // The digits with the point placed for a prefix of 10^power: {"845", 3}
