@@ -24,8 +24,8 @@ constexpr CircuitInput kAstableInputs[] = {
 };
 
 constexpr CircuitInput kMonostableInputs[] = {
-    {"--pulse", "SECONDS", "pulse duration, 1 us to 90000 s", &DesignState::pulseDuration,
-     PulseDurationRejection, Unit::Seconds, 0.000001f, "1 us", "90000 s"},
+    {"--pulse", "SECONDS", "pulse duration, 1 µs to 90000 s", &DesignState::pulseDuration,
+     PulseDurationRejection, Unit::Seconds, 0.000001f, "1 µs", "90000 s"},
     {"--supply", "VOLTS", "supply voltage, 5 V to 15 V", &DesignState::supplyVoltage,
      SupplyVoltageRejection, Unit::Volts, 5.0f, "5 V", "15 V"},
 };

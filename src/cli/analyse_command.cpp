@@ -52,8 +52,8 @@ void AddAnalyseOptions(AnalyseLine& line, CLI::App& sub, CircuitId id) {
   text("--pot", "SETTING", "R3's setting, 0 to 1 (default: 0, 0.5 and 1 reported)");
   text("--supply", "VOLTS", astable ? "the supply (default 9 V)" : "the supply");
   if (!astable) {
-    text("--r2", "OHMS", "the trigger's pull-up R2 (default the supply over 100 uA)");
-    text("--c1", "FARADS", "the trigger's coupling capacitor C1 (default 1 uF, as drawn)");
+    text("--r2", "OHMS", "the trigger's pull-up R2 (default the supply over 100 µA)");
+    text("--c1", "FARADS", "the trigger's coupling capacitor C1 (default 1 µF, as drawn)");
     text("--trigger-width", "SECONDS", "how long the held trigger is pressed (default 50 ms)");
   }
   if (astable) text("--diode", "DIODE", "the diode across R2: 1N4001 (the default), 1N4148 or none");

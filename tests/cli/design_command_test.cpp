@@ -257,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
         Rejected{"design astable --frequency 108000010", 2, "--frequency must be at most 108 MHz"},
         Rejected{"design monostable --pulse -1 --supply 9", 2, "--pulse must be greater than zero"},
         Rejected{"design monostable --pulse 0 --supply 9", 2, "--pulse must be greater than zero"},
-        Rejected{"design monostable --pulse 0.9us --supply 9", 2, "--pulse must be at least 1 us"},
+        Rejected{"design monostable --pulse 0.9us --supply 9", 2, "--pulse must be at least 1 µs"},
         Rejected{"design monostable --pulse 90001 --supply 9", 2, "--pulse must be at most 90000 s"},
         Rejected{"design monostable --pulse 1 --supply -12", 2, "--supply must be greater than zero"},
         Rejected{"design monostable --pulse 1 --supply 4.9", 2, "--supply must be at least 5 V"},
