@@ -384,11 +384,10 @@ double SupplyOf(const DesignResult& r) {
 
 // A panel row with another value, shown as the panel shows such a value.
 void SetValue(Part& part, double value) {
-  const bool fixedRow = part.shown.empty() || part.shown.front() != ' ';
   part.value = static_cast<float>(value);
   part.shown = EngineeringText(part.unit == "ohm" ? FormatResistance(static_cast<float>(value))
                                                   : FormatCapacitance(static_cast<float>(value)));
-  if (fixedRow) part.shown.erase(0, 1);  // fixed texts start where a sign would stand
+  if (!part.computed) part.shown.erase(0, 1);  // fixed texts start where a sign would stand
 }
 
 std::vector<Part> WithValues(std::vector<Part> parts, const std::map<std::string_view, double>& values) {

@@ -107,7 +107,7 @@ std::string Shown(const PartRow& row, float value) {
 std::vector<Part> PartsOf(std::span<const PartRow> rows, const DesignState& d) {
   std::vector<Part> parts;
   for (const PartRow& row : rows) {
-    Part part{row.part, std::nullopt, row.unit, {}};
+    Part part{row.part, std::nullopt, row.unit, {}, row.field != nullptr};
     if (row.field != nullptr) part.value = d.*row.field;
     else if (!row.unit.empty()) part.value = row.fixedValue;
     part.shown = Shown(row, part.value.value_or(0));

@@ -17,6 +17,7 @@ struct Part {
   std::optional<float> value;   // a quantity's plain value; none for "555" and the like
   std::string_view unit;        // "ohm", "F", "Hz", "s", "V"; empty without a value
   std::string shown;            // code page 437, as printed from the panel's value column
+  bool computed = false;        // the calculation's value, printed with a sign position
 };
 
 std::vector<Part> AstablePartsList(const DesignState& d);

@@ -68,6 +68,7 @@ SchematicCounts CountSchematic(const Schematic& drawing);
 
 // Where a part's row stands on the panel: its label and its shown text.
 struct PanelPlace {
+  std::string_view part;  // the row of the parts list printed here
   int row;
   int labelColumn;
   int valueColumn;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 
 #include "display/display.h"
@@ -15,13 +16,13 @@ constexpr int kPromptColumn = 20;
 // A computed value starts with its sign position, one column left of the
 // fixed texts.
 constexpr std::array<PanelPlace, 9> kAstablePlaces{{
-    {3, 4, 10}, {4, 4, 10}, {5, 4, 10}, {6, 4, 10}, {7, 4, 11},
-    {8, 4, 11}, {9, 4, 11}, {10, 3, 10}, {11, 4, 11},
+    {"R1", 3, 4, 10}, {"R2", 4, 4, 10}, {"R3", 5, 4, 10},   {"C1", 6, 4, 10},  {"C2", 7, 4, 11},
+    {"D1", 8, 4, 11}, {"IC1", 9, 4, 11}, {"Freq", 10, 3, 10}, {"Vcc", 11, 4, 11},
 }};
 
 constexpr std::array<PanelPlace, 9> kMonostablePlaces{{
-    {3, 4, 10}, {4, 4, 10}, {5, 4, 10}, {6, 4, 11}, {7, 4, 10},
-    {8, 4, 11}, {9, 4, 11}, {10, 4, 10}, {11, 4, 10},
+    {"R1", 3, 4, 10}, {"R2", 4, 4, 10},  {"R3", 5, 4, 10},   {"C1", 6, 4, 11},  {"C2", 7, 4, 10},
+    {"C3", 8, 4, 11}, {"IC1", 9, 4, 11}, {"Time", 10, 4, 10}, {"Vcc", 11, 4, 10},
 }};
 
 const ResultsPanel kAstablePanel{"ZEVA - TRILLOBEN ASTABLE MULTIVIBRATOR", kAstablePlaces,
@@ -40,12 +41,16 @@ void PrintParts(Screen& s, const ResultsPanel& panel, std::span<const Part> part
   SetForeground(s, kYellow);
   MoveCursor(s, kTitleRow, kTitleColumn);
   PutText(s, panel.title);
-  for (std::size_t i = 0; i < parts.size() && i < panel.places.size(); ++i) {
-    const PanelPlace& place = panel.places[i];
-    MoveCursor(s, place.row, place.labelColumn);
-    PutText(s, parts[i].part);
-    MoveCursor(s, place.row, place.valueColumn);
-    PutText(s, parts[i].shown);
+  // Each part at its own place, in the list's order; a part the panel has no
+  // place for is not printed.
+  for (const Part& part : parts) {
+    const auto place = std::find_if(panel.places.begin(), panel.places.end(),
+                                    [&](const PanelPlace& p) { return p.part == part.part; });
+    if (place == panel.places.end()) continue;
+    MoveCursor(s, place->row, place->labelColumn);
+    PutText(s, part.part);
+    MoveCursor(s, place->row, place->valueColumn);
+    PutText(s, part.shown);
   }
   MoveCursor(s, kPromptRow, kPromptColumn);
 }
