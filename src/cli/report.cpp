@@ -40,14 +40,7 @@ std::string Trim(std::string s) {
   return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
-std::string Utf8(std::string_view cp437) {
-  std::string text;
-  for (const char ch : cp437) {
-    const auto code = static_cast<std::uint8_t>(ch);
-    AppendUtf8(text, code == 0 ? U' ' : Cp437ToUnicode(code));
-  }
-  return text;
-}
+std::string Utf8(std::string_view cp437) { return Cp437ToUtf8(cp437); }
 
 std::vector<PanelLine> PanelLines(const std::vector<Part>& parts) {
   std::vector<PanelLine> lines;

@@ -6,7 +6,6 @@
 #include <numeric>
 
 #include "screen/cp437.h"
-#include "screen/utf8.h"
 
 namespace trilloben {
 namespace {
@@ -206,21 +205,10 @@ void PictureRing(Picture& p, const Ring& r, int scale) {
     }
 }
 
-std::string Cp437Of(const std::string& utf8) {
-  std::string out;
-  for (std::size_t at = 0; at < utf8.size();) {
-    const Utf8Char c = DecodeUtf8(std::string_view(utf8).substr(at));
-    at += std::max<std::size_t>(c.length, 1);
-    const auto code = c.status == Utf8Status::Ok ? UnicodeToCp437(c.ch) : std::nullopt;
-    out += static_cast<char>(code.value_or('?'));
-  }
-  return out;
-}
-
 // Labels in the 8 x 16 font: full size `scale` / 2 pixels a dot, small ones
 // one pixel a dot, the glyph's baseline three quarters down.
 void PictureLabel(Picture& p, const Label& l, int scale, int band = kTitleBand) {
-  const std::string text = Cp437Of(l.text);
+  const std::string text = Utf8ToCp437(l.text);
   const int dot = l.small ? std::max(1, scale / 2) : scale;
   const int width = static_cast<int>(text.size()) * kGlyphWidth * dot;
   int left = l.baseline.x * scale;

@@ -47,4 +47,24 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t ch) {
   return static_cast<std::uint8_t>(found - kCp437ToUnicode.begin());
 }
 
+std::string Cp437ToUtf8(std::string_view cp437) {
+  std::string text;
+  for (const char ch : cp437) {
+    const auto code = static_cast<std::uint8_t>(ch);
+    AppendUtf8(text, code == 0 ? U' ' : Cp437ToUnicode(code));
+  }
+  return text;
+}
+
+std::string Utf8ToCp437(std::string_view utf8, char missing) {
+  std::string out;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const Utf8Char c = DecodeUtf8(utf8.substr(at));
+    at += std::max<std::size_t>(c.length, 1);
+    const auto code = c.status == Utf8Status::Ok ? UnicodeToCp437(c.ch) : std::nullopt;
+    out += code ? static_cast<char>(*code) : missing;
+  }
+  return out;
+}
+
 }  // namespace trilloben

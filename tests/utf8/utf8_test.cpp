@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "screen/cp437.h"
 #include "screen/utf8.h"
 
 namespace trilloben {
@@ -82,6 +83,24 @@ TEST(Utf8, EveryScalarValueEncodesAndDecodesToItself) {
     AppendUtf8(bytes, notScalar);
     EXPECT_EQ(bytes, "\xEF\xBF\xBD") << "U+FFFD stands in";
   }
+}
+
+}  // namespace
+}  // namespace trilloben
+
+namespace trilloben {
+namespace {
+
+// Every code but 0 goes to UTF-8 and back to itself; code 0 shows as a space.
+TEST(Cp437Text, EveryCodeRoundTrips) {
+  for (int code = 1; code < 256; ++code) {
+    const std::string one(1, static_cast<char>(code));
+    EXPECT_EQ(Utf8ToCp437(Cp437ToUtf8(one)), one) << code;
+  }
+  EXPECT_EQ(Cp437ToUtf8(std::string(1, '\0')), " ");
+  EXPECT_EQ(Cp437ToUtf8("13 K\xea"), "13 K\u03a9");
+  EXPECT_EQ(Utf8ToCp437("4.7 \u00b5F"), "4.7 \xe6" "F");
+  EXPECT_EQ(Utf8ToCp437("\u20ac \xff"), "? ?") << "no code, and not UTF-8";
 }
 
 }  // namespace
