@@ -44,13 +44,24 @@ constexpr ReferenceRole kMonostableRoles[] = {
     {"IC1", PartRole::Timer},
 };
 
+constexpr ReferenceOption kAstableOptions[] = {
+    {"R1", "--r1"}, {"R2", "--r2"},      {"R3", "--r3"},     {"C1", "--c"},
+    {"D1", "--diode"}, {"IC1", "--timer"}, {"Vcc", "--supply"},
+};
+
+constexpr ReferenceOption kMonostableOptions[] = {
+    {"R1", "--r1"}, {"R2", "--r2"},   {"R3", "--r3"},      {"C1", "--c1"},
+    {"C2", "--c"},  {"IC1", "--timer"}, {"Vcc", "--supply"},
+};
+
 constexpr CircuitKind kCircuits[] = {
     {CircuitId::Astable, "astable", "Astable Multivibrator.", EnterAstableParameters,
      kAstableInputs, CalculateAstable, AstableSchematic, AstablePanel, AstableNetlist, kAstableRoles,
-     AstableDrawing},
+     AstableDrawing, kAstableOptions},
     {CircuitId::Monostable, "monostable", "Monostable Multivibrator.", EnterMonostableParameters,
      kMonostableInputs, CalculateMonostable, MonostableSchematic, MonostablePanel,
-     MonostableNetlist, kMonostableRoles, MonostableDrawing},
+     MonostableNetlist, kMonostableRoles, MonostableDrawing,
+     kMonostableOptions},
 };
 
 }  // namespace

@@ -46,6 +46,13 @@ struct ReferenceRole {
   PartRole role;
 };
 
+// Which option of `analyse` takes a reference's value: the parts list and the
+// analysis speak of the same parts.
+struct ReferenceOption {
+  std::string_view reference;
+  std::string_view option;
+};
+
 struct CircuitKind {
   CircuitId id;
   std::string_view name;       // on the command line: "astable"
@@ -60,6 +67,7 @@ struct CircuitKind {
   std::span<const ReferenceRole> roles;
   // The tool's own schematic of the circuit with these parts.
   Drawing (*drawing)(const DrawingParts& parts);
+  std::span<const ReferenceOption> analyseOptions;
 };
 
 // The role of `reference` in `circuit`; a figure where it names no part.

@@ -1,0 +1,67 @@
+// Every circuit, designed and then analysed from the parts its list gives,
+// delivers the same: the parts list says all that the design is.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "circuits/circuits.h"
+#include "cli/cli.h"
+#include "cli_run.h"
+
+namespace trilloben::testing {
+namespace {
+
+std::string Command(std::vector<std::string> args, bool drive) {
+  if (drive) args.insert(args.end(), {"--drive-c", kShippedDriveC});
+  std::string out, err;
+  EXPECT_EQ(RunCliCommand(args, out, err, kShippedDriveC), 0) << err;
+  return out;
+}
+
+// From a JSON parts row: the plain value, or the text of a part without one.
+std::string Field(const std::string& parts, const std::string& reference) {
+  const std::string head = "{\"part\": \"" + reference + "\", \"value\": ";
+  const std::size_t at = parts.find(head);
+  if (at == std::string::npos) return "";
+  const std::string row = parts.substr(at + head.size(), parts.find('\n', at) - at - head.size());
+  if (!row.starts_with("null")) return row.substr(0, row.find(','));
+  const std::string key = "\"text\": \"";
+  const std::size_t text = row.find(key) + key.size();
+  return row.substr(text, row.find('"', text) - text);
+}
+
+std::string Delivered(const std::string& json) {
+  const std::size_t from = json.find("\"delivered\": ");
+  return json.substr(from, json.find("]}", from) - from);
+}
+
+TEST(RoundTrip, DesignThenAnalyseOfItsPartsDeliversTheSame) {
+  for (const CircuitKind& kind : Circuits()) {
+    std::vector<std::string> design{"design", std::string(kind.name)};
+    for (const CircuitInput& input : kind.inputs)
+      design.insert(design.end(), {std::string(input.option), input.option == "--supply" ? "12" : "1k"});
+    if (kind.id == CircuitId::Monostable) design[3] = "20m";
+    design.insert(design.end(), {"--fit", "--tolerance", "5", "--timer", "TLC555", "--format", "json"});
+    const std::string designed = Command(design, true);
+    const std::string parts = designed.substr(0, designed.find("\"faithful_parts\""));
+    std::vector<std::string> analyse{"analyse", std::string(kind.name), "--format", "json"};
+    for (const ReferenceOption& o : kind.analyseOptions) {
+      const std::string value = Field(parts, std::string(o.reference));
+      ASSERT_FALSE(value.empty() && o.reference != "D1") << kind.name << " lists no " << o.reference;
+      analyse.insert(analyse.end(), {std::string(o.option), value.empty() ? "none" : value});
+    }
+    const std::string analysed = Command(analyse, false);
+    // the same runs, but for the ratio to an ask that analyse has not
+    std::string want = Delivered(designed), got = Delivered(analysed);
+    for (std::string* text : {&want, &got}) {
+      for (std::size_t at; (at = text->find("\"ratio\": ")) != std::string::npos;)
+        text->erase(at, text->find(',', at) + 2 - at);
+      text->erase(0, text->find("\"runs\""));
+    }
+    EXPECT_EQ(got, want) << kind.name;
+  }
+}
+
+}  // namespace
+}  // namespace trilloben::testing
