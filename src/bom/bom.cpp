@@ -90,6 +90,16 @@ void Capacitor(BomRow& row, const BomPart& part, const BomContext& c) {
   row.voltageV = Smallest(ratings, need);
 }
 
+// One device, known by its part number rather than by a value.
+void Device(BomRow& row, std::string_view name, const char* type, const char* description) {
+  row.value.reset();
+  row.unit.clear();
+  row.text = std::string(name);
+  row.partNumber = std::string(name);
+  row.type = type;
+  row.description = description;
+}
+
 std::optional<BomRow> RowOf(const BomPart& part, const BomContext& c) {
   BomRow row;
   row.references = {part.reference};
@@ -107,23 +117,13 @@ std::optional<BomRow> RowOf(const BomPart& part, const BomContext& c) {
     case PartRole::CouplingCapacitor: Capacitor(row, part, c); break;
     case PartRole::Diode: {
       const DiodeData& d = Diode(c.diode);
-      row.value.reset();
-      row.unit.clear();
-      row.text = std::string(d.name);
-      row.partNumber = std::string(d.name);
-      row.type = "diode";
-      row.description = c.diode == DiodeKind::D1N4148 ? "small-signal switching diode, across R2"
-                                                      : "rectifier diode, across R2";
+      Device(row, d.name, "diode",
+             c.diode == DiodeKind::D1N4148 ? "small-signal switching diode, across R2" : "rectifier diode, across R2");
       break;
     }
     case PartRole::Timer: {
       const TimerData& t = Timer(c.timer);
-      row.value.reset();
-      row.unit.clear();
-      row.text = std::string(t.name);
-      row.partNumber = std::string(t.name);
-      row.type = t.cmos ? "CMOS timer" : "bipolar timer";
-      row.description = "555 timer, 8-pin";
+      Device(row, t.name, t.cmos ? "CMOS timer" : "bipolar timer", "555 timer, 8-pin");
       break;
     }
   }
