@@ -16,6 +16,7 @@
 #include "cli/cli.h"
 #include "cli/error_line.h"
 #include "cli/options.h"
+#include "files/output_file.h"
 #include "frontends/headless/headless.h"
 #include "frontends/terminal/terminal.h"
 #include "frontends/window/window.h"
@@ -103,11 +104,11 @@ Options ParseOptions(int argc, char** argv) {
     Refuse(usage.what);
   }
   if (help) {
-    std::fwrite(help->data(), 1, help->size(), stdout);
+    WriteStandardOutput(*help);
     throw EarlyExit{0};
   }
   if (version) {
-    std::printf("trilloben %s\n", TRILLOBEN_VERSION);
+    WriteStandardOutput(std::string("trilloben ") + TRILLOBEN_VERSION + "\n");
     throw EarlyExit{0};
   }
   // In the order given, so the later of two front ends is the one named.
@@ -194,17 +195,31 @@ int RunInteractiveOrHeadless(int argc, char** argv) {
   return kUsageError;
 }
 
+// A command's result on stdout and its messages on stderr; a result that
+// could not be written is a failure, whatever the command's own status.
+int WriteCommandOutput(const std::string& out, const std::string& err, int status) {
+  std::optional<std::string> failure;
+  try {
+    WriteStandardOutput(out);
+  } catch (const OutputError& e) {
+    failure = e.what();
+  }
+  std::fwrite(err.data(), 1, err.size(), stderr);
+  if (!failure) return status;
+  std::fputs(ErrorLine("", *failure).c_str(), stderr);
+  return status == kExitUsage || status == kExitFatalStop ? status : kExitFailed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  KeepStandardDescriptors();
   try {
     if (argc >= 2 && IsCliCommand(argv[1])) {
       std::string out, err;
       const int status =
           RunCliCommand(std::vector<std::string>(argv + 1, argv + argc), out, err, DefaultDriveC());
-      std::fwrite(out.data(), 1, out.size(), stdout);
-      std::fwrite(err.data(), 1, err.size(), stderr);
-      return status;
+      return WriteCommandOutput(out, err, status);
     }
     return RunInteractiveOrHeadless(argc, argv);
   } catch (const UsageFailure& e) {
@@ -212,6 +227,9 @@ int main(int argc, char** argv) {
     return kUsageError;
   } catch (const EarlyExit& e) {
     return e.status;
+  } catch (const OutputError& e) {
+    std::fputs(ErrorLine("", e.what()).c_str(), stderr);
+    return kExitFailed;
   } catch (const std::bad_alloc&) {
     // The last line of defence: one line and a status, never the runtime's abort.
     std::fputs("trilloben: out of memory\n", stderr);

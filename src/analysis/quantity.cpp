@@ -2,7 +2,11 @@
 
 #include <array>
 #include <charconv>
+#include <cfloat>
 #include <cmath>
+#include <limits>
+
+#include "files/printable.h"
 
 namespace trilloben {
 
@@ -74,13 +78,21 @@ std::size_t DecimalEnd(std::string_view s) {
   return end;
 }
 
-// A value beyond what a double holds comes back as infinity, so that the
-// message can say so.
+// Whether a number too far from 1 for a double is too small rather than too
+// large: its exponent is negative.
+bool Underflows(std::string_view s) {
+  const std::size_t e = s.find_first_of("eE");
+  return e != std::string_view::npos && e + 1 < s.size() && s[e + 1] == '-';
+}
+
+// A value beyond what a double holds comes back as infinity, one too close
+// to zero as the least above zero, so that the message can say which.
 std::optional<double> ToDouble(std::string_view s) {
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   double value = 0;
   const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-  if (ec == std::errc::result_out_of_range) return HUGE_VAL;
+  if (ec == std::errc::result_out_of_range)
+    return Underflows(s) ? std::numeric_limits<double>::denorm_min() : HUGE_VAL;
   if (ec != std::errc() || ptr != s.data() + s.size()) return std::nullopt;
   return value;
 }
@@ -170,17 +182,30 @@ std::string_view UnitSymbol(Unit unit) {
   return "";
 }
 
+namespace {
+
+// The calculations run in single precision, as the screens' do: a value
+// beyond it, or too close to zero for it, would come out as infinity, zero
+// or not a number.
+std::string_view OutOfRange(double value) {
+  if (!std::isfinite(value) || std::fabs(value) > FLT_MAX) return "the number is too large (at most 3.4e38)";
+  if (value != 0 && std::fabs(value) < FLT_MIN) return "the number is too small (at least 1.2e-38, or 0)";
+  return {};
+}
+
+}  // namespace
+
 Quantity ParseQuantity(std::string_view text, Unit unit, std::string_view option) {
   std::optional<double> value = Plain(text, unit);
   if (!value) value = PointPrefixed(text, unit);
   Quantity q;
-  if (value && std::isfinite(*value)) {
+  if (value && OutOfRange(*value).empty()) {
     q.value = *value;
     return q;
   }
-  q.error = std::string(option) + " \"" + std::string(text) + "\": ";
+  q.error = std::string(option) + " \"" + PrintableText(text, 60) + "\": ";
   if (value)
-    q.error += "the number is out of range";
+    q.error += OutOfRange(*value);
   else
     q.error += std::string(unit == Unit::None ? "not a number" : "not a number with an optional unit") +
                " (write it like " + std::string(Examples(unit)) + ")";

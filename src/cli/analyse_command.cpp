@@ -1,5 +1,6 @@
 // `trilloben analyse astable|monostable`: what given parts deliver in the
 // circuits as drawn, reported as `design` reports its own parts.
+#include <cfloat>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -228,6 +229,7 @@ AnalyseOptions ParseAnalyseOptions(const std::vector<std::string>& args) {
     m.r3 = track;
     m.supply = Positive(line, *sub, "--supply", Unit::Volts, std::nullopt);
     m.r2 = Positive(line, *sub, "--r2", Unit::Ohms, m.supply / 0.0001);
+    if (!(m.r2 <= FLT_MAX)) throw UsageError{"--supply is too large for the default --r2 (supply / 0.1 mA): give --r2"};
     m.c1 = Positive(line, *sub, "--c1", Unit::Farads, 1e-6);
     m.timer = r.timer;
     o.triggerWidth = Positive(line, *sub, "--trigger-width", Unit::Seconds, kDefaultTriggerWidth);
@@ -258,7 +260,7 @@ AnalyseOptions ParseAnalyseOptions(const std::vector<std::string>& args) {
     if (!EndsWithNoCase(*file, ".png"))
       throw UsageError{"--plot takes a name ending in .png (got " + PrintableText(*file, 200) + ")"};
   }
-  o.simTimeout = Positive(line, *sub, "--sim-timeout", Unit::Seconds, kDefaultSimTimeoutSeconds);
+  if (const auto text = Given(line, *sub, "--sim-timeout")) o.simTimeout = SimTimeoutSeconds(*text);
   o.simulate = line.simulate;
   return o;
 }

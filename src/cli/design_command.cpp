@@ -284,8 +284,7 @@ DesignOptions ParseDesignOptions(const std::vector<std::string>& args, const fs:
     if (!(o.triggerWidth > 0)) throw UsageError{"--trigger-width must be greater than zero"};
   }
   if (const auto text = Given(line, *sub, "--sim-timeout")) {
-    o.simTimeout = Number(*text, Unit::Seconds, "--sim-timeout");
-    if (!(o.simTimeout > 0)) throw UsageError{"--sim-timeout must be greater than zero"};
+    o.simTimeout = SimTimeoutSeconds(*text);
   }
   if (const auto dir = Given(line, *sub, "--drive-c")) {
     o.driveC = *dir;

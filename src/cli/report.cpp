@@ -142,6 +142,13 @@ double Number(const std::string& text, Unit unit, const std::string& option) {
   return *q.value;
 }
 
+double SimTimeoutSeconds(const std::string& text) {
+  const double seconds = Number(text, Unit::Seconds, "--sim-timeout");
+  if (!(seconds > 0)) throw UsageError{"--sim-timeout must be greater than zero"};
+  if (!(seconds <= kMostSimTimeoutSeconds)) throw UsageError{"--sim-timeout must be at most 86400 seconds (a day)"};
+  return seconds;
+}
+
 // --- what the parts deliver -------------------------------------------------
 
 AstableParts AstablePartsOf(const DesignResult& r, double supply) {

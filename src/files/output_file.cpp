@@ -65,7 +65,9 @@ fs::path FollowDanglingLinks(const fs::path& named) {
   Fail(named, ELOOP);
 }
 
-void WriteAll(int fd, std::string_view bytes, const fs::path& named) {
+// Writes every byte or throws `fail(errno)`.
+template <typename Failure>
+void WriteEvery(int fd, std::string_view bytes, Failure fail) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n > 0) {
@@ -76,9 +78,13 @@ void WriteAll(int fd, std::string_view bytes, const fs::path& named) {
       pollfd out{fd, POLLOUT, 0};
       ::poll(&out, 1, 1000);
     } else {
-      Fail(named, n == 0 ? EIO : errno);
+      fail(n == 0 ? EIO : errno);
     }
   }
+}
+
+void WriteAll(int fd, std::string_view bytes, const fs::path& named) {
+  WriteEvery(fd, bytes, [&named](int error) { Fail(named, error); });
 }
 
 // The descriptor that /dev/stdout, /dev/fd/N or /proc/self/fd/N names, so
@@ -228,6 +234,40 @@ void WriteOutputFile(const fs::path& file, std::string_view bytes) {
     temporary.RenameTo(target.path);
   }
   SyncFolder(FolderOf(target.path));
+}
+
+void WriteStandardOutput(std::string_view bytes) {
+  const auto fail = [](int error) {
+    throw OutputError("cannot write to standard output: " + std::string(std::strerror(error)));
+  };
+  // A closed pipe is a write error here, not the end of the process.
+  struct sigaction ignore {}, saved {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGPIPE, &ignore, &saved);
+  try {
+    WriteEvery(STDOUT_FILENO, bytes, fail);
+  } catch (...) {
+    ::sigaction(SIGPIPE, &saved, nullptr);
+    throw;
+  }
+  ::sigaction(SIGPIPE, &saved, nullptr);
+  // A file system that reports a full disk only when the file is flushed.
+  struct stat st {};
+  if (!bytes.empty() && ::fstat(STDOUT_FILENO, &st) == 0 && S_ISREG(st.st_mode) &&
+      ::fdatasync(STDOUT_FILENO) != 0 && errno != EINVAL && errno != EROFS)
+    fail(errno);
+}
+
+void KeepStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    const int opened = ::open("/dev/null", O_RDONLY | O_NOCTTY);
+    if (opened >= 0 && opened != fd) {
+      ::dup2(opened, fd);
+      ::close(opened);
+    }
+  }
 }
 
 }  // namespace trilloben

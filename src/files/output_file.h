@@ -47,4 +47,13 @@ OutputTarget ResolveOutput(const std::filesystem::path& file);
 // Writes `bytes` as the whole content of `file`. Throws OutputError.
 void WriteOutputFile(const std::filesystem::path& file, std::string_view bytes);
 
+// Writes `bytes` to standard output, all of them, and makes sure they left
+// the process. Throws OutputError ("cannot write to standard output: ...").
+void WriteStandardOutput(std::string_view bytes);
+
+// Makes sure descriptors 0 to 2 are open: a closed one gets /dev/null opened
+// for reading, so that a write to a closed stdout fails as it should instead
+// of landing in the first file the program opens.
+void KeepStandardDescriptors();
+
 }  // namespace trilloben

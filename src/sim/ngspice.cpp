@@ -236,6 +236,9 @@ Waveform ParseWrdata(std::string_view text, const std::vector<std::string>& node
 }
 
 SimDeadline SimDeadlineAfter(std::chrono::duration<double> timeout) {
+  // The clock's ticks hold about 290 years; a year is more than any run needs.
+  constexpr std::chrono::duration<double> kYear(365.0 * 24 * 3600);
+  if (!(timeout < kYear)) timeout = kYear;
   return std::chrono::steady_clock::now() +
          std::chrono::duration_cast<std::chrono::steady_clock::duration>(timeout);
 }

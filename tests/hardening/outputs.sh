@@ -139,6 +139,23 @@ case $case_name in
     run 2 --keys k.keys --drive-c values --snapshot "$drive/quorvelt/5RESARY.DAT"
     run 0 --keys k.keys --snapshot /dev/null --png /dev/null
     ;;
+  stdout-errors)
+    # A result that never reached stdout is a failure with its reason, not status 0.
+    commands=("design astable --frequency 1k" "analyse astable --r1 1k --r2 1k --c 1u --format json"
+              "values show $drive/quorvelt/POTARRAY.DAT" "--help" "--version" "design --help"
+              "values --help" "analyse astable --help")
+    for command in "${commands[@]}"; do
+      for where in full closed pipe; do
+        case $where in
+          full) $bin $command > /dev/full 2> err; status=$? ;;
+          closed) $bin $command >&- 2> err; status=$? ;;
+          pipe) status=$( { sleep 0.3; $bin $command 2> err; echo $? > status; } | true; sleep 0.1; cat status) ;;
+        esac
+        [[ $status == 1 ]] || fail "$command to a $where stdout gave status $status: $(cat err)"
+        grep -q "cannot write to standard output" err || fail "$command to a $where stdout: no reason given: $(cat err)"
+      done
+    done
+    ;;
   *) echo "unknown case $case_name"; exit 1 ;;
 esac
 ((failures == 0))
