@@ -1,6 +1,7 @@
 // trilloben: options, the choice of front end, and the exit status.
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -214,6 +215,9 @@ int WriteCommandOutput(const std::string& out, const std::string& err, int statu
 
 int main(int argc, char** argv) {
   KeepStandardDescriptors();
+  // A file past `ulimit -f` is a write that fails, with its reason, and the
+  // temporary removed; not the end of the process.
+  std::signal(SIGXFSZ, SIG_IGN);
   try {
     if (argc >= 2 && IsCliCommand(argv[1])) {
       std::string out, err;

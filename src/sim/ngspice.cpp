@@ -134,7 +134,13 @@ int RunAndWait(const fs::path& program, const fs::path& netlist, const fs::path&
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   posix_spawnattr_setpgroup(&attributes, 0);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  // ngspice gets the signals' usual ways, whatever this program ignores.
+  sigset_t usual;
+  sigemptyset(&usual);
+  sigaddset(&usual, SIGXFSZ);
+  sigaddset(&usual, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &usual);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
   std::string arg0 = program.string(), batch = "-b", file = netlist.string();
   char* argv[] = {arg0.data(), batch.data(), file.data(), nullptr};
   pid_t pid = 0;

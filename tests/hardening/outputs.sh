@@ -84,12 +84,20 @@ case $case_name in
     head -c 100 /dev/urandom > old.snap
     cp old.snap before
     chmod 640 old.snap
-    (trap '' XFSZ; ulimit -f 1; "$bin" --headless --keys k.keys --snapshot old.snap --png new.png > /dev/null 2> err; echo $? > status)
+    # The limit's signal is the program's own to handle, as a write error.
+    (ulimit -f 1; "$bin" --headless --keys k.keys --snapshot old.snap --png new.png > /dev/null 2> err; echo $? > status)
     [[ $(cat status) == 1 ]] || fail "a failed write gave status $(cat status)"
     grep -q "old.snap: File too large" err || fail "no reason given: $(cat err)"
     grep -q "new.png: File too large" err || fail "the picture was not tried: $(cat err)"
     cmp -s old.snap before || fail "the old file was touched"
     [[ ! -e new.png ]] || fail "a partial picture was left"
+    [[ -z $(ls -A | grep '^\.') ]] || fail "a temporary was left: $(ls -A)"
+    for export in "--schematic new.png" "--spice new.cir" "--format json"; do
+      (ulimit -f 1; "$bin" design astable --frequency 1k $export > new.out 2> err; echo $? > status)
+      [[ $(cat status) == 1 ]] || fail "design $export past the file size limit gave status $(cat status): $(cat err)"
+      grep -q "File too large" err || fail "design $export: no reason given: $(cat err)"
+    done
+    rm -f new.out
     [[ -z $(ls -A | grep '^\.') ]] || fail "a temporary was left: $(ls -A)"
     run 0 --keys k.keys --snapshot old.snap
     [[ $(stat -c %a old.snap) == 640 ]] || fail "the replaced file's permissions changed to $(stat -c %a old.snap)"
