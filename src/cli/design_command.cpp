@@ -28,6 +28,7 @@
 #include "display/display.h"
 #include "entry/entry.h"
 #include "files/output_checks.h"
+#include "files/input_file.h"
 #include "files/output_file.h"
 #include "files/printable.h"
 #include "picture/png.h"
@@ -349,10 +350,14 @@ struct NoFit : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Every value of a value file, in file order.
+// Every value of a value file, in file order; the fit holds them all at
+// once, so a file past the inputs' cap is refused.
 std::vector<double> AllValues(ValueSource& files, std::string_view dosPath) {
   try {
     ValueFile file = OpenValueFile(files, dosPath, kAtSelectResistor);
+    if (file.records->Count() > static_cast<std::int64_t>(kMostInputBytes / kValueRecordBytes))
+      throw NoFit("--fit: " + std::string(dosPath) + " is larger than 4 MiB, more than a fit can take (" +
+                  "--series chooses from a standard series instead)");
     std::vector<double> values;
     for (std::int64_t n = 1; n <= file.records->Count(); ++n) values.push_back(ReadValueRecord(file, n));
     return values;
