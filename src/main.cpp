@@ -17,6 +17,7 @@
 #include "cli/cli.h"
 #include "cli/error_line.h"
 #include "cli/options.h"
+#include "files/input_file.h"
 #include "files/output_file.h"
 #include "frontends/headless/headless.h"
 #include "frontends/terminal/terminal.h"
@@ -44,7 +45,8 @@ const char* const kUsage =
 
 const char* const kExitStatuses =
     "Exit status: 0 at the end of the program, 255 after a fatal stop, 3 when a\n"
-    "headless run's keys ran out, 2 for a usage error.";
+    "headless run's keys ran out, 2 for a usage error, 1 when an output cannot be\n"
+    "written.";
 
 enum class FrontEnd { Default, Window, Terminal, Headless };
 
@@ -78,9 +80,9 @@ void CheckOutputFile(std::string_view option, const fs::path& file) {
     Refuse(std::string(option) + " needs a file name");
   if (fs::is_directory(file, ec))
     Refuse(std::string(option) + " " + Quoted(file.string()) + " is a directory");
-  if (!fs::is_directory(dir, ec))
-    Refuse(std::string(option) + " " + Quoted(file.string()) + ": no such directory " +
-               Quoted(dir.string()));
+  if (const auto problem = FolderProblem(dir))
+    Refuse(std::string(option) + " " + Quoted(file.string()) + ": its folder " + Quoted(dir.string()) +
+           " cannot be used: " + *problem);
 }
 
 Options ParseOptions(int argc, char** argv) {
@@ -135,9 +137,9 @@ Options ParseOptions(int argc, char** argv) {
   if (o.frontEnd == FrontEnd::Headless && !o.keysGiven) Refuse("--headless needs --keys FILE");
   if (o.frontEnd != FrontEnd::Headless && headlessOnly)
     Refuse("--keys, --snapshot and --png go with --headless");
-  std::error_code ec;
-  if (o.driveC && !fs::is_directory(*o.driveC, ec))
-    Refuse("--drive-c " + Quoted(o.driveC->string()) + ": no such directory");
+  if (o.driveC)
+    if (const auto problem = FolderProblem(*o.driveC))
+      Refuse("--drive-c " + Quoted(o.driveC->string()) + ": " + *problem);
   if (o.headless.snapshotFile) CheckOutputFile("--snapshot", *o.headless.snapshotFile);
   if (o.headless.pngFile) CheckOutputFile("--png", *o.headless.pngFile);
   return o;
@@ -239,7 +241,7 @@ int main(int argc, char** argv) {
     std::fputs("trilloben: out of memory\n", stderr);
     return kExitFailed;
   } catch (const std::exception& e) {
-    std::fputs(ErrorLine("", PrintableText(e.what(), 400)).c_str(), stderr);
+    std::fputs(ErrorLine("", FailureReason(e)).c_str(), stderr);
     return kExitFailed;
   } catch (...) {
     std::fputs("trilloben: stopped by an unexpected failure\n", stderr);

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "files/printable.h"
+#include "host/no_case.h"
 
 namespace trilloben {
 
@@ -31,24 +32,25 @@ constexpr std::array<Prefix, 11> kPrefixes{{{"p", 1e-12},
                                             {"G", 1e9},
                                             {"R", 1}}};  // ohms only: 470R, 1R5
 
+// The units' names are written in any case (1KHZ, 470OHM), as the prefix
+// before them is not: m and M are not the same.
 struct Spelling {
   Unit unit;
   std::string_view text;
+  bool anyCase;
 };
 
-constexpr std::array<Spelling, 13> kUnitSpellings{{{Unit::Hertz, "Hz"},
-                                                   {Unit::Hertz, "hz"},
-                                                   {Unit::Seconds, "s"},
-                                                   {Unit::Volts, "V"},
-                                                   {Unit::Volts, "v"},
-                                                   {Unit::Farads, "F"},
-                                                   {Unit::Ohms, "ohms"},
-                                                   {Unit::Ohms, "ohm"},
-                                                   {Unit::Ohms, "Ohm"},
-                                                   {Unit::Ohms, "\xCE\xA9"},      // U+03A9 omega
-                                                   {Unit::Ohms, "\xE2\x84\xA6"},  // U+2126 ohm sign
-                                                   {Unit::Ohms, "R"},
-                                                   {Unit::Percent, "%"}}};
+constexpr std::array<Spelling, 10> kUnitSpellings{{{Unit::Hertz, "hz", true},
+                                                   {Unit::Seconds, "s", false},
+                                                   {Unit::Volts, "v", true},
+                                                   {Unit::Farads, "F", false},
+                                                   {Unit::Ohms, "ohms", true},
+                                                   {Unit::Ohms, "ohm", true},
+                                                   {Unit::Ohms, "\xCE\xA9", false},      // U+03A9 omega
+                                                   {Unit::Ohms, "\xE2\x84\xA6", false},  // U+2126 ohm sign
+                                                   {Unit::Ohms, "R", false},
+                                                   {Unit::Percent, "%", false}}};
+
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -108,7 +110,7 @@ const Prefix* PrefixAt(std::string_view s, Unit unit) {
 bool IsUnit(std::string_view s, Unit unit) {
   if (s.empty()) return true;
   for (const Spelling& u : kUnitSpellings)
-    if (u.unit == unit && u.text == s) return true;
+    if (u.unit == unit && (u.anyCase ? EqualsNoCase(u.text, s) : u.text == s)) return true;
   return false;
 }
 
@@ -169,6 +171,10 @@ std::string_view Examples(Unit unit) {
 
 }  // namespace
 
+std::string QuotedOption(std::string_view text, std::string_view option) {
+  return std::string(option) + " \"" + PrintableText(text, 60) + "\": ";
+}
+
 std::string_view UnitSymbol(Unit unit) {
   switch (unit) {
     case Unit::Hertz: return "Hz";
@@ -182,30 +188,23 @@ std::string_view UnitSymbol(Unit unit) {
   return "";
 }
 
-namespace {
-
-// The calculations run in single precision, as the screens' do: a value
-// beyond it, or too close to zero for it, would come out as infinity, zero
-// or not a number.
-std::string_view OutOfRange(double value) {
+std::string_view OutsideSingle(double value) {
   if (!std::isfinite(value) || std::fabs(value) > FLT_MAX) return "the number is too large (at most 3.4e38)";
   if (value != 0 && std::fabs(value) < FLT_MIN) return "the number is too small (at least 1.2e-38, or 0)";
   return {};
 }
 
-}  // namespace
-
 Quantity ParseQuantity(std::string_view text, Unit unit, std::string_view option) {
   std::optional<double> value = Plain(text, unit);
   if (!value) value = PointPrefixed(text, unit);
   Quantity q;
-  if (value && OutOfRange(*value).empty()) {
+  if (value && std::isfinite(*value)) {
     q.value = *value;
     return q;
   }
-  q.error = std::string(option) + " \"" + PrintableText(text, 60) + "\": ";
+  q.error = QuotedOption(text, option);
   if (value)
-    q.error += OutOfRange(*value);
+    q.error += "the number is out of range";
   else
     q.error += std::string(unit == Unit::None ? "not a number" : "not a number with an optional unit") +
                " (write it like " + std::string(Examples(unit)) + ")";

@@ -66,7 +66,8 @@ void AddAnalyseOptions(AnalyseLine& line, CLI::App& sub, CircuitId id) {
   text("--tolerance", "CLASS", "the resistors' tolerance for the bill of materials: 1, 5 or 10 (default 1)");
   sub.add_flag("--simulate", line.simulate, "run ngspice at each setting of R3 reported");
   text("--plot", "FILE.png", "the output and capacitor voltages over time, R3 at --pot");
-  text("--sim-timeout", "SECONDS", "the time all the simulator's runs may take together (default 120)");
+  text("--sim-timeout", "SECONDS",
+       "the time all the simulator's runs may take together (default 120, at most a day)");
 }
 
 AnalyseLine MakeAnalyseLine() {
@@ -123,7 +124,7 @@ double Positive(const AnalyseLine& line, const CLI::App& sub, const std::string&
     if (!byDefault) throw UsageError{"analyse needs " + option};
     return *byDefault;
   }
-  const double value = Number(*text, unit, option);
+  const double value = SingleNumber(*text, unit, option);
   if (!(value > 0) || !std::isfinite(value)) throw UsageError{option + " must be greater than zero"};
   return value;
 }
@@ -203,7 +204,7 @@ AnalyseOptions ParseAnalyseOptions(const std::vector<std::string>& args) {
   const auto r3 = Given(line, *sub, "--r3");
   double track = 0;
   if (r3) {
-    track = Number(*r3, Unit::Ohms, "--r3");
+    track = SingleNumber(*r3, Unit::Ohms, "--r3");
     if (!(track >= 0) || !std::isfinite(track)) throw UsageError{"--r3 must be zero or more"};
   }
   if (const auto text = Given(line, *sub, "--pot")) {
@@ -301,7 +302,7 @@ int RunAnalyseCommand(const std::vector<std::string>& args, std::string& out, st
     out += text.str();
     return SimulationStatus(sim, "analyse", err);
   } catch (const std::exception& e) {
-    err += ErrorLine("", e.what());
+    err += ErrorLine("", FailureReason(e));
     return kOtherError;
   }
 }

@@ -46,6 +46,9 @@ std::string WithUnit(double value, std::string_view unit);
 std::string CircuitNames();
 // A number with units; anything left over throws UsageError naming the option.
 double Number(const std::string& text, Unit unit, const std::string& option);
+// The same for a part's value or a supply, which the calculations take as
+// it is: a number outside single precision is refused.
+double SingleNumber(const std::string& text, Unit unit, const std::string& option);
 // --sim-timeout's seconds: more than zero, at most kMostSimTimeoutSeconds.
 double SimTimeoutSeconds(const std::string& text);
 

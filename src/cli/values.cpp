@@ -52,7 +52,9 @@ const char* const kShowUsage =
     "\n"
     "Lists a value file: record number, ohms, short form.";
 
-const char* const kValuesFooter = "Exit status: 0 done, 1 a list or file that cannot be used, 2 usage.";
+const char* const kValuesFooter =
+    "Exit status: 0 done; 1 a list or file that cannot be used; 2 a usage error\n"
+    "or a list or file larger than 4 MiB.";
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
@@ -225,7 +227,7 @@ int RunValuesCommand(const std::vector<std::string>& args, std::string& out, std
     return kUsageError;
   };
   const auto fail = [&err](const std::exception& e, int status) {
-    err += ErrorLine("", PrintableText(e.what(), 400));
+    err += ErrorLine("", FailureReason(e));
     return status;
   };
   const auto app = MakeCommandLine("trilloben values", kValuesUsage, kValuesFooter);

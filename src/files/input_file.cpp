@@ -67,6 +67,13 @@ std::string ReadInputFile(const std::filesystem::path& file, const std::string& 
   }
 }
 
+std::optional<std::string> FolderProblem(const std::filesystem::path& dir) {
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0) return std::string(std::strerror(errno));
+  if (!S_ISDIR(st.st_mode)) return std::string(std::strerror(ENOTDIR));
+  return std::nullopt;
+}
+
 int OpenRegularFile(const std::filesystem::path& file, int& error) {
   const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {

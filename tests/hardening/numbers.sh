@@ -24,15 +24,24 @@ refused() {
 case $case_name in
   range)
     # Beyond single precision either way: refused, never inf, nan or zero.
-    for value in 1e39 -1e39 1e400 3.5e38; do
+    for value in 1e39 -1e39 3.5e38; do
       refused "too large" analyse astable --r1 "$value" --r2 1k --c 1u --format json
       refused "too large" analyse astable --r1 1k --r2 1k --c "$value"
-      refused "too large" design astable --frequency "$value"
+      refused "too large" analyse monostable --r1 1k --c 1u --supply 9 --r2 "$value"
+      refused "too large" design astable --frequency 1k --supply "$value"
     done
     for value in 1e-39 1e-310 1e-400; do
       refused "too small" analyse astable --r1 1k --r2 1k --c "$value" --format json
-      refused "too small" design astable --frequency "$value"
+      refused "too small" analyse astable --r1 1k --r2 1k --c 1u --r3 "$value" --pot 0.5
+      refused "too small" design monostable --pulse 1m --supply 9 --trigger-width "$value"
     done
+    refused "out of range" analyse astable --r1 1e400 --r2 1k --c 1u
+    refused "out of range" design astable --frequency 1e400
+    # The entry form's own range for what it takes: the least it takes for
+    # a value that only rounds to zero.
+    refused "at least 0.09 Hz" design astable --frequency 1e-310
+    refused "at least 0.09 Hz" design astable --frequency 1e-400
+    refused "at most 108 MHz" design astable --frequency 1e39
     refused "give --r2" analyse monostable --r1 1k --c 1u --supply 3e38 --format json
     # At the very edges the results are still numbers.
     for parts in "--r1 3e38 --r2 3e38 --c 3e38" "--r1 2e-38 --r2 2e-38 --c 2e-38"; do
