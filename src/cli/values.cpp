@@ -115,7 +115,7 @@ int Make(const std::string& listFile, const std::string& outFile, std::string& o
 }
 
 int Show(const std::string& file, std::string& out, std::string& err) {
-  const std::string bytes = ReadInputFile(file, "value file " + file);
+  const std::string bytes = ReadStoredInputFile(file, "value file " + file);
   if (bytes.size() % kValueRecordBytes != 0)
     err += ErrorLine("", "warning: " + Shown(file) + " ends in a short record (read with zero bytes)");
   std::vector<double> values;

@@ -49,6 +49,8 @@ case $case_name in
     check 2 "overwrite the list" "$bin" values make list.txt link.txt
     check 2 "larger than 4 MiB" "$bin" values make /dev/zero out.dat
     check 2 "larger than 4 MiB" "$bin" values show /dev/zero
+    mkfifo fifo.dat
+    check 1 "FIFO" "$bin" values show fifo.dat
     truncate -s 1G sparse.dat
     check 2 "larger than 4 MiB" "$bin" values show sparse.dat
     check 1 "No such file" "$bin" values make list.txt nowhere/out.dat
