@@ -486,13 +486,15 @@ extern "C" __attribute__((visibility("default"))) int trilloben_window_main(
   }
   // Nothing thrown here may reach the program, which has a C++ runtime of its own.
   try {
-    std::signal(SIGTERM, RememberStopSignal);
-    std::signal(SIGHUP, RememberStopSignal);
     WindowHost host;
+    // Until the window is open a stop signal takes its usual course: the
+    // display may yet keep the opening waiting.
     if (std::string failure; !host.Open(failure)) {
       call->failed(failure.c_str(), call->context);
       return kWindowNotOpened;
     }
+    std::signal(SIGTERM, RememberStopSignal);
+    std::signal(SIGHUP, RememberStopSignal);
     return host.Run(*call);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "trilloben: the window failed: %s\n", e.what());
