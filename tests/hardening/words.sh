@@ -27,7 +27,9 @@ never() { ! grep -qF -- "$1" err || fail "it said \"$1\": $(cat err)"; }
 # A remedy is never the choice already made.
 says 2 "use --diode none" design astable --frequency 1M --diode 1N4148 --fit
 never "use --diode 1N4148"
-says 2 "use --diode 1N4148 or --diode none" design astable --frequency 200k --fit
+says 2 "use --diode none" design astable --frequency 1M --fit
+never "use --diode 1N4148"
+says 2 "use --diode 1N4148 or --diode none" design astable --frequency 200k --diode 1N4001 --fit
 # A value that rounds to zero is below the form's least, not zero.
 says 2 "at least 0.09 Hz" design astable --frequency 1e-310
 never "greater than zero"
