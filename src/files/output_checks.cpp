@@ -34,13 +34,6 @@ std::optional<fs::path> RealPath(const fs::path& file) {
   return fs::path(real);
 }
 
-std::optional<FileIdentity> IdentityAt(const fs::path& file) {
-  struct stat st {};
-  if (::stat(file.c_str(), &st) != 0) return std::nullopt;
-  return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
-                      S_ISREG(st.st_mode)};
-}
-
 // Regular files only: a device or a terminal may well be named twice.
 bool SameRegularFile(const std::optional<FileIdentity>& a, const std::optional<FileIdentity>& b) {
   return a && b && a->regular && b->regular && *a == *b;

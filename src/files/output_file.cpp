@@ -119,12 +119,6 @@ FileIdentity IdentityOf(const struct stat& st) {
   return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino), S_ISREG(st.st_mode)};
 }
 
-std::optional<FileIdentity> IdentityAt(const fs::path& file) {
-  struct stat st {};
-  if (::stat(file.c_str(), &st) != 0) return std::nullopt;
-  return IdentityOf(st);
-}
-
 // A descriptor closed on every way out.
 struct Descriptor {
   int fd = -1;
@@ -256,6 +250,12 @@ void WriteDirect(const fs::path& file, const OutputTarget& target, std::string_v
 }
 
 }  // namespace
+
+std::optional<FileIdentity> IdentityAt(const fs::path& file) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) return std::nullopt;
+  return IdentityOf(st);
+}
 
 OutputTarget ResolveOutput(const fs::path& file) {
   if (file.empty() || !file.has_filename()) Fail(file, "that is not a file name");

@@ -35,6 +35,9 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 
+// The file `file` names (links followed); nothing when there is none.
+std::optional<FileIdentity> IdentityAt(const std::filesystem::path& file);
+
 // Where the bytes for a named output path will go.
 struct OutputTarget {
   enum class Kind {
