@@ -112,12 +112,15 @@ extern "C" void OnSignal(int signo) {
 }
 
 // The terminal put back, then the signal's own way (the handler that was
-// there before, or the default end) taken as it comes again on return.
-extern "C" void OnFatalSignal(int signo) {
+// there before, or the default end): a fault comes again by itself on
+// return, with its own details; a signal that was sent is sent again.
+extern "C" void OnFatalSignal(int signo, siginfo_t* info, void*) {
   RestoreFromHandler();
   for (std::size_t i = 0; i < kFatalSignals.size(); ++i)
     if (kFatalSignals[i] == signo) sigaction(signo, &gFatalActions[i], nullptr);
-  raise(signo);
+  const bool fault = signo == SIGSEGV || signo == SIGBUS || signo == SIGFPE || signo == SIGILL ||
+                     signo == SIGTRAP || signo == SIGSYS;
+  if (!fault || info == nullptr || info->si_code <= 0) raise(signo);
 }
 
 std::int64_t NowMs() {
@@ -201,7 +204,8 @@ class TerminalSession {
     for (std::size_t i = 0; i < kWatchedSignals.size(); ++i)
       sigaction(kWatchedSignals[i], &action, &savedActions_[i]);
     struct sigaction fatal {};
-    fatal.sa_handler = OnFatalSignal;
+    fatal.sa_sigaction = OnFatalSignal;
+    fatal.sa_flags = SA_SIGINFO;
     sigemptyset(&fatal.sa_mask);
     for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
       sigaction(kFatalSignals[i], &fatal, &gFatalActions[i]);
