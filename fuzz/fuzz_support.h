@@ -51,12 +51,26 @@ __attribute__((no_sanitize("address", "undefined", "coverage"))) inline bool Pix
 
 // Plain pointers and counts: a function kept out of the sanitizers cannot
 // inline the library's (instrumented) accessors, so each would be a call.
+// A cell at a time as one word, every word or-ed together: the loops
+// vectorise, where a test per cell made this a tenth of every run.
 __attribute__((no_sanitize("address", "undefined", "coverage"))) inline bool CellsInRange(
     const Cell* cells, std::size_t count, const TextShadowCell* shadow, std::size_t shadowCount) {
-  bool ok = true;
-  for (std::size_t i = 0; i < count; ++i) ok &= cells[i].fg < 16 && cells[i].bg < 8;
-  for (std::size_t i = 0; i < shadowCount; ++i) ok &= shadow[i].fg < 16;
-  return ok;
+  static_assert(sizeof(Cell) == 4 && offsetof(Cell, fg) == 1 && offsetof(Cell, bg) == 2);
+  static_assert(sizeof(TextShadowCell) == 2 && offsetof(TextShadowCell, fg) == 1);
+  std::uint32_t any = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::uint32_t word;
+    std::memcpy(&word, cells + i, 4);
+    any |= word;
+  }
+  std::uint16_t anyShadow = 0;
+  for (std::size_t i = 0; i < shadowCount; ++i) {
+    std::uint16_t half;
+    std::memcpy(&half, shadow + i, 2);
+    anyShadow = static_cast<std::uint16_t>(anyShadow | half);
+  }
+  // Little-endian: fg is bits 8 to 15, bg bits 16 to 23; fg < 16, bg < 8.
+  return (any & 0x00F8F000u) == 0 && (anyShadow & 0xF000u) == 0;
 }
 
 // `pixels`: also the whole picture (a text-screen wait may skip it: nothing
@@ -81,17 +95,38 @@ __attribute__((no_sanitize("coverage"))) inline void CheckScreen(const Screen& s
 }
 
 // The characters of a row of cells (text cells or the graphics grid's shadow).
+// Whether the cells from `index` on hold `want` within their row.
+template <typename CellT>
+__attribute__((no_sanitize("address", "undefined", "coverage"))) inline bool ShowsAt(const CellT* cells,
+                                                                        std::size_t index, const char* want,
+                                                                        std::size_t length) {
+  if (index % kColumns + length > static_cast<std::size_t>(kColumns)) return false;
+  for (std::size_t k = 0; k < length; ++k)
+    if (cells[index + k].ch != static_cast<std::uint8_t>(want[k])) return false;
+  return true;
+}
+
+// The first character looked for with memchr over the cells' bytes: a
+// cell's other bytes are colours below 16 and a blink flag (checked before
+// this is asked), so a byte of 16 or more that matches is a character.
 template <typename CellT>
 __attribute__((no_sanitize("address", "undefined", "coverage"))) inline bool RowsShow(const CellT* cells, int rows,
                                                                          const char* want,
                                                                          std::size_t length) {
-  for (int row = 0; row < rows; ++row) {
-    const CellT* line = cells + static_cast<std::size_t>(row) * kColumns;
-    for (std::size_t column = 0; column + length <= static_cast<std::size_t>(kColumns); ++column) {
-      std::size_t k = 0;
-      while (k < length && line[column + k].ch == static_cast<std::uint8_t>(want[k])) ++k;
-      if (k == length) return true;
-    }
+  const std::size_t count = static_cast<std::size_t>(rows) * kColumns;
+  if (length == 0) return true;
+  if (static_cast<std::uint8_t>(want[0]) < 16) {
+    for (std::size_t i = 0; i < count; ++i)
+      if (ShowsAt(cells, i, want, length)) return true;
+    return false;
+  }
+  const auto* first = reinterpret_cast<const unsigned char*>(cells);
+  const unsigned char* end = first + count * sizeof(CellT);
+  for (const unsigned char* at = first;
+       (at = static_cast<const unsigned char*>(std::memchr(at, want[0], static_cast<std::size_t>(end - at)))) != nullptr;
+       ++at) {
+    const auto offset = static_cast<std::size_t>(at - first);
+    if (offset % sizeof(CellT) == 0 && ShowsAt(cells, offset / sizeof(CellT), want, length)) return true;
   }
   return false;
 }

@@ -34,10 +34,20 @@ MemoryValues& Files() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // One program for every run, set back to a fresh one each time: the
-  // screen's buffers are allocated once.
-  static const Program fresh;
+  // screen's buffers are allocated once. The picture is not copied back:
+  // nothing reads it before the graphics screen is switched on, which
+  // clears it, and copying its 300 KB cost a twentieth of every run.
+  static const Program fresh = [] {
+    Program p;
+    p.screen.canvas.pixels.clear();
+    p.screen.canvas.pixels.shrink_to_fit();
+    return p;
+  }();
   static Program program;
+  std::vector<std::uint8_t> picture = std::move(program.screen.canvas.pixels);
   program = fresh;
+  picture.resize(static_cast<std::size_t>(kScreenWidth * kScreenHeight));
+  program.screen.canvas.pixels = std::move(picture);
   // More keys only repeat what these reach (the longest line the editor
   // holds is 255 characters) and slow every run down.
   ScriptedHost host(fuzz::KeysFromBytes(data, size, kMaxKeys));

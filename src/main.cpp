@@ -1,6 +1,7 @@
 // trilloben: options, the choice of front end, and the exit status.
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +17,8 @@
 #include "cli/cli.h"
 #include "cli/error_line.h"
 #include "cli/options.h"
+#include "files/input_file.h"
+#include "files/output_file.h"
 #include "frontends/headless/headless.h"
 #include "frontends/terminal/terminal.h"
 #include "frontends/window/window.h"
@@ -42,7 +45,8 @@ const char* const kUsage =
 
 const char* const kExitStatuses =
     "Exit status: 0 at the end of the program, 255 after a fatal stop, 3 when a\n"
-    "headless run's keys ran out, 2 for a usage error.";
+    "headless run's keys ran out, 2 for a usage error, 1 when an output cannot be\n"
+    "written.";
 
 enum class FrontEnd { Default, Window, Terminal, Headless };
 
@@ -76,9 +80,9 @@ void CheckOutputFile(std::string_view option, const fs::path& file) {
     Refuse(std::string(option) + " needs a file name");
   if (fs::is_directory(file, ec))
     Refuse(std::string(option) + " " + Quoted(file.string()) + " is a directory");
-  if (!fs::is_directory(dir, ec))
-    Refuse(std::string(option) + " " + Quoted(file.string()) + ": no such directory " +
-               Quoted(dir.string()));
+  if (const auto problem = FolderProblem(dir))
+    Refuse(std::string(option) + " " + Quoted(file.string()) + ": its folder " + Quoted(dir.string()) +
+           " cannot be used: " + *problem);
 }
 
 Options ParseOptions(int argc, char** argv) {
@@ -103,11 +107,11 @@ Options ParseOptions(int argc, char** argv) {
     Refuse(usage.what);
   }
   if (help) {
-    std::fwrite(help->data(), 1, help->size(), stdout);
+    WriteStandardOutput(*help);
     throw EarlyExit{0};
   }
   if (version) {
-    std::printf("trilloben %s\n", TRILLOBEN_VERSION);
+    WriteStandardOutput(std::string("trilloben ") + TRILLOBEN_VERSION + "\n");
     throw EarlyExit{0};
   }
   // In the order given, so the later of two front ends is the one named.
@@ -133,9 +137,9 @@ Options ParseOptions(int argc, char** argv) {
   if (o.frontEnd == FrontEnd::Headless && !o.keysGiven) Refuse("--headless needs --keys FILE");
   if (o.frontEnd != FrontEnd::Headless && headlessOnly)
     Refuse("--keys, --snapshot and --png go with --headless");
-  std::error_code ec;
-  if (o.driveC && !fs::is_directory(*o.driveC, ec))
-    Refuse("--drive-c " + Quoted(o.driveC->string()) + ": no such directory");
+  if (o.driveC)
+    if (const auto problem = FolderProblem(*o.driveC))
+      Refuse("--drive-c " + Quoted(o.driveC->string()) + ": " + *problem);
   if (o.headless.snapshotFile) CheckOutputFile("--snapshot", *o.headless.snapshotFile);
   if (o.headless.pngFile) CheckOutputFile("--png", *o.headless.pngFile);
   return o;
@@ -194,17 +198,34 @@ int RunInteractiveOrHeadless(int argc, char** argv) {
   return kUsageError;
 }
 
+// A command's result on stdout and its messages on stderr; a result that
+// could not be written is a failure, whatever the command's own status.
+int WriteCommandOutput(const std::string& out, const std::string& err, int status) {
+  std::optional<std::string> failure;
+  try {
+    WriteStandardOutput(out);
+  } catch (const OutputError& e) {
+    failure = e.what();
+  }
+  std::fwrite(err.data(), 1, err.size(), stderr);
+  if (!failure) return status;
+  std::fputs(ErrorLine("", *failure).c_str(), stderr);
+  return status == kExitUsage || status == kExitFatalStop ? status : kExitFailed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  KeepStandardDescriptors();
+  // A file past `ulimit -f` is a write that fails, with its reason, and the
+  // temporary removed; not the end of the process.
+  std::signal(SIGXFSZ, SIG_IGN);
   try {
     if (argc >= 2 && IsCliCommand(argv[1])) {
       std::string out, err;
       const int status =
           RunCliCommand(std::vector<std::string>(argv + 1, argv + argc), out, err, DefaultDriveC());
-      std::fwrite(out.data(), 1, out.size(), stdout);
-      std::fwrite(err.data(), 1, err.size(), stderr);
-      return status;
+      return WriteCommandOutput(out, err, status);
     }
     return RunInteractiveOrHeadless(argc, argv);
   } catch (const UsageFailure& e) {
@@ -212,12 +233,15 @@ int main(int argc, char** argv) {
     return kUsageError;
   } catch (const EarlyExit& e) {
     return e.status;
+  } catch (const OutputError& e) {
+    std::fputs(ErrorLine("", e.what()).c_str(), stderr);
+    return kExitFailed;
   } catch (const std::bad_alloc&) {
     // The last line of defence: one line and a status, never the runtime's abort.
     std::fputs("trilloben: out of memory\n", stderr);
     return kExitFailed;
   } catch (const std::exception& e) {
-    std::fputs(ErrorLine("", PrintableText(e.what(), 400)).c_str(), stderr);
+    std::fputs(ErrorLine("", FailureReason(e)).c_str(), stderr);
     return kExitFailed;
   } catch (...) {
     std::fputs("trilloben: stopped by an unexpected failure\n", stderr);

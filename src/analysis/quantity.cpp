@@ -2,7 +2,12 @@
 
 #include <array>
 #include <charconv>
+#include <cfloat>
 #include <cmath>
+#include <limits>
+
+#include "files/printable.h"
+#include "host/no_case.h"
 
 namespace trilloben {
 
@@ -27,24 +32,25 @@ constexpr std::array<Prefix, 11> kPrefixes{{{"p", 1e-12},
                                             {"G", 1e9},
                                             {"R", 1}}};  // ohms only: 470R, 1R5
 
+// The units' names are written in any case (1KHZ, 470OHM), as the prefix
+// before them is not: m and M are not the same.
 struct Spelling {
   Unit unit;
   std::string_view text;
+  bool anyCase;
 };
 
-constexpr std::array<Spelling, 13> kUnitSpellings{{{Unit::Hertz, "Hz"},
-                                                   {Unit::Hertz, "hz"},
-                                                   {Unit::Seconds, "s"},
-                                                   {Unit::Volts, "V"},
-                                                   {Unit::Volts, "v"},
-                                                   {Unit::Farads, "F"},
-                                                   {Unit::Ohms, "ohms"},
-                                                   {Unit::Ohms, "ohm"},
-                                                   {Unit::Ohms, "Ohm"},
-                                                   {Unit::Ohms, "\xCE\xA9"},      // U+03A9 omega
-                                                   {Unit::Ohms, "\xE2\x84\xA6"},  // U+2126 ohm sign
-                                                   {Unit::Ohms, "R"},
-                                                   {Unit::Percent, "%"}}};
+constexpr std::array<Spelling, 10> kUnitSpellings{{{Unit::Hertz, "hz", true},
+                                                   {Unit::Seconds, "s", false},
+                                                   {Unit::Volts, "v", true},
+                                                   {Unit::Farads, "F", false},
+                                                   {Unit::Ohms, "ohms", true},
+                                                   {Unit::Ohms, "ohm", true},
+                                                   {Unit::Ohms, "\xCE\xA9", false},      // U+03A9 omega
+                                                   {Unit::Ohms, "\xE2\x84\xA6", false},  // U+2126 ohm sign
+                                                   {Unit::Ohms, "R", false},
+                                                   {Unit::Percent, "%", false}}};
+
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -74,13 +80,21 @@ std::size_t DecimalEnd(std::string_view s) {
   return end;
 }
 
-// A value beyond what a double holds comes back as infinity, so that the
-// message can say so.
+// Whether a number too far from 1 for a double is too small rather than too
+// large: its exponent is negative.
+bool Underflows(std::string_view s) {
+  const std::size_t e = s.find_first_of("eE");
+  return e != std::string_view::npos && e + 1 < s.size() && s[e + 1] == '-';
+}
+
+// A value beyond what a double holds comes back as infinity, one too close
+// to zero as the least above zero, so that the message can say which.
 std::optional<double> ToDouble(std::string_view s) {
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   double value = 0;
   const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-  if (ec == std::errc::result_out_of_range) return HUGE_VAL;
+  if (ec == std::errc::result_out_of_range)
+    return Underflows(s) ? std::numeric_limits<double>::denorm_min() : HUGE_VAL;
   if (ec != std::errc() || ptr != s.data() + s.size()) return std::nullopt;
   return value;
 }
@@ -96,7 +110,7 @@ const Prefix* PrefixAt(std::string_view s, Unit unit) {
 bool IsUnit(std::string_view s, Unit unit) {
   if (s.empty()) return true;
   for (const Spelling& u : kUnitSpellings)
-    if (u.unit == unit && u.text == s) return true;
+    if (u.unit == unit && (u.anyCase ? EqualsNoCase(u.text, s) : u.text == s)) return true;
   return false;
 }
 
@@ -157,6 +171,10 @@ std::string_view Examples(Unit unit) {
 
 }  // namespace
 
+std::string QuotedOption(std::string_view text, std::string_view option) {
+  return std::string(option) + " \"" + PrintableText(text, 60) + "\": ";
+}
+
 std::string_view UnitSymbol(Unit unit) {
   switch (unit) {
     case Unit::Hertz: return "Hz";
@@ -170,6 +188,12 @@ std::string_view UnitSymbol(Unit unit) {
   return "";
 }
 
+std::string_view OutsideSingle(double value) {
+  if (!std::isfinite(value) || std::fabs(value) > FLT_MAX) return "the number is too large (at most 3.4e38)";
+  if (value != 0 && std::fabs(value) < FLT_MIN) return "the number is too small (at least 1.2e-38, or 0)";
+  return {};
+}
+
 Quantity ParseQuantity(std::string_view text, Unit unit, std::string_view option) {
   std::optional<double> value = Plain(text, unit);
   if (!value) value = PointPrefixed(text, unit);
@@ -178,7 +202,7 @@ Quantity ParseQuantity(std::string_view text, Unit unit, std::string_view option
     q.value = *value;
     return q;
   }
-  q.error = std::string(option) + " \"" + std::string(text) + "\": ";
+  q.error = QuotedOption(text, option);
   if (value)
     q.error += "the number is out of range";
   else

@@ -28,4 +28,12 @@ struct Quantity {
 // Never throws and never allocates on success.
 Quantity ParseQuantity(std::string_view text, Unit unit, std::string_view option);
 
+// `option "text": `, the text made printable and short, to start a refusal.
+std::string QuotedOption(std::string_view text, std::string_view option);
+
+// Why `value` is outside what the tool's single-precision calculations
+// hold (zero, or 1.2e-38 to 3.4e38 in size), so that it would come out as
+// infinity or zero; empty when it is inside.
+std::string_view OutsideSingle(double value);
+
 }  // namespace trilloben

@@ -1,5 +1,6 @@
 // `trilloben analyse astable|monostable`: what given parts deliver in the
 // circuits as drawn, reported as `design` reports its own parts.
+#include <cfloat>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -65,7 +66,8 @@ void AddAnalyseOptions(AnalyseLine& line, CLI::App& sub, CircuitId id) {
   text("--tolerance", "CLASS", "the resistors' tolerance for the bill of materials: 1, 5 or 10 (default 1)");
   sub.add_flag("--simulate", line.simulate, "run ngspice at each setting of R3 reported");
   text("--plot", "FILE.png", "the output and capacitor voltages over time, R3 at --pot");
-  text("--sim-timeout", "SECONDS", "the time all the simulator's runs may take together (default 120)");
+  text("--sim-timeout", "SECONDS",
+       "the time all the simulator's runs may take together (default 120, at most a day)");
 }
 
 AnalyseLine MakeAnalyseLine() {
@@ -122,7 +124,7 @@ double Positive(const AnalyseLine& line, const CLI::App& sub, const std::string&
     if (!byDefault) throw UsageError{"analyse needs " + option};
     return *byDefault;
   }
-  const double value = Number(*text, unit, option);
+  const double value = SingleNumber(*text, unit, option);
   if (!(value > 0) || !std::isfinite(value)) throw UsageError{option + " must be greater than zero"};
   return value;
 }
@@ -202,7 +204,7 @@ AnalyseOptions ParseAnalyseOptions(const std::vector<std::string>& args) {
   const auto r3 = Given(line, *sub, "--r3");
   double track = 0;
   if (r3) {
-    track = Number(*r3, Unit::Ohms, "--r3");
+    track = SingleNumber(*r3, Unit::Ohms, "--r3");
     if (!(track >= 0) || !std::isfinite(track)) throw UsageError{"--r3 must be zero or more"};
   }
   if (const auto text = Given(line, *sub, "--pot")) {
@@ -228,6 +230,7 @@ AnalyseOptions ParseAnalyseOptions(const std::vector<std::string>& args) {
     m.r3 = track;
     m.supply = Positive(line, *sub, "--supply", Unit::Volts, std::nullopt);
     m.r2 = Positive(line, *sub, "--r2", Unit::Ohms, m.supply / 0.0001);
+    if (!(m.r2 <= FLT_MAX)) throw UsageError{"--supply is too large for the default --r2 (supply / 0.1 mA): give --r2"};
     m.c1 = Positive(line, *sub, "--c1", Unit::Farads, 1e-6);
     m.timer = r.timer;
     o.triggerWidth = Positive(line, *sub, "--trigger-width", Unit::Seconds, kDefaultTriggerWidth);
@@ -258,7 +261,7 @@ AnalyseOptions ParseAnalyseOptions(const std::vector<std::string>& args) {
     if (!EndsWithNoCase(*file, ".png"))
       throw UsageError{"--plot takes a name ending in .png (got " + PrintableText(*file, 200) + ")"};
   }
-  o.simTimeout = Positive(line, *sub, "--sim-timeout", Unit::Seconds, kDefaultSimTimeoutSeconds);
+  if (const auto text = Given(line, *sub, "--sim-timeout")) o.simTimeout = SimTimeoutSeconds(*text);
   o.simulate = line.simulate;
   return o;
 }
@@ -299,7 +302,7 @@ int RunAnalyseCommand(const std::vector<std::string>& args, std::string& out, st
     out += text.str();
     return SimulationStatus(sim, "analyse", err);
   } catch (const std::exception& e) {
-    err += ErrorLine("", e.what());
+    err += ErrorLine("", FailureReason(e));
     return kOtherError;
   }
 }

@@ -24,7 +24,7 @@ int RunCliCommand(const std::vector<std::string>& args, std::string& out, std::s
     if (args.front() == "analyse") return RunAnalyseCommand(args, out, err);
     return RunValuesCommand(args, out, err);
   } catch (const std::exception& e) {  // memory running out, mostly
-    err += ErrorLine(args.front(), e.what());
+    err += ErrorLine(args.front(), FailureReason(e));
     return kExitFailed;
   }
 }

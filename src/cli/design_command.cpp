@@ -28,6 +28,7 @@
 #include "display/display.h"
 #include "entry/entry.h"
 #include "files/output_checks.h"
+#include "files/input_file.h"
 #include "files/output_file.h"
 #include "files/printable.h"
 #include "picture/png.h"
@@ -132,7 +133,8 @@ void AddCircuitOptions(DesignLine& line, CLI::App& sub, const CircuitKind& kind)
   if (kind.id == CircuitId::Monostable)
     text("--trigger-width", "SECONDS",
          "how long the held trigger that --simulate also tries is pressed (default 50 ms)");
-  text("--sim-timeout", "SECONDS", "the time all the simulator's runs may take together (default 120)");
+  text("--sim-timeout", "SECONDS",
+       "the time all the simulator's runs may take together (default 120, at most a day)");
   text("--drive-c", "DIR", "the directory that stands for drive C:");
   text("--format", "FORMAT", "text (default), json or csv");
   text("--schematic", "FILE", "the results screen as FILE.png, or as a vector FILE.svg");
@@ -149,7 +151,7 @@ void AddCircuitOptions(DesignLine& line, CLI::App& sub, const CircuitKind& kind)
                  "choose standard values for the drawn circuit that deliver what was asked");
   if (kind.id == CircuitId::Astable)
     text("--duty", "PERCENT", "the duty at half track, 5 to 95 (implies --fit)");
-  text("--alternatives", "N", "with --fit: the N next-best combinations");
+  text("--alternatives", "N", "with --fit: the N next-best combinations (0 to 100)");
   text("--series", "SERIES", "with --fit: resistors from E6, E12, E24, E48, E96 or E192");
   text("--cap-series", "SERIES", "with --fit: capacitors from E3, E6 (the default) or E12");
 }
@@ -259,7 +261,7 @@ DesignOptions ParseDesignOptions(const std::vector<std::string>& args, const fs:
     throw UsageError{"design " + std::string(o.kind->name) + " needs " + missing};
   if (!IsInput(*o.kind, "--supply"))
     if (const auto text = Given(line, *sub, "--supply")) {
-      o.supply = Number(*text, Unit::Volts, "--supply");
+      o.supply = SingleNumber(*text, Unit::Volts, "--supply");
       if (!(o.supply > 0)) throw UsageError{"--supply must be greater than zero"};
     }
   if (const auto text = Given(line, *sub, "--tolerance")) {
@@ -280,18 +282,16 @@ DesignOptions ParseDesignOptions(const std::vector<std::string>& args, const fs:
     o.timer = *timer;
   }
   if (const auto text = Given(line, *sub, "--trigger-width")) {
-    o.triggerWidth = Number(*text, Unit::Seconds, "--trigger-width");
+    o.triggerWidth = SingleNumber(*text, Unit::Seconds, "--trigger-width");
     if (!(o.triggerWidth > 0)) throw UsageError{"--trigger-width must be greater than zero"};
   }
   if (const auto text = Given(line, *sub, "--sim-timeout")) {
-    o.simTimeout = Number(*text, Unit::Seconds, "--sim-timeout");
-    if (!(o.simTimeout > 0)) throw UsageError{"--sim-timeout must be greater than zero"};
+    o.simTimeout = SimTimeoutSeconds(*text);
   }
   if (const auto dir = Given(line, *sub, "--drive-c")) {
     o.driveC = *dir;
-    std::error_code ec;
-    if (!fs::is_directory(o.driveC, ec))
-      throw UsageError{"--drive-c " + PrintableText(*dir, 200) + " is not a folder"};
+    if (const auto problem = FolderProblem(o.driveC))
+      throw UsageError{"--drive-c " + PrintableText(*dir, 200) + ": " + *problem};
   }
   if (const auto format = Given(line, *sub, "--format")) {
     o.format = *format;
@@ -320,9 +320,11 @@ DesignOptions ParseDesignOptions(const std::vector<std::string>& args, const fs:
 }
 
 // The form's range in plain words: "--frequency must be at least 0.09 Hz".
-std::string Refusal(const CircuitInput& input, float stored) {
+std::string Refusal(const CircuitInput& input, double entered, float stored) {
   const std::string option(input.option);
-  if (!(stored > 0)) return option + " must be greater than zero";
+  // A value so small that it rounds to zero is still above zero.
+  if (!(entered > 0)) return option + " must be greater than zero";
+  if (!(stored > 0)) return option + " must be at least " + std::string(input.lowestText);
   if (stored < input.lowest) return option + " must be at least " + std::string(input.lowestText);
   return option + " must be at most " + std::string(input.highestText);
 }
@@ -332,7 +334,7 @@ DesignState EnteredValues(const DesignOptions& o) {
   for (const CircuitInput& input : o.kind->inputs) {
     d.*input.field = RoundToSingle(o.inputs.at(std::string(input.option)));
     if (!input.rejection(d.*input.field).empty())
-      throw DesignStopped{kUsageError, Refusal(input, d.*input.field)};
+      throw DesignStopped{kUsageError, Refusal(input, o.inputs.at(std::string(input.option)), d.*input.field)};
   }
   d.toleranceClass = o.toleranceClass;
   return d;
@@ -350,10 +352,14 @@ struct NoFit : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Every value of a value file, in file order.
+// Every value of a value file, in file order; the fit holds them all at
+// once, so a file past the inputs' cap is refused.
 std::vector<double> AllValues(ValueSource& files, std::string_view dosPath) {
   try {
     ValueFile file = OpenValueFile(files, dosPath, kAtSelectResistor);
+    if (file.records->Count() > static_cast<std::int64_t>(kMostInputBytes / kValueRecordBytes))
+      throw NoFit("--fit: " + std::string(dosPath) + " is larger than 4 MiB, more than a fit can take (" +
+                  "--series chooses from a standard series instead)");
     std::vector<double> values;
     for (std::int64_t n = 1; n <= file.records->Count(); ++n) values.push_back(ReadValueRecord(file, n));
     return values;
@@ -404,6 +410,12 @@ std::vector<Part> MonostablePanelOf(const std::vector<Part>& faithful, const Mon
   return WithValues(faithful, {{"R1", c.r1}, {"R2", c.r2}, {"R3", c.pot}, {"C1", c.c1}, {"C2", c.c}});
 }
 
+// The diodes that recover fast enough where `diode` does not.
+std::string FasterDiodes(DiodeKind diode, double frequency, double duty) {
+  const bool fastEnough = diode != DiodeKind::D1N4148 && !DiodeTooSlowToFit(DiodeKind::D1N4148, frequency, duty);
+  return fastEnough ? "--diode 1N4148 or --diode none" : "--diode none";
+}
+
 std::string SlowDiodeRefusal(DiodeKind diode, double frequency, double duty) {
   const auto percent = [](double share) {
     const double p = share * 100;
@@ -413,7 +425,7 @@ std::string SlowDiodeRefusal(DiodeKind diode, double frequency, double duty) {
          WithUnit(frequency, "Hz") + (duty == 0.5 ? "" : " at " + percent(duty) + " duty") +
          " (its recovery is " + percent(DiodeRecoveryShare(diode, frequency, duty)) +
          " of the output's high time, and a fit is trusted up to " + percent(kFitDiodeRecoveryShare) +
-         "), so no values can be trusted to deliver it; use --diode 1N4148 or --diode none";
+         "), so no values can be trusted to deliver it; use " + FasterDiodes(diode, frequency, duty);
 }
 
 template <typename Candidate, typename Runs>
@@ -594,7 +606,7 @@ int RunDesignCommand(const std::vector<std::string>& args, std::string& out, std
     out += text.str();
     return SimulationStatus(sim, "design", err);
   } catch (const std::exception& e) {
-    err += ErrorLine("", e.what());
+    err += ErrorLine("", FailureReason(e));
     return kOtherError;
   }
 }

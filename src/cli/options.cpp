@@ -72,7 +72,9 @@ std::optional<std::string> ParseCommandLine(CLI::App& app, const std::vector<std
   } catch (const CLI::CallForHelp&) {
     return app.help();
   } catch (const CLI::ArgumentMismatch& e) {
-    throw UsageError{"option " + OptionOf(e) + " needs a value"};
+    // Too many values can only be the option given again.
+    const bool repeated = std::string_view(e.what()).find("At Most") != std::string_view::npos;
+    throw UsageError{"option " + OptionOf(e) + (repeated ? " is given more than once" : " needs a value")};
   } catch (const CLI::ParseError& e) {
     throw UsageError{Shown(e.what())};
   }

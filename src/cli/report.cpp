@@ -135,6 +135,20 @@ double Number(const std::string& text, Unit unit, const std::string& option) {
   return *q.value;
 }
 
+double SingleNumber(const std::string& text, Unit unit, const std::string& option) {
+  const double value = Number(text, unit, option);
+  if (const std::string_view outside = OutsideSingle(value); !outside.empty())
+    throw UsageError{QuotedOption(text, option) + std::string(outside)};
+  return value;
+}
+
+double SimTimeoutSeconds(const std::string& text) {
+  const double seconds = Number(text, Unit::Seconds, "--sim-timeout");
+  if (!(seconds > 0)) throw UsageError{"--sim-timeout must be greater than zero"};
+  if (!(seconds <= kMostSimTimeoutSeconds)) throw UsageError{"--sim-timeout must be at most 86400 seconds (a day)"};
+  return seconds;
+}
+
 // --- what the parts deliver -------------------------------------------------
 
 AstableParts AstablePartsOf(const DesignResult& r, double supply) {
@@ -397,8 +411,10 @@ std::vector<std::string> Findings(const DesignResult& r, const Simulation& sim) 
                    (circuit == Circuit::Astable ? "period" : "pulse") +
                    "; a counter fed from Out may count them." +
                    (slowDiode ? " They come from the " + std::string(Diode(r.diode).name) +
-                                    "'s slow reverse recovery; a fast diode such as the 1N4148 "
-                                    "(--diode 1N4148) does not make them."
+                                    "'s slow reverse recovery; " +
+                                    (r.diode == DiodeKind::D1N4148
+                                         ? "a circuit without the diode (--diode none) does not make them."
+                                         : "a fast diode such as the 1N4148 (--diode 1N4148) does not make them.")
                               : ""));
   if (r.analysed)
     said.push_back("These are the simulated circuit's facts for the parts given.");

@@ -20,6 +20,7 @@ namespace trilloben {
 inline constexpr double kDefaultAstableSupply = 9;      // V, inside the panel's "5 to 15 Vdc"
 inline constexpr double kDefaultTriggerWidth = 0.05;    // s, a press on a push button
 inline constexpr double kDefaultSimTimeoutSeconds = 120;
+inline constexpr double kMostSimTimeoutSeconds = 86400;  // a day: any longer is a mistake
 
 std::string Trim(std::string s);
 // Code page 437 bytes as UTF-8.
@@ -45,6 +46,11 @@ std::string WithUnit(double value, std::string_view unit);
 std::string CircuitNames();
 // A number with units; anything left over throws UsageError naming the option.
 double Number(const std::string& text, Unit unit, const std::string& option);
+// The same for a part's value or a supply, which the calculations take as
+// it is: a number outside single precision is refused.
+double SingleNumber(const std::string& text, Unit unit, const std::string& option);
+// --sim-timeout's seconds: more than zero, at most kMostSimTimeoutSeconds.
+double SimTimeoutSeconds(const std::string& text);
 
 // The designed parts as numbers.
 AstableParts AstablePartsOf(const DesignResult& r, double supply);

@@ -52,7 +52,9 @@ const char* const kShowUsage =
     "\n"
     "Lists a value file: record number, ohms, short form.";
 
-const char* const kValuesFooter = "Exit status: 0 done, 1 a list or file that cannot be used, 2 usage.";
+const char* const kValuesFooter =
+    "Exit status: 0 done; 1 a list or file that cannot be used; 2 a usage error\n"
+    "or a list or file larger than 4 MiB.";
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
@@ -113,7 +115,7 @@ int Make(const std::string& listFile, const std::string& outFile, std::string& o
 }
 
 int Show(const std::string& file, std::string& out, std::string& err) {
-  const std::string bytes = ReadInputFile(file, "value file " + file);
+  const std::string bytes = ReadStoredInputFile(file, "value file " + file);
   if (bytes.size() % kValueRecordBytes != 0)
     err += ErrorLine("", "warning: " + Shown(file) + " ends in a short record (read with zero bytes)");
   std::vector<double> values;
@@ -225,7 +227,7 @@ int RunValuesCommand(const std::vector<std::string>& args, std::string& out, std
     return kUsageError;
   };
   const auto fail = [&err](const std::exception& e, int status) {
-    err += ErrorLine("", PrintableText(e.what(), 400));
+    err += ErrorLine("", FailureReason(e));
     return status;
   };
   const auto app = MakeCommandLine("trilloben values", kValuesUsage, kValuesFooter);

@@ -33,15 +33,19 @@ struct Descriptor {
   }
 };
 
-}  // namespace
-
-std::string ReadInputFile(const std::filesystem::path& file, const std::string& whatRaw, std::size_t most) {
+std::string ReadFrom(const std::filesystem::path& file, const std::string& whatRaw, std::size_t most,
+                     bool noPipes) {
   const std::string what = PrintableText(whatRaw, 200);
-  const Descriptor in{::open(file.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC)};
+  const Descriptor in{::open(file.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC | (noPipes ? O_NONBLOCK : 0))};
   if (in.fd < 0) Fail(what, std::strerror(errno));
   struct stat st {};
   if (::fstat(in.fd, &st) != 0) Fail(what, std::strerror(errno));
   if (S_ISDIR(st.st_mode)) Fail(what, "it is a folder");
+  if (noPipes && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) Fail(what, "it is a FIFO, not a file");
+  if (noPipes) {
+    const int flags = ::fcntl(in.fd, F_GETFL);
+    if (flags < 0 || ::fcntl(in.fd, F_SETFL, flags & ~O_NONBLOCK) != 0) Fail(what, std::strerror(errno));
+  }
   if (S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) > most)
     Fail(what, TooLarge(most), true);
   // A regular file's own size is enough room: a small key file then costs
@@ -65,6 +69,24 @@ std::string ReadInputFile(const std::filesystem::path& file, const std::string& 
     if (n == 0) return bytes;
     if (bytes.size() > most) Fail(what, TooLarge(most), true);
   }
+}
+
+}  // namespace
+
+std::optional<std::string> FolderProblem(const std::filesystem::path& dir) {
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0) return std::string(std::strerror(errno));
+  if (!S_ISDIR(st.st_mode)) return std::string(std::strerror(ENOTDIR));
+  return std::nullopt;
+}
+
+
+std::string ReadInputFile(const std::filesystem::path& file, const std::string& what, std::size_t most) {
+  return ReadFrom(file, what, most, false);
+}
+
+std::string ReadStoredInputFile(const std::filesystem::path& file, const std::string& what, std::size_t most) {
+  return ReadFrom(file, what, most, true);
 }
 
 int OpenRegularFile(const std::filesystem::path& file, int& error) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -27,6 +28,15 @@ struct InputError : std::runtime_error {
 // example "key file x.keys").
 std::string ReadInputFile(const std::filesystem::path& file, const std::string& what,
                           std::size_t most = kMostInputBytes);
+
+// The same for a file that is stored, never streamed (a value file): a FIFO
+// is refused at once, never waited on.
+std::string ReadStoredInputFile(const std::filesystem::path& file, const std::string& what,
+                                 std::size_t most = kMostInputBytes);
+
+// Why `dir` cannot be used as a folder, in the system's words ("Permission
+// denied", "Too many levels of symbolic links"); nothing when it can.
+std::optional<std::string> FolderProblem(const std::filesystem::path& dir);
 
 // Opens `file` for reading only when it is a regular file, without ever
 // blocking on the open (a FIFO is refused at once). Returns the descriptor

@@ -12,6 +12,7 @@
 // itself, so that `>>` appends.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -26,6 +27,17 @@ struct OutputError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Which file a path or descriptor stands for.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool regular = false;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// The file `file` names (links followed); nothing when there is none.
+std::optional<FileIdentity> IdentityAt(const std::filesystem::path& file);
+
 // Where the bytes for a named output path will go.
 struct OutputTarget {
   enum class Kind {
@@ -37,6 +49,10 @@ struct OutputTarget {
   // The file actually written: links and ".." resolved for Replace and
   // Create (its folder exists); the path as given for Direct.
   std::filesystem::path path;
+  // The file as it stands (Direct, Replace), and the folder that Replace
+  // and Create write in.
+  std::optional<FileIdentity> existing;
+  std::optional<FileIdentity> folder;
 };
 
 // Resolves `file` as WriteOutputFile will write it, and checks that it can
@@ -44,7 +60,22 @@ struct OutputTarget {
 // written. Throws OutputError with the reason when not.
 OutputTarget ResolveOutput(const std::filesystem::path& file);
 
-// Writes `bytes` as the whole content of `file`. Throws OutputError.
+// Writes `bytes` as the whole content of `file`. When `file` was checked
+// (RememberChecked), a file that no longer resolves to what was checked (a
+// link put in its place, a folder swapped) is refused. Throws OutputError.
 void WriteOutputFile(const std::filesystem::path& file, std::string_view bytes);
+
+// Notes what `file` resolved to when it was checked against the run's
+// inputs and drive C:, for WriteOutputFile to hold it to.
+void RememberChecked(const std::filesystem::path& file, const OutputTarget& target);
+
+// Writes `bytes` to standard output, all of them, and makes sure they left
+// the process. Throws OutputError ("cannot write to standard output: ...").
+void WriteStandardOutput(std::string_view bytes);
+
+// Makes sure descriptors 0 to 2 are open: a closed one gets /dev/null opened
+// for reading, so that a write to a closed stdout fails as it should instead
+// of landing in the first file the program opens.
+void KeepStandardDescriptors();
 
 }  // namespace trilloben

@@ -9,12 +9,13 @@
 
 namespace trilloben {
 
-// `text` on one line: control bytes become '?', and it is cut after about
-// `maxBytes` bytes (never inside a UTF-8 sequence), "..." marking the cut.
+// `text` on one line and valid UTF-8: control characters and bytes that are
+// not UTF-8 become '?', and it is cut after about `maxBytes` bytes (never
+// inside a character), "..." marking the cut.
 std::string PrintableText(std::string_view text, std::size_t maxBytes = 40);
 
 // The same for text of several lines: line feeds stay, carriage returns go,
-// every other control byte becomes '?'. Not cut.
+// every other control character or stray byte becomes '?'. Not cut.
 std::string PrintableLines(std::string_view text);
 
 }  // namespace trilloben

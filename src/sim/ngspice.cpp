@@ -17,6 +17,7 @@
 #include <sstream>
 #include <thread>
 
+#include "files/input_file.h"
 #include "files/printable.h"
 
 extern char** environ;
@@ -92,11 +93,16 @@ std::string WithBatchControl(const std::string& netlist, const fs::path& dataFil
   return netlist.substr(0, end + 1) + control + netlist.substr(end + 1);
 }
 
-std::string ReadWhole(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+// Many times the finest run's traces (a few MB), and far below what would
+// strain memory.
+constexpr std::size_t kMostTraceBytes = 64u << 20;
+
+std::string ReadTraces(const fs::path& file) {
+  try {
+    return ReadInputFile(file, "ngspice's traces", kMostTraceBytes);
+  } catch (const InputError& e) {
+    throw SimulationError(e.what());
+  }
 }
 
 // The end of the simulator's log, for an error message: whatever it
@@ -134,7 +140,13 @@ int RunAndWait(const fs::path& program, const fs::path& netlist, const fs::path&
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   posix_spawnattr_setpgroup(&attributes, 0);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  // ngspice gets the signals' usual ways, whatever this program ignores.
+  sigset_t usual;
+  sigemptyset(&usual);
+  sigaddset(&usual, SIGXFSZ);
+  sigaddset(&usual, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &usual);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
   std::string arg0 = program.string(), batch = "-b", file = netlist.string();
   char* argv[] = {arg0.data(), batch.data(), file.data(), nullptr};
   pid_t pid = 0;
@@ -236,6 +248,9 @@ Waveform ParseWrdata(std::string_view text, const std::vector<std::string>& node
 }
 
 SimDeadline SimDeadlineAfter(std::chrono::duration<double> timeout) {
+  // The clock's ticks hold about 290 years; a year is more than any run needs.
+  constexpr std::chrono::duration<double> kYear(365.0 * 24 * 3600);
+  if (!(timeout < kYear)) timeout = kYear;
   return std::chrono::steady_clock::now() +
          std::chrono::duration_cast<std::chrono::steady_clock::duration>(timeout);
 }
@@ -266,7 +281,7 @@ Waveform RunNgspice(const std::string& netlist, const std::vector<std::string>& 
   std::error_code ec;
   if (status != 0 || !fs::exists(data, ec))
     throw SimulationError("ngspice failed on the netlist:\n" + LogTail(log));
-  Waveform w = ParseWrdata(ReadWhole(data), nodes);
+  Waveform w = ParseWrdata(ReadTraces(data), nodes);
   if (w.time.size() < 2) throw SimulationError("ngspice gave no traces:\n" + LogTail(log));
   w.log = LogTail(log);
   return w;

@@ -5,12 +5,20 @@
 
 #include <algorithm>
 
+#include "cli/error_line.h"
 #include "cli_run.h"
 
 namespace trilloben::testing {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A failure's line says what went wrong in words: never the runtime's name
+// for running out of memory, never a byte that acts on the terminal.
+TEST(FailureLine, SaysWhatWentWrongInWords) {
+  EXPECT_EQ(FailureReason(std::bad_alloc()), "out of memory");
+  EXPECT_EQ(FailureReason(std::runtime_error("bad \x1b[2J\xff file")), "bad ?[2J? file");
+}
 
 // A work folder with a copy of the shipped drive in drive/, an existing
 // picture real.png, and links: link.png to it, pot.cir to a value file.

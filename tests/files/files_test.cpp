@@ -27,7 +27,7 @@ struct PrintableCase {
   std::string lines;    // PrintableLines
 };
 
-TEST(Printable, ControlCharactersBecomeQuestionMarks) {
+TEST(Printable, ControlCharactersAndStrayBytesBecomeQuestionMarks) {
   const PrintableCase cases[] = {
       {"plain", "plain", "plain"},
       {"a\x1b[2Jb", "a?[2Jb", "a?[2Jb"},
@@ -35,6 +35,12 @@ TEST(Printable, ControlCharactersBecomeQuestionMarks) {
       {"bell\x07 del\x7f", "bell? del?", "bell? del?"},
       {"csi \xc2\x9b" "31m", "csi ?31m", "csi ?31m"},  // C1 control in UTF-8
       {"\xc2\xa0nbsp \xce\xa9", "\xc2\xa0nbsp \xce\xa9", "\xc2\xa0nbsp \xce\xa9"},
+      // Bytes that are not UTF-8: stray, overlong, surrogate, past U+10FFFF, cut short.
+      {"a\x80\xff b", "a?? b", "a?? b"},
+      {"\xc0\xaf \xe0\x80\xaf", "?? ???", "?? ???"},
+      {"\xed\xa0\x80 \xf4\x90\x80\x80", "??? ????", "??? ????"},
+      {"end \xe2\x84", "end ??", "end ??"},
+      {"\xf0\x9f\x99\x82 \xe2\x84\xa6", "\xf0\x9f\x99\x82 \xe2\x84\xa6", "\xf0\x9f\x99\x82 \xe2\x84\xa6"},
   };
   for (const PrintableCase& c : cases) {
     EXPECT_EQ(PrintableText(c.text, 100), c.oneLine) << c.text;

@@ -49,6 +49,8 @@ case $case_name in
     check 2 "overwrite the list" "$bin" values make list.txt link.txt
     check 2 "larger than 4 MiB" "$bin" values make /dev/zero out.dat
     check 2 "larger than 4 MiB" "$bin" values show /dev/zero
+    mkfifo fifo.dat
+    check 1 "FIFO" "$bin" values show fifo.dat
     truncate -s 1G sparse.dat
     check 2 "larger than 4 MiB" "$bin" values show sparse.dat
     check 1 "No such file" "$bin" values make list.txt nowhere/out.dat
@@ -68,6 +70,18 @@ case $case_name in
     chmod 606 closed  # read and write, but no search
     check 1 "Permission denied" "${runner[@]}" "$bin" values make list.txt closed/out.dat
     check 1 "Permission denied" "${runner[@]}" "$bin" values make closed/list.txt out.dat
+    ;;
+  fit-sizes)
+    # The fit holds a whole value file: one past 4 MiB is refused at once,
+    # with one line, as is one of zeros or a huge sparse one.
+    mkdir -p big/quorvelt
+    cp "$drive"/quorvelt/*.DAT big/quorvelt/
+    seq 100 550100 > list.txt
+    check 0 "" "$bin" values make list.txt big/quorvelt/1RESARY.DAT
+    check 2 "larger than 4 MiB" "$bin" design astable --frequency 1k --fit --drive-c big
+    check 2 "larger than 4 MiB" "$bin" design monostable --pulse 1m --supply 9 --fit --drive-c big
+    cp "$drive"/quorvelt/1RESARY.DAT big/quorvelt/
+    check 0 "" "$bin" design astable --frequency 1k --fit --drive-c big
     ;;
   special-value-files)
     # A FIFO or a device as a value file is the console's fatal stop at once

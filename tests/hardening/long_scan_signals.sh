@@ -61,4 +61,39 @@ for signal in TERM HUP; do
   [[ $modes == "0 1" ]] || fail "$signal: alternate screen and cursor are \"$modes\", not \"0 1\""
   rm -f "$work/after"
 done
+
+# SIGTSTP in the middle of the scan stops the program at once, the terminal
+# given back while it is stopped (the shell, which runs on, finds its stty
+# settings as they were); fg takes it on, and SIGTERM still ends it.
+rm -f "$work/status" "$work/pid" "$work/after"
+tm send-keys -t t -l "clear; stty -a > $work/before; sh -c 'echo \$\$ > $work/pid; exec \"\$0\" \"\$@\"' $bin --terminal --drive-c $work/drive; echo \$? > $work/status; stty -a > $work/after"
+tm send-keys -t t Enter
+if wait_for_text "Press <ENTER> to continue."; then
+  tm send-keys -t t Enter 1 Enter 1000 Enter 5 Enter
+  sleep 1.5
+  pid=$(cat "$work/pid")
+  kill -s TSTP "$pid"
+  stopped=''
+  for ((i = 0; i < 50; i++)); do
+    [[ $(awk '{print $3}' "/proc/$pid/stat" 2> /dev/null) == T ]] && { stopped=yes; break; }
+    sleep 0.02
+  done
+  [[ -n $stopped ]] || fail "TSTP: not stopped within a second of the signal"
+  modes=$(tm display -p -t t '#{alternate_on} #{cursor_flag}')
+  [[ $modes == "0 1" ]] || fail "TSTP: while stopped, alternate screen and cursor are \"$modes\", not \"0 1\""
+  for ((i = 0; i < 100; i++)); do [[ -s $work/after ]] && break; sleep 0.05; done
+  cmp -s "$work/before" "$work/after" || fail "TSTP: stty settings while stopped differ: $(diff "$work/before" "$work/after")"
+  tm send-keys -t t -l "fg"
+  tm send-keys -t t Enter
+  sleep 0.5
+  [[ $(awk '{print $3}' "/proc/$pid/stat" 2> /dev/null) != T ]] || fail "TSTP: fg did not take it on"
+  kill -s TERM "$pid"
+  for ((i = 0; i < 100; i++)); do kill -0 "$pid" 2> /dev/null || break; sleep 0.02; done
+  if kill -0 "$pid" 2> /dev/null; then
+    fail "TSTP: SIGTERM after fg did not end it"
+    kill -9 "$pid"
+  fi
+else
+  fail "TSTP: no title screen"
+fi
 ((failures == 0))

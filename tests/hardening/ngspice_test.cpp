@@ -82,6 +82,50 @@ TEST_F(FakeNgspice, ItsLogCannotActOnTheTerminal) {
   EXPECT_FALSE(ScratchLeft());
 }
 
+// Whether `text` is all well-formed UTF-8.
+bool IsUtf8(const std::string& text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                               : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    for (std::size_t k = 1; k < length; ++k)
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    i += length;
+  }
+  return true;
+}
+
+// The file the netlist's batch commands have ngspice write its traces to.
+const std::string kTracesFile = "data=$(sed -n 's/^wrdata \\([^ ]*\\).*/\\1/p' \"$2\")\n";
+
+TEST_F(FakeNgspice, ItsLogIsQuotedAsUtf8) {
+  const std::string stray = "printf 'stray \\200\\377 lone \\303 end \\316\\251\\n'\n";
+  Script(stray + "exit 1\n");
+  try {
+    RunNgspice(kNetlist, {"a"});
+    FAIL() << "a failed run was taken for a success";
+  } catch (const SimulationError& e) {
+    EXPECT_TRUE(IsUtf8(e.what())) << e.what();
+    EXPECT_NE(std::string(e.what()).find("stray ?? lone ? end \316\251"), std::string::npos) << e.what();
+  }
+  Script(stray + kTracesFile + "printf 'time v(a)\\n0 1\\n1e-6 1\\n' > \"$data\"\n");
+  const Waveform w = RunNgspice(kNetlist, {"a"});
+  EXPECT_TRUE(IsUtf8(w.log)) << w.log;
+  EXPECT_EQ(w.time.size(), 2u);
+}
+
+TEST_F(FakeNgspice, HugeTracesAreRefusedUnread) {
+  Script(kTracesFile + "truncate -s 1100M \"$data\"\n");
+  try {
+    RunNgspice(kNetlist, {"a"});
+    FAIL() << "a trace of 1.1 GB was read";
+  } catch (const SimulationError& e) {
+    EXPECT_NE(std::string(e.what()).find("larger than"), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(ScratchLeft());
+}
+
 TEST_F(FakeNgspice, TemporaryFolderThatIsNoFolderFallsBackToTheUsualOne) {
   Script("exit 1\n");
   std::ofstream(dir_ / "not-a-folder") << "x";

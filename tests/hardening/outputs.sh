@@ -84,12 +84,20 @@ case $case_name in
     head -c 100 /dev/urandom > old.snap
     cp old.snap before
     chmod 640 old.snap
-    (trap '' XFSZ; ulimit -f 1; "$bin" --headless --keys k.keys --snapshot old.snap --png new.png > /dev/null 2> err; echo $? > status)
+    # The limit's signal is the program's own to handle, as a write error.
+    (ulimit -f 1; "$bin" --headless --keys k.keys --snapshot old.snap --png new.png > /dev/null 2> err; echo $? > status)
     [[ $(cat status) == 1 ]] || fail "a failed write gave status $(cat status)"
     grep -q "old.snap: File too large" err || fail "no reason given: $(cat err)"
     grep -q "new.png: File too large" err || fail "the picture was not tried: $(cat err)"
     cmp -s old.snap before || fail "the old file was touched"
     [[ ! -e new.png ]] || fail "a partial picture was left"
+    [[ -z $(ls -A | grep '^\.') ]] || fail "a temporary was left: $(ls -A)"
+    for export in "--schematic new.png" "--spice new.cir" "--format json"; do
+      (ulimit -f 1; "$bin" design astable --frequency 1k $export > new.out 2> err; echo $? > status)
+      [[ $(cat status) == 1 ]] || fail "design $export past the file size limit gave status $(cat status): $(cat err)"
+      grep -q "File too large" err || fail "design $export: no reason given: $(cat err)"
+    done
+    rm -f new.out
     [[ -z $(ls -A | grep '^\.') ]] || fail "a temporary was left: $(ls -A)"
     run 0 --keys k.keys --snapshot old.snap
     [[ $(stat -c %a old.snap) == 640 ]] || fail "the replaced file's permissions changed to $(stat -c %a old.snap)"
@@ -138,6 +146,84 @@ case $case_name in
     done
     run 2 --keys k.keys --drive-c values --snapshot "$drive/quorvelt/5RESARY.DAT"
     run 0 --keys k.keys --snapshot /dev/null --png /dev/null
+    ;;
+  stdout-errors)
+    # A result that never reached stdout is a failure with its reason, not status 0.
+    commands=("design astable --frequency 1k" "analyse astable --r1 1k --r2 1k --c 1u --format json"
+              "values show $drive/quorvelt/POTARRAY.DAT" "--help" "--version" "design --help"
+              "values --help" "analyse astable --help")
+    for command in "${commands[@]}"; do
+      for where in full closed pipe; do
+        case $where in
+          full) $bin $command > /dev/full 2> err; status=$? ;;
+          closed) $bin $command >&- 2> err; status=$? ;;
+          pipe) status=$( { sleep 0.3; $bin $command 2> err; echo $? > status; } | true; sleep 0.1; cat status) ;;
+        esac
+        [[ $status == 1 ]] || fail "$command to a $where stdout gave status $status: $(cat err)"
+        grep -q "cannot write to standard output" err || fail "$command to a $where stdout: no reason given: $(cat err)"
+      done
+    done
+    ;;
+  descriptors)
+    # An open descriptor as the output is checked as the file behind it is.
+    mkdir -p drive/quorvelt
+    cp "$drive"/quorvelt/*.DAT drive/quorvelt/
+    cp k.keys saved
+    cp drive/quorvelt/1RESARY.DAT values.saved
+    "$bin" --headless --keys k.keys --snapshot /dev/fd/5 5<> k.keys > /dev/null 2> err
+    [[ $? == 2 ]] || fail "the key file through fd 5 was not refused: $(cat err)"
+    grep -q "would overwrite the key file" err || fail "fd 5 on the key file: no reason given: $(cat err)"
+    cmp -s k.keys saved || fail "the key file was written through fd 5"
+    "$bin" --headless --keys k.keys --snapshot /dev/stdout --png x.png > x.png 2> err
+    [[ $? == 2 ]] || fail "stdout and --png on one file was not refused: $(cat err)"
+    grep -q "is the same file as" err || fail "stdout and --png on one file: no reason given: $(cat err)"
+    "$bin" --headless --keys k.keys --drive-c drive --snapshot /dev/fd/5 5>> drive/quorvelt/1RESARY.DAT > /dev/null 2> err
+    [[ $? == 2 ]] || fail "a value file through fd 5 was not refused: $(cat err)"
+    "$bin" design astable --frequency 1k --drive-c drive --spice /dev/stdout >> drive/quorvelt/1RESARY.DAT 2> err
+    [[ $? == 2 ]] || fail "design --spice /dev/stdout into a value file was not refused: $(cat err)"
+    cmp -s drive/quorvelt/1RESARY.DAT values.saved || fail "a value file was written through a descriptor"
+    run 0 --keys k.keys --snapshot /dev/fd/5 5> fd5.snap
+    cmp -s fd5.snap good.snap || fail "the snapshot through fd 5 differs"
+    ;;
+  swap)
+    # Drive C:'s own links and hard links count as drive C:.
+    mkdir -p drive/quorvelt
+    cp "$drive"/quorvelt/*.DAT drive/quorvelt/
+    mv drive/quorvelt/POTARRAY.DAT outside.dat
+    ln -s "$work/outside.dat" drive/quorvelt/POTARRAY.DAT
+    ln drive/quorvelt/1RESARY.DAT hard.dat
+    cp outside.dat outside.saved
+    cp hard.dat hard.saved
+    run 2 --keys k.keys --drive-c drive --snapshot outside.dat
+    run 2 --keys k.keys --drive-c drive --png hard.dat
+    "$bin" design astable --frequency 1k --drive-c drive --spice outside.dat > /dev/null 2> err
+    [[ $? == 2 ]] || fail "design --spice onto drive C:'s link target was not refused: $(cat err)"
+    cmp -s outside.dat outside.saved || fail "drive C:'s link target was written"
+    cmp -s hard.dat hard.saved || fail "a hard link of a value file was written"
+    # An output turned into a link into drive C:, or its folder swapped,
+    # between the check and the write: refused, drive C: untouched. The run
+    # is kept long by a value file of zeros to scan.
+    rm drive/quorvelt/5RESARY.DAT
+    truncate -s 300M drive/quorvelt/5RESARY.DAT
+    cp drive/quorvelt/1RESARY.DAT values.saved
+    mkdir sub
+    for swap in link folder; do
+      rm -rf sub.old out.snap sub; mkdir sub
+      "$bin" --headless --keys k.keys --drive-c drive --snapshot out.snap --png sub/out.png > /dev/null 2> err &
+      pid=$!
+      sleep 0.5
+      kill -0 $pid 2> /dev/null || { echo "SKIP (in part): the run ended before the swap"; wait $pid; continue; }
+      case $swap in
+        link) ln -s drive/quorvelt/1RESARY.DAT out.snap ;;
+        folder) mv sub sub.old; ln -s drive/quorvelt sub ;;
+      esac
+      wait $pid
+      status=$?
+      [[ $status == 1 ]] || fail "a $swap swapped in after the check gave status $status: $(cat err)"
+      grep -q "not the file it was" err || fail "a $swap swapped in: no reason given: $(cat err)"
+    done
+    cmp -s drive/quorvelt/1RESARY.DAT values.saved || fail "a value file was overwritten through the swap"
+    [[ ! -e drive/quorvelt/out.png ]] || fail "a picture was written into drive C:"
     ;;
   *) echo "unknown case $case_name"; exit 1 ;;
 esac

@@ -90,6 +90,16 @@ wait_for_text "MAIN MENU" || fail "no menu"
 kill -s INT "$(cat "$work/pid")"
 check_way_out 130
 
+# Every other signal that ends a process by default: the terminal put back
+# first, the signal's own status after. (Not SEGV: the sanitizer build
+# takes that one for a fault of its own.)
+for signal in ABRT ALRM USR1 USR2 PIPE XCPU VTALRM; do
+  start "sig$signal-on-results"
+  to_astable_results
+  kill -s "$signal" "$(cat "$work/pid")"
+  check_way_out $((128 + $(kill -l "$signal")))
+done
+
 # The pane closes while the graphics screen shows: the program ends.
 start closed-on-results
 to_astable_results

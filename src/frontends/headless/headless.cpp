@@ -37,6 +37,8 @@ struct FileChar {
 }
 
 std::vector<FileChar> DecodeKeyFile(std::string_view text) {
+  // A byte-order mark that editors put first is no key.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   std::vector<FileChar> chars;
   chars.reserve(text.size());
   int line = 1, column = 1;
@@ -200,7 +202,9 @@ bool WriteOutputs(const HeadlessOptions& options, const Screen& screen, RunOutco
                   int beeps) {
   bool written = true;
   const auto report = [&written](const std::exception& e) {
-    std::cerr << "trilloben: " << PrintableText(e.what(), 400) << "\n";
+    std::cerr << "trilloben: "
+              << (dynamic_cast<const std::bad_alloc*>(&e) != nullptr ? "out of memory" : PrintableText(e.what(), 400))
+              << "\n";
     written = false;
   };
   try {

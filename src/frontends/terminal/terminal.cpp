@@ -43,6 +43,11 @@ struct TerminalGone {
 constexpr int kStatusHangUp = 128 + SIGHUP;
 constexpr std::array kStopSignals{SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 constexpr std::array kWatchedSignals{SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGWINCH, SIGCONT, SIGTSTP};
+// Every other signal that ends a process by default and can be caught: the
+// terminal is put back before it takes its course.
+constexpr std::array kFatalSignals{SIGABRT, SIGALRM, SIGBUS,  SIGFPE,  SIGILL,    SIGPIPE, SIGPROF,
+                                   SIGSEGV, SIGSYS,  SIGTRAP, SIGUSR1, SIGUSR2, SIGVTALRM, SIGXCPU};
+std::array<struct sigaction, kFatalSignals.size()> gFatalActions{};
 
 int gSignalPipe[2] = {-1, -1};
 
@@ -50,32 +55,72 @@ int gSignalPipe[2] = {-1, -1};
 // and ends the wait, so the session is left the ordinary way. At any other
 // moment (a long scan of a value file, say) the handler itself puts the
 // terminal back and ends the process: the wait may be many seconds away.
+// A write to the terminal blocks for as long as the terminal does not read:
+// a stop signal then leaves at once too.
 volatile std::sig_atomic_t gWaitingForKey = 0;
+volatile std::sig_atomic_t gWriting = 0;
 volatile std::sig_atomic_t gPendingStop = 0;
 volatile std::sig_atomic_t gCursorShapeSet = 0;
 termios gSavedModes{};
+termios gRawModes{};
 
 bool IsStopSignal(int signo) { return std::find(kStopSignals.begin(), kStopSignals.end(), signo) != kStopSignals.end(); }
 
-// Only what a signal handler may call: write, tcsetattr, _exit.
+// Only what a signal handler may call: write, fcntl, tcsetattr, kill, _exit.
+// Nothing here waits for a terminal that does not read: the writes are
+// made without blocking, the descriptor's own flags put back after.
+void WriteFromHandler(std::string_view bytes) {
+  const int flags = fcntl(STDOUT_FILENO, F_GETFL);
+  if (flags >= 0) fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
+  [[maybe_unused]] const ssize_t n = write(STDOUT_FILENO, bytes.data(), bytes.size());
+  if (flags >= 0) fcntl(STDOUT_FILENO, F_SETFL, flags);
+}
+
+void RestoreFromHandler() {
+  WriteFromHandler(gCursorShapeSet ? "\x1b[0 q\x1b[0m\x1b[?25h\x1b[?1049l" : "\x1b[0m\x1b[?25h\x1b[?1049l");
+  tcsetattr(STDIN_FILENO, TCSANOW, &gSavedModes);
+}
+
 [[noreturn]] void LeaveAtOnce(int signo) {
-  constexpr std::string_view kShape = "\x1b[0 q";
-  constexpr std::string_view kModes = "\x1b[0m\x1b[?25h\x1b[?1049l";
-  if (gCursorShapeSet) [[maybe_unused]] const ssize_t a = write(STDOUT_FILENO, kShape.data(), kShape.size());
-  [[maybe_unused]] const ssize_t b = write(STDOUT_FILENO, kModes.data(), kModes.size());
-  tcsetattr(STDIN_FILENO, TCSADRAIN, &gSavedModes);
+  RestoreFromHandler();
   _exit(128 + signo);
+}
+
+// Job control in the middle of a long scan: the terminal given back at
+// once, taken again on the way on; the next key wait draws afresh.
+void SuspendFromHandler() {
+  RestoreFromHandler();
+  kill(getpid(), SIGSTOP);
+  tcsetattr(STDIN_FILENO, TCSANOW, &gRawModes);
+  WriteFromHandler("\x1b[?1049h\x1b[?25l");
 }
 
 extern "C" void OnSignal(int signo) {
   const int saved = errno;
+  const bool waitingOnly = gWaitingForKey && !gWriting;
   if (IsStopSignal(signo)) {
     gPendingStop = signo;
-    if (!gWaitingForKey) LeaveAtOnce(signo);
+    if (!waitingOnly) LeaveAtOnce(signo);
   }
-  const auto byte = static_cast<unsigned char>(signo);
-  [[maybe_unused]] const ssize_t n = write(gSignalPipe[1], &byte, 1);
+  if (signo == SIGTSTP && !waitingOnly) {
+    SuspendFromHandler();  // SIGCONT's own byte asks for the redraw
+  } else {
+    const auto byte = static_cast<unsigned char>(signo);
+    [[maybe_unused]] const ssize_t n = write(gSignalPipe[1], &byte, 1);
+  }
   errno = saved;
+}
+
+// The terminal put back, then the signal's own way (the handler that was
+// there before, or the default end): a fault comes again by itself on
+// return, with its own details; a signal that was sent is sent again.
+extern "C" void OnFatalSignal(int signo, siginfo_t* info, void*) {
+  RestoreFromHandler();
+  for (std::size_t i = 0; i < kFatalSignals.size(); ++i)
+    if (kFatalSignals[i] == signo) sigaction(signo, &gFatalActions[i], nullptr);
+  const bool fault = signo == SIGSEGV || signo == SIGBUS || signo == SIGFPE || signo == SIGILL ||
+                     signo == SIGTRAP || signo == SIGSYS;
+  if (!fault || info == nullptr || info->si_code <= 0) raise(signo);
 }
 
 std::int64_t NowMs() {
@@ -87,7 +132,9 @@ std::int64_t NowMs() {
 // bytes has been closed.
 void WriteAll(std::string_view bytes) {
   while (!bytes.empty()) {
+    gWriting = 1;
     const ssize_t n = write(STDOUT_FILENO, bytes.data(), bytes.size());
+    gWriting = 0;
     if (n > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(n));
     } else if (n < 0 && errno == EINTR) {
@@ -156,6 +203,17 @@ class TerminalSession {
     sigemptyset(&action.sa_mask);
     for (std::size_t i = 0; i < kWatchedSignals.size(); ++i)
       sigaction(kWatchedSignals[i], &action, &savedActions_[i]);
+    struct sigaction fatal {};
+    fatal.sa_sigaction = OnFatalSignal;
+    fatal.sa_flags = SA_SIGINFO;
+    sigemptyset(&fatal.sa_mask);
+    for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
+      sigaction(kFatalSignals[i], &fatal, &gFatalActions[i]);
+      // One the program was told to ignore stays ignored.
+      if (gFatalActions[i].sa_handler == SIG_IGN) sigaction(kFatalSignals[i], &gFatalActions[i], nullptr);
+    }
+    gRawModes = saved_;
+    MakeRaw(gRawModes);
     EnterModes();
     active_ = true;
   }
@@ -195,6 +253,7 @@ class TerminalSession {
     LeaveModes();
     for (std::size_t i = 0; i < kWatchedSignals.size(); ++i)
       sigaction(kWatchedSignals[i], &savedActions_[i], nullptr);
+    for (std::size_t i = 0; i < kFatalSignals.size(); ++i) sigaction(kFatalSignals[i], &gFatalActions[i], nullptr);
     close(gSignalPipe[0]);
     close(gSignalPipe[1]);
     gSignalPipe[0] = gSignalPipe[1] = -1;

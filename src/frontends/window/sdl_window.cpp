@@ -13,6 +13,7 @@
 // scan of a value file, say) and does not come back within half a second,
 // the window is closed and the process ends without it.
 #include <SDL.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -47,6 +48,41 @@ namespace {
 // the next turn of its event loop; SDL's own handlers are off.
 volatile std::sig_atomic_t stopSignal = 0;
 extern "C" void RememberStopSignal(int signal) { stopSignal = signal; }
+
+// Xlib's own handlers print a report on stderr and end the process, as when
+// another program destroys the window or the display goes away. The window
+// counts as lost instead, and the run ends with one line of its own.
+volatile std::sig_atomic_t windowLost = 0;
+
+extern "C" int NoteXError(void*, void*) {
+  if (windowLost == 0) std::fputs("trilloben: the window was destroyed by another program\n", stderr);
+  windowLost = 1;
+  return 0;
+}
+
+extern "C" int LeaveOnXConnectionLost(void*) {
+  std::fputs("trilloben: the display closed its connection\n", stderr);
+  std::fflush(stderr);
+  _exit(kExitFailed);
+}
+
+template <typename Function>
+Function Symbol(void* library, const char* name) {
+  return reinterpret_cast<Function>(reinterpret_cast<std::uintptr_t>(dlsym(library, name)));
+}
+
+// Through the copy of Xlib that SDL has loaded, if it has: this part does
+// not link it.
+void QuietXlib() {
+  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (xlib == nullptr) return;
+  using ErrorHandler = int (*)(void*, void*);
+  using ConnectionHandler = int (*)(void*);
+  if (const auto set = Symbol<ErrorHandler (*)(ErrorHandler)>(xlib, "XSetErrorHandler")) set(NoteXError);
+  if (const auto set = Symbol<ConnectionHandler (*)(ConnectionHandler)>(xlib, "XSetIOErrorHandler"))
+    set(LeaveOnXConnectionLost);
+  dlclose(xlib);
+}
 
 constexpr std::uint32_t kBusyPollMs = 100;        // the event loop's turn while the core computes
 constexpr auto kGraceForTheCore = std::chrono::milliseconds(500);
@@ -202,6 +238,16 @@ class WindowHost final {
 WindowHost::~WindowHost() { Close(); }
 
 void WindowHost::Close() {
+  // A window another program destroyed is not taken down again: each
+  // request about it would only bring back an error, after SDL has put
+  // Xlib's own handler back.
+  if (windowLost != 0) {
+    audio_ = 0;
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    return;
+  }
   if (audio_ != 0) SDL_CloseAudioDevice(audio_);
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -238,6 +284,7 @@ bool WindowHost::Open(std::string& failure) {
     failure = "cannot open a window: " + why;
     return false;
   }
+  QuietXlib();
   SDL_Rect usable{0, 0, kScreenWidth, kScreenHeight};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, kScreenWidth, kScreenHeight};
   const WindowSize size = FirstWindowSize(usable.w, usable.h);
@@ -357,6 +404,7 @@ void WindowHost::ShowWaiting(const Screen& screen, std::uint32_t waitStart) {
 
 std::optional<int> WindowHost::EndAsked() const {
   if (stopSignal != 0) return 128 + stopSignal;
+  if (windowLost != 0) return kExitFailed;
   if (closed_) return 0;
   return std::nullopt;
 }
@@ -486,13 +534,15 @@ extern "C" __attribute__((visibility("default"))) int trilloben_window_main(
   }
   // Nothing thrown here may reach the program, which has a C++ runtime of its own.
   try {
-    std::signal(SIGTERM, RememberStopSignal);
-    std::signal(SIGHUP, RememberStopSignal);
     WindowHost host;
+    // Until the window is open a stop signal takes its usual course: the
+    // display may yet keep the opening waiting.
     if (std::string failure; !host.Open(failure)) {
       call->failed(failure.c_str(), call->context);
       return kWindowNotOpened;
     }
+    std::signal(SIGTERM, RememberStopSignal);
+    std::signal(SIGHUP, RememberStopSignal);
     return host.Run(*call);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "trilloben: the window failed: %s\n", e.what());

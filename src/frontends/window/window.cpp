@@ -15,6 +15,7 @@
 #include <system_error>
 #include <vector>
 
+#include "frontends/window/display_probe.h"
 #include "frontends/window/window_module.h"
 #include "host/exit_status.h"
 #include "screen/program_end.h"
@@ -109,6 +110,10 @@ bool DisplayAvailable() {
 
 std::optional<int> RunWindow(const Screen& screen, const std::function<void(Host&)>& program,
                              std::string& failure) {
+  if (std::optional<std::string> silent = SilentDisplay()) {
+    failure = "cannot open a window: " + *silent;
+    return std::nullopt;
+  }
   std::string error;
   const WindowModuleEntry entry = LoadWindowModule(error);
   if (!entry) {
