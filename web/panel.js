@@ -333,7 +333,7 @@
     if (value('supply') !== '') args.push('--supply', value('supply'));
     args.push('--tolerance', value('tolerance'));
     if (value('timer') !== 'NE555') args.push('--timer', value('timer'));
-    if (circuit === 'astable' && value('diode') !== '1N4001') args.push('--diode', value('diode'));
+    if (circuit === 'astable' && value('diode') !== '') args.push('--diode', value('diode'));
     if (fit) {
       args.push('--fit');
       if (circuit === 'astable' && value('duty') !== '') args.push('--duty', value('duty'));

@@ -457,7 +457,7 @@ try {
   // focus stays with the user.
   await page.focus('#f-frequency');
   const refused = await expectPanel(page, { circuit: 'astable', frequency: '1,5k', supply: '9', tolerance: '1',
-                                            timer: 'NE555', diode: '1N4001' },
+                                            timer: 'NE555', diode: '' },
                                     ['design', 'astable', '--frequency', '1,5k', '--supply', '9', '--tolerance', '1'],
                                     'panel, a frequency that is not a number');
   const atField = refused.errors.find((e) => e.field === 'frequency');
@@ -473,7 +473,7 @@ try {
   const diodeError = slowDiode.errors.find((e) => e.field === 'diode');
   check(diodeError?.invalid && pageWords(diodeError.text) && /1N4148/.test(diodeError.text),
         `panel: a diode too slow for the fit is told at the diode, with the remedy (${diodeError?.text})`);
-  const many = await panelDesign(page, { frequency: '1k', duty: '', alternatives: '500' });
+  const many = await panelDesign(page, { frequency: '1k', duty: '', diode: '', alternatives: '500' });
   check(many.errors.some((e) => e.field === 'alternatives' && e.invalid && pageWords(e.text)),
         `panel: too many alternatives are told at the field, not in a bubble (${many.errors[0]?.text})`);
 
@@ -559,10 +559,9 @@ try {
   await opened.close();
 
   // Keystroke to redrawn results, for a fit with 5 alternatives: digits
-  // typed into 100 Hz and taken back, 1000 to 1900 Hz and 100 Hz in turn
-  // (a 1N4148: the 1N4001 is too slow for a fit above 1.8 kHz).
+  // typed into 100 Hz and taken back, 1000 to 1900 Hz and 100 Hz in turn.
   await panelDesign(page, { circuit: 'astable', frequency: '100', supply: '9', tolerance: '5', timer: 'NE555',
-                            diode: '1N4148', fit: true, alternatives: '5', series: '', duty: '' });
+                            diode: '', fit: true, alternatives: '5', series: '', duty: '' });
   await page.focus('#f-frequency');
   await page.$eval('#f-frequency', (e) => e.setSelectionRange(1, 1));
   const redraws = [];
