@@ -16,6 +16,7 @@ const trillobenPage = (() => {
   const typing = $('typing');
   let audio = null;
   let running = false;
+  let screenTextTimer = null;
 
   let markReady;
 
@@ -60,8 +61,8 @@ const trillobenPage = (() => {
     // settles, not at every key of a line being typed.
     showText(text) {
       page.screenText = text;
-      clearTimeout(showText.timer);
-      showText.timer = setTimeout(() => { $('screen-text').textContent = text; }, 250);
+      clearTimeout(screenTextTimer);
+      screenTextTimer = setTimeout(() => { $('screen-text').textContent = text; }, 250);
     },
 
     // A short square-wave tone; browsers allow sound only after the user
@@ -157,7 +158,6 @@ const trillobenPage = (() => {
       for (const ch of text.replace(/\r\n?/g, '\n')) page.key({ key: ch === '\n' ? 'Enter' : ch });
     },
   };
-  const showText = {};
 
   // Calls an export with strings, straight: ccall would take the sleeping
   // run's wait for its own and lose the run's end.

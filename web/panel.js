@@ -179,9 +179,7 @@
     }));
     showFit(json);
     showBom(json);
-    const w0 = performance.now();
-    panel.wave = trillobenWave.draw($('wave'), json);
-    panel.dataset.waveMs = (performance.now() - w0).toFixed(1);
+    trillobenWave.draw($('wave'), json);
 
     for (const u of urls) URL.revokeObjectURL(u);
     urls = [];
@@ -399,7 +397,6 @@
       faithful = faithfulMade.run;
     }
     const ms = performance.now() - started;
-    panel.dataset.partsMs = ms.toFixed(1);
     panel.dataset.lastRunMs = ms.toFixed(1);
     if (run.status !== 0) {
       $('summary').textContent = 'No design: see the message at the field.';
@@ -464,7 +461,8 @@
   // --- as the user types ------------------------------------------------------
 
   // The time of the last key or click in the form, for the time from it to
-  // the redrawn results (data-last-redraw-ms).
+  // the frame with the results (data-last-frame-ms) and to that frame
+  // painted (data-last-redraw-ms).
   let since = null;
   form.addEventListener('keydown', (e) => { since = e.timeStamp; }, true);
   form.addEventListener('pointerdown', (e) => { since = e.timeStamp; }, true);
@@ -474,17 +472,21 @@
     if (!ready) return;
     showCircuit();
     saveAddress();
-    const t0 = performance.now();
     design();
-    const t1 = performance.now();
     const from = since;
     since = null;
-    const picture = Promise.resolve();
-    picture.then(() => requestAnimationFrame(() => {
-      if (from !== null) panel.dataset.lastRedrawMs = (performance.now() - from).toFixed(2);
-      panel.dataset.renderMs = `${(t0 - from).toFixed(1)} ${(t1 - t0).toFixed(1)} ${(performance.now() - t1).toFixed(1)}`;
-      panel.dataset.redraws = String(Number(panel.dataset.redraws ?? 0) + 1);
-    }));
+    // To the frame that shows the results, and to its paint done, the
+    // schematic (decoded with the frame) in it.
+    requestAnimationFrame(() => {
+      const frame = performance.now();
+      setTimeout(() => {
+        if (from !== null) {
+          panel.dataset.lastFrameMs = (frame - from).toFixed(2);
+          panel.dataset.lastRedrawMs = (performance.now() - from).toFixed(2);
+        }
+        panel.dataset.redraws = String(Number(panel.dataset.redraws ?? 0) + 1);
+      }, 0);
+    });
   }
 
   form.addEventListener('input', (e) => {

@@ -564,18 +564,23 @@ try {
                             diode: '', fit: true, alternatives: '5', series: '', duty: '' });
   await page.focus('#f-frequency');
   await page.$eval('#f-frequency', (e) => e.setSelectionRange(1, 1));
-  const redraws = [];
+  const redraws = [], frames = [];
   let refusedKeys = 0;
   for (let i = 0; i < 40; ++i) {
     const before = await page.$eval('#panel', (p) => Number(p.dataset.redraws ?? 0));
     await page.keyboard.press(i % 2 ? 'Backspace' : String((i / 2) % 10));
     await page.waitForFunction((n) => Number(document.getElementById('panel').dataset.redraws) > n, {}, before);
-    redraws.push(await page.$eval('#panel', (p) => Number(p.dataset.lastRedrawMs)));
+    const [frame, redraw] = await page.$eval('#panel', (p) => [Number(p.dataset.lastFrameMs),
+                                                             Number(p.dataset.lastRedrawMs)]);
+    frames.push(frame);
+    redraws.push(redraw);
     if (await page.$eval('#design', (d) => d.hidden)) refusedKeys += 1;
   }
   check(refusedKeys === 0, `panel: every design typed key by key was shown (${refusedKeys} refused)`);
-  console.log(`fit with 5 alternatives, keystroke to redrawn results: ${quantile(redraws, 0.95).toFixed(1)} ms p95 ` +
-              `(median ${quantile(redraws, 0.5).toFixed(1)} ms, ${redraws.length} keys; the page asks at most 50 ms)`);
+  console.log(`fit with 5 alternatives, keystroke to redrawn results: ${quantile(frames, 0.95).toFixed(1)} ms p95 ` +
+              `to the frame with them, ${quantile(redraws, 0.95).toFixed(1)} ms p95 to that frame painted ` +
+              `(medians ${quantile(frames, 0.5).toFixed(1)} and ${quantile(redraws, 0.5).toFixed(1)} ms, ` +
+              `${redraws.length} keys; the page asks at most 50 ms)`);
 
   // The fit's own time, over a few runs of the same design.
   const fitTimes = [];
