@@ -123,7 +123,8 @@
     const rating = (r) => (r?.power_w != null ? si(r.power_w, 'W') : r?.voltage_v != null ? si(r.voltage_v, 'V') : '');
     fillTable($('bom'), ['Parts', 'Qty', 'Value', 'Tolerance', 'Rating', 'Type', 'Part number'], rows.map((r, i) => [
       cell((r.references ?? []).join(', ')), cell(String(r.quantity ?? ''), `bom.${i}.quantity`, r.quantity),
-      cell(r.text ?? si(r.value, r.unit)), cell(typeof r.tolerance === 'number' ? percent(r.tolerance, 0) : ''),
+      cell(r.text ?? si(r.value, r.unit)),
+      cell(typeof r.tolerance === 'number' ? `${Number((100 * r.tolerance).toPrecision(3))} %` : ''),
       cell(rating(r.rating)), cell([r.type, r.description].filter(Boolean).join(': ')), cell(r.part_number ?? ''),
     ]));
   }

@@ -672,8 +672,11 @@ try {
   const off = await fallbackBrowser.newPage();
   await off.setJavaScriptEnabled(false);
   await off.goto(pageUrl);
-  const noscript = await off.$eval('noscript', (e) => e.textContent);
-  check(/JavaScript is off/.test(noscript), 'with JavaScript off the page says why nothing runs');
+  const noscript = await off.$eval('body > noscript', (e) => e.textContent);
+  const shown = await off.evaluate(() => ['program', 'panel'].map((id) =>
+    getComputedStyle(document.getElementById(id)).display));
+  check(/JavaScript is off/.test(noscript) && shown.every((d) => d === 'none'),
+        `with JavaScript off the page says why nothing runs, in place of the screen and the panel (${shown})`);
 } finally {
   await fallbackBrowser.close();
 }
