@@ -1,16 +1,22 @@
 // The page around the program: the canvas, the cursor over it, the bell,
-// the keyboard, and starting a run again once one has ended. The module
+// the keyboard and the on-screen keys, the screen's text for screen
+// readers, and starting a run again once one has ended. The module
 // (trilloben.js) calls trillobenPage; the page calls the module's exports.
 'use strict';
 
 const trillobenPage = (() => {
-  const canvas = document.getElementById('screen');
+  const $ = (id) => document.getElementById(id);
+  const canvas = $('screen');
   const context = canvas.getContext('2d');
-  const cursor = document.getElementById('cursor');
-  const ended = document.getElementById('ended');
-  const endedText = document.getElementById('ended-text');
+  const monitor = $('monitor');
+  const cursor = $('cursor');
+  const ended = $('ended');
+  const endedText = $('ended-text');
+  const tabToProgram = $('tab-to-program');
+  const typing = $('typing');
   let audio = null;
   let running = false;
+  let screenTextTimer = null;
 
   let markReady;
 
@@ -21,10 +27,15 @@ const trillobenPage = (() => {
     firstFrameMs: null,
     idle: false, // the program waits for a key and has none left
     problemText: '',
+    status: null,
+    screenText: '',
 
     showFrame(rgba, width, height) {
-      if (canvas.width !== width) canvas.width = width;
-      if (canvas.height !== height) canvas.height = height;
+      if (canvas.width !== width || canvas.height !== height) {
+        canvas.width = width;
+        canvas.height = height;
+        fitScreen();
+      }
       context.putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
       page.frames += 1;
       if (page.firstFrameMs === null) page.firstFrameMs = performance.now();
@@ -44,6 +55,14 @@ const trillobenPage = (() => {
       cursor.style.animation = 'none';
       void cursor.offsetWidth;
       cursor.style.animation = '';
+    },
+
+    // The screen's rows as text. A screen reader hears it once the program
+    // settles, not at every key of a line being typed.
+    showText(text) {
+      page.screenText = text;
+      clearTimeout(screenTextTimer);
+      screenTextTimer = setTimeout(() => { $('screen-text').textContent = text; }, 250);
     },
 
     // A short square-wave tone; browsers allow sound only after the user
@@ -70,6 +89,18 @@ const trillobenPage = (() => {
       page.problemText = what;
     },
 
+    // The module never came: the page says so where the screen would be.
+    loadFailed(why) {
+      if (page.loadProblem) return;
+      page.loadProblem = why;
+      const box = $('load-problem');
+      box.textContent = `The calculator cannot run in this browser: ${why}. ` +
+        'The design panel needs it too. The command line does the same work: ' +
+        'trilloben design astable --frequency 1k --fit.';
+      box.hidden = false;
+      document.dispatchEvent(new CustomEvent('trilloben-load-failed'));
+    },
+
     // Runs a command-line command (["design", "astable", ...]) in the
     // module: { status, out, err }, what it printed as text.
     runCli(args) {
@@ -92,7 +123,6 @@ const trillobenPage = (() => {
       page.bells = 0;
       ended.hidden = true;
       running = true;
-      canvas.focus();
       Module.ccall('trilloben_run', 'number', [], [], { async: true }).then(page.end);
     },
 
@@ -104,8 +134,28 @@ const trillobenPage = (() => {
         status === 0 ? 'The program has ended.'
         : status === 255 ? 'The program stopped after an error (exit status 255).'
         : `The program stopped unexpectedly: ${page.problemText}`;
+      const wasHere = monitor.contains(document.activeElement);
       ended.hidden = false;
-      document.getElementById('restart').focus();
+      // Only someone at the screen is moved, to the one thing left there.
+      if (wasHere) $('restart').focus({ preventScroll: true });
+    },
+
+    // One key as the browser names it, from the keyboard or the on-screen
+    // keys: true when it reached the program.
+    key({ key, code = '', ctrl = false, alt = false, shift = false, meta = false }) {
+      if (!running || typeof Module === 'undefined' || !Module._trilloben_key) return false;
+      const points = [...key];
+      const single = points.length === 1;
+      const taken = withTexts([single ? '' : key, code], (name, codeText) =>
+        Module._trilloben_key(name, single ? points[0].codePointAt(0) : 0, codeText, ctrl, alt, shift, meta));
+      if (taken) page.idle = false;
+      return taken !== 0;
+    },
+
+    // Text as typed keys: a line end is Enter; what the program cannot type
+    // is passed over.
+    type(text) {
+      for (const ch of text.replace(/\r\n?/g, '\n')) page.key({ key: ch === '\n' ? 'Enter' : ch });
     },
   };
 
@@ -125,21 +175,64 @@ const trillobenPage = (() => {
     audio = new AudioContext();
   }
 
+  // Whole device pixels per picture pixel, so that every stroke is as wide
+  // as every other; narrower than the picture (a phone), it fills the width.
+  function fitScreen() {
+    const ratio = window.devicePixelRatio || 1;
+    const room = monitor.parentElement.clientWidth;
+    const scale = Math.max(1, Math.floor((room * ratio) / canvas.width));
+    const whole = (canvas.width * scale) / ratio;
+    const width = room < canvas.width ? room : Math.min(room, whole);
+    monitor.style.width = `${width}px`;
+    monitor.style.height = `${(width * canvas.height) / canvas.width}px`;
+  }
+  new ResizeObserver(fitScreen).observe(monitor.parentElement);
+  fitScreen();
+
   canvas.addEventListener('keydown', (e) => {
     wakeAudio();
-    if (!running || e.isComposing) return;
-    const points = [...e.key];
-    const single = points.length === 1;
-    const taken = withTexts([single ? '' : e.key, e.code], (name, code) =>
-      Module._trilloben_key(name, single ? points[0].codePointAt(0) : 0, code,
-                            e.ctrlKey, e.altKey, e.shiftKey, e.metaKey));
-    if (taken) {
-      page.idle = false;
+    if (e.isComposing) return;
+    // Tab moves through the page unless the user asked for it to type.
+    if (e.key === 'Tab' && !tabToProgram.checked) return;
+    if (page.key({ key: e.key, code: e.code, ctrl: e.ctrlKey, alt: e.altKey, shift: e.shiftKey,
+                   meta: e.metaKey })) {
       e.preventDefault();
     }
   });
-  canvas.addEventListener('pointerdown', () => { wakeAudio(); canvas.focus(); });
-  document.getElementById('restart').addEventListener('click', () => page.start());
+  canvas.addEventListener('paste', (e) => {
+    page.type(e.clipboardData?.getData('text/plain') ?? '');
+    e.preventDefault();
+  });
+  canvas.addEventListener('pointerdown', () => { wakeAudio(); canvas.focus({ preventScroll: true }); });
+
+  // The on-screen keys keep the focus where it is, so that a phone's
+  // keyboard stays up while they are used beside it.
+  for (const button of document.querySelectorAll('#keyrow button')) {
+    button.addEventListener('mousedown', (e) => e.preventDefault());
+    button.addEventListener('click', () => {
+      wakeAudio();
+      const { char, key, ctrl } = button.dataset;
+      page.key(char ? { key: char, code: ctrl ? `Key${char.toUpperCase()}` : '', ctrl: Boolean(ctrl) }
+                    : { key });
+    });
+  }
+  // The text field brings up the system's keyboard: what it types goes to
+  // the program and the field stays empty.
+  typing.addEventListener('input', () => {
+    page.type(typing.value);
+    typing.value = '';
+  });
+  typing.addEventListener('keydown', (e) => {
+    wakeAudio();
+    if (e.isComposing || e.key.length === 1 || e.key === 'Tab' || e.key === 'Unidentified') return;
+    if (page.key({ key: e.key, code: e.code, ctrl: e.ctrlKey, alt: e.altKey, shift: e.shiftKey })) {
+      e.preventDefault();
+    }
+  });
+  $('restart').addEventListener('click', () => {
+    page.start();
+    canvas.focus({ preventScroll: true });
+  });
   page.markReady = () => markReady();
   return page;
 })();
@@ -149,4 +242,6 @@ var Module = {
     trillobenPage.start();
     trillobenPage.markReady();
   },
+  onAbort: (what) => trillobenPage.loadFailed(`it stopped while loading (${what})`),
 };
+if (typeof WebAssembly !== 'object') trillobenPage.loadFailed('this browser has no WebAssembly');

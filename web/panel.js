@@ -1,7 +1,9 @@
 // The design panel: the command line's `trilloben design` run inside the
-// page's module, on the same code, its JSON shown as tables, its netlist and
-// schematic offered as downloads. Every number shown carries the JSON's own
-// value (data-key, data-value), so it can be checked against the command line.
+// page's module, on the same code, at every change of an input. Its JSON is
+// shown as tables and a picture of the signal, its files offered as
+// downloads. Every number shown carries the JSON's own value (data-key,
+// data-value), so it can be checked against the command line. The inputs
+// live in the address's fragment, so a design can be shared as a link.
 'use strict';
 
 (() => {
@@ -9,34 +11,27 @@
   const form = document.getElementById('design-form');
   const $ = (id) => document.getElementById(id);
   const FS = () => Module.FS;
+  const { si } = trillobenNumbers;
   const kOut = '/out';
   const kStock = '/stock';
   let urls = [];
+  let outputs = { bom: false };
 
-  const kUnits = { ohm: 'Ω', F: 'F', Hz: 'Hz', s: 's', V: 'V' };
-  const kPrefixes = [[1e9, 'G'], [1e6, 'M'], [1e3, 'k'], [1, ''], [1e-3, 'm'], [1e-6, 'µ'],
-                     [1e-9, 'n'], [1e-12, 'p']];
-
-  // 4 significant digits and an SI prefix: 12960 ohm is "12.96 kΩ".
-  function si(value, unit) {
-    if (typeof value !== 'number') return '—';
-    const symbol = kUnits[unit] ?? unit ?? '';
-    if (value === 0) return `0 ${symbol}`.trim();
-    const [scale, prefix] = kPrefixes.find(([s]) => Math.abs(value) >= s * 0.9995) ?? kPrefixes.at(-1);
-    return `${Number((value / scale).toPrecision(4))} ${prefix}${symbol}`.trim();
-  }
   const percent = (fraction, digits = 2) =>
     typeof fraction === 'number' ? `${(100 * fraction).toFixed(digits)} %` : '—';
   const signedPercent = (fraction) =>
-    typeof fraction === 'number' ? `${fraction >= 0 ? '+' : ''}${(100 * fraction).toFixed(3)} %` : '—';
+    typeof fraction === 'number' ? `${fraction >= 0 ? '+' : '−'}${Math.abs(100 * fraction).toFixed(3)} %` : '—';
+  // A part in the tool's notation when the JSON has it.
+  const partText = (p) => p.text ?? si(p.value, p.unit);
 
-  function cell(text, key, value) {
+  function cell(text, key, value, source) {
     const td = document.createElement('td');
     td.textContent = text;
     if (key !== undefined && typeof value === 'number') {
       td.className = 'number';
       td.dataset.key = key;
       td.dataset.value = String(value);
+      if (source) td.dataset.source = source;
     }
     return td;
   }
@@ -45,6 +40,7 @@
     const head = table.createTHead().insertRow();
     for (const h of headings) {
       const th = document.createElement('th');
+      th.scope = 'col';
       th.textContent = h;
       head.appendChild(th);
     }
@@ -54,13 +50,13 @@
 
   function partsRows(parts, keyPrefix) {
     return (parts ?? []).map((p, i) => [
-      cell(p.part), cell(p.shown ?? ''), cell(si(p.value, p.unit), `${keyPrefix}.${i}.value`, p.value),
+      cell(p.part), cell(partText(p), `${keyPrefix}.${i}.value`, p.value), cell(p.shown ?? ''),
     ]);
   }
 
   const partsSummary = (parts) =>
     (parts ?? []).filter((p) => typeof p.value === 'number' && ['ohm', 'F'].includes(p.unit))
-      .map((p) => `${p.part} ${si(p.value, p.unit)}`).join(', ');
+      .map((p) => `${p.part} ${partText(p)}`).join(', ');
 
   // What an alternative delivers at half track, however the JSON gives it.
   function halfTrack(delivered) {
@@ -73,28 +69,107 @@
     return { value: run[field], unit: run.unit, key: `.runs.${i}.${field}` };
   }
 
-  function showDesign(json, files) {
+  function deliveredRows(json, source) {
+    const astable = 'duty' in (json.delivered?.runs?.[0] ?? {});
+    return (json.delivered?.runs ?? []).map((r, i) => {
+      const key = `delivered.runs.${i}`;
+      const field = astable ? 'frequency' : 'pulse';
+      const row = [cell(r.pot === null ? '—' : String(r.pot), `${key}.pot`, r.pot, source),
+                   cell(si(r[field], r.unit), `${key}.${field}`, r[field], source),
+                   cell(percent(r.ratio), `${key}.ratio`, r.ratio, source)];
+      if (astable) row.push(cell(percent(r.duty, 1), `${key}.duty`, r.duty, source));
+      if (r.status !== undefined) row.push(cell(r.status ?? ''));
+      return row;
+    });
+  }
+  const deliveredHeadings = (json) => {
+    const run = json.delivered?.runs?.[0] ?? {};
+    return ['R3', 'duty' in run ? 'Frequency' : 'Pulse', 'Of asked', ...('duty' in run ? ['Duty'] : []),
+            ...('status' in run ? ['Timing'] : [])];
+  };
+
+  // "astable-1kHz": the downloads are named after the design.
+  function baseName(json) {
+    const asked = json.delivered?.asked;
+    const unit = json.delivered?.runs?.[0]?.unit;
+    const what = typeof asked === 'number' ? `-${si(asked, unit, '')}` : '';
+    return `${json.circuit}${what}`.replace('µ', 'u').replace(/[^\w.-]+/g, '_');
+  }
+
+  function showFit(json) {
+    const alternatives = json.fit?.alternatives ?? [];
+    $('fit').hidden = !json.fit;
+    if (!json.fit) return;
+    const trim = json.circuit === 'astable' ? 'frequency' : 'pulse';
+    $('fit-verdict').textContent = [
+      json.fit.meets_goal ? `The fit is within the tolerance at half track, and R3 reaches the ${trim} asked.`
+                          : `No fit is within the tolerance at half track with R3 reaching the ${trim} asked.`,
+      json.fit.covers_spread ? 'R3 still reaches it with the resistors off by their tolerance.'
+                             : 'With the resistors off by their tolerance, R3 may not reach it.',
+      json.fit.rule ?? '',
+    ].join(' ').trim();
+    fillTable($('alternatives'), ['No.', 'Parts', 'At half track', 'Error'], alternatives.map((a, i) => {
+      const half = halfTrack(a.delivered);
+      return [cell(String(i + 1)), cell(partsSummary(a.parts)),
+              cell(si(half.value, half.unit), `fit.alternatives.${i}.delivered${half.key}`, half.value),
+              cell(signedPercent(a.error), `fit.alternatives.${i}.error`, a.error)];
+    }));
+  }
+
+  function showBom(json) {
+    const rows = Array.isArray(json.bom) ? json.bom : null;
+    $('bom-block').hidden = !rows;
+    if (!rows) return;
+    const rating = (r) => (r?.power_w != null ? si(r.power_w, 'W') : r?.voltage_v != null ? si(r.voltage_v, 'V') : '');
+    fillTable($('bom'), ['Parts', 'Qty', 'Value', 'Tolerance', 'Rating', 'Type', 'Part number'], rows.map((r, i) => [
+      cell((r.references ?? []).join(', ')), cell(String(r.quantity ?? ''), `bom.${i}.quantity`, r.quantity),
+      cell(r.text ?? si(r.value, r.unit)),
+      cell(typeof r.tolerance === 'number' ? `${Number((100 * r.tolerance).toPrecision(3))} %` : ''),
+      cell(rating(r.rating)), cell([r.type, r.description].filter(Boolean).join(': ')), cell(r.part_number ?? ''),
+    ]));
+  }
+
+  // One sentence on what the design delivers, fitted or not, and what the
+  // program's own values would.
+  function summary(json, faithful) {
+    const run = (j) => j?.delivered?.runs?.find((r) => r.pot === 0.5) ?? j?.delivered?.runs?.[0];
+    const field = json.circuit === 'monostable' ? 'pulse' : 'frequency';
+    const asked = si(json.delivered?.asked, run(json)?.unit);
+    const mine = run(json), theirs = run(faithful ?? json);
+    const delivers = (r) => `${si(r?.[field], r?.unit)}, ${percent(r?.ratio, 1)} of the ${asked} asked`;
+    if (!mine) return '';
+    if (json.fitted) {
+      return `Fitted: ${partsSummary(json.parts)} deliver ${delivers(mine)}, at half track. ` +
+             (theirs ? `The program's own values deliver ${delivers(theirs)}.` : '');
+    }
+    return `The program's own values deliver ${delivers(mine)}, at half track; ` +
+           'tick “Fit standard values” to have values chosen that deliver it.';
+  }
+
+  function link(id, text, type, name) {
+    const a = $(id);
+    a.hidden = text === null || text === undefined;
+    if (a.hidden) return null;
+    const url = URL.createObjectURL(new Blob([text], { type }));
+    urls.push(url);
+    a.href = url;
+    a.download = name;
+    return url;
+  }
+
+  function showDesign(json, files, faithful) {
     $('title').textContent = json.title ?? '';
     const fitted = json.fitted === true;
     $('parts-title').textContent = fitted ? 'Fitted parts' : 'Parts';
-    fillTable($('parts'), ['Part', 'On the screen', 'Value'], partsRows(json.parts, 'parts'));
+    fillTable($('parts'), ['Part', 'Value', 'On the screen'], partsRows(json.parts, 'parts'));
+    fillTable($('delivered'), deliveredHeadings(json), deliveredRows(json));
     $('faithful').hidden = !fitted;
-    if (fitted) fillTable($('faithful-parts'), ['Part', 'On the screen', 'Value'],
-                          partsRows(json.faithful_parts, 'faithful_parts'));
-
-    const runs = json.delivered?.runs ?? [];
-    const astable = json.circuit === 'astable';
-    fillTable($('delivered'),
-      astable ? ['R3', 'Frequency', 'Of asked', 'Duty'] : ['R3', 'Pulse', 'Of asked'],
-      runs.map((r, i) => {
-        const key = `delivered.runs.${i}`;
-        const field = astable ? 'frequency' : 'pulse';
-        const row = [cell(String(r.pot), `${key}.pot`, r.pot),
-                     cell(si(r[field], r.unit), `${key}.${field}`, r[field]),
-                     cell(percent(r.ratio), `${key}.ratio`, r.ratio)];
-        if (astable) row.push(cell(percent(r.duty, 1), `${key}.duty`, r.duty));
-        return row;
-      }));
+    for (const id of ['faithful-parts', 'faithful-delivered', 'alternatives', 'bom']) $(id).replaceChildren();
+    if (fitted) {
+      fillTable($('faithful-parts'), ['Part', 'Value', 'On the screen'], partsRows(json.faithful_parts, 'faithful_parts'));
+      if (faithful) fillTable($('faithful-delivered'), deliveredHeadings(faithful), deliveredRows(faithful, 'faithful'));
+    }
+    $('summary').textContent = summary(json, faithful);
 
     const warnings = json.warnings ?? [];
     $('warnings').replaceChildren(...(warnings.length ? warnings : [{ text: 'none' }]).map((w) => {
@@ -103,39 +178,18 @@
       if (w.code) li.dataset.code = w.code;
       return li;
     }));
-
-    const alternatives = json.fit?.alternatives ?? [];
-    $('fit').hidden = !json.fit;
-    if (json.fit) {
-      const trim = json.circuit === 'astable' ? 'frequency' : 'pulse';
-      $('fit-verdict').textContent = [
-        json.fit.meets_goal ? `The fit is within the tolerance at half track, and R3 reaches the ${trim} asked.`
-                            : `No fit is within the tolerance at half track with R3 reaching the ${trim} asked.`,
-        json.fit.covers_spread ? 'R3 still reaches it with the resistors off by their tolerance.'
-                               : 'With the resistors off by their tolerance, R3 may not reach it.',
-      ].join(' ');
-    }
-    fillTable($('alternatives'), ['', 'Parts', 'At half track', 'Error'], alternatives.map((a, i) => {
-      const half = halfTrack(a.delivered);
-      return [cell(String(i + 1)), cell(partsSummary(a.parts)),
-              cell(si(half.value, half.unit), `fit.alternatives.${i}.delivered${half.key}`, half.value),
-              cell(signedPercent(a.error), `fit.alternatives.${i}.error`, a.error)];
-    }));
+    showFit(json);
+    showBom(json);
+    trillobenWave.draw($('wave'), json);
 
     for (const u of urls) URL.revokeObjectURL(u);
     urls = [];
-    const link = (id, text, type) => {
-      const a = $(id);
-      a.hidden = text === null;
-      if (text === null) return null;
-      const url = URL.createObjectURL(new Blob([text], { type }));
-      urls.push(url);
-      a.href = url;
-      return url;
-    };
-    link('download-json', files.json, 'application/json');
-    link('download-netlist', files.netlist, 'text/plain');
-    const svg = link('download-svg', files.svg, 'image/svg+xml');
+    const base = baseName(json);
+    link('download-json', files.json, 'application/json', `${base}.json`);
+    link('download-netlist', files.netlist, 'text/plain', `${base}.cir`);
+    link('download-bom', files.bom, 'text/csv', `${base}-bom.csv`);
+    link('download-faithful', fitted ? files.faithful : null, 'application/json', `${base}-faithful.json`);
+    const svg = link('download-svg', files.svg, 'image/svg+xml', `${base}-schematic.svg`);
     if (svg) $('schematic').src = svg;
     $('schematic').hidden = !svg;
   }
@@ -162,6 +216,81 @@
     }
   };
 
+  // --- the command line's messages in the page's words ---------------------
+
+  const kFields = {
+    '--frequency': ['frequency', 'the frequency'], '--pulse': ['pulse', 'the pulse'],
+    '--supply': ['supply', 'the supply'], '--tolerance': ['tolerance', 'the tolerance'],
+    '--timer': ['timer', 'the timer'], '--diode': ['diode', 'the diode'], '--duty': ['duty', 'the duty'],
+    '--alternatives': ['alternatives', 'the number of alternatives'], '--series': ['series', 'the resistors'],
+    '--cap-series': ['capSeries', 'the capacitors'], '--fit': ['fit', 'the fit'],
+  };
+  const capital = (s) => s.charAt(0).toUpperCase() + s.slice(1);
+
+  // A message as the page says it: no command, no options, no paths of the
+  // page's own memory; and the field it is about.
+  function inPageWords(err) {
+    let text = err.trim().split('\n').map((l) => l.replace(/^trilloben(?: \w+)?: /, '')).join(' ')
+      .replace(/ \(see trilloben[^)]*--help\)/g, '');
+    let field = null;
+    const lead = text.match(/^(--[a-z-]+)(?: "((?:[^"\\]|\\.)*)")?:? ?/);
+    if (lead && kFields[lead[1]]) {
+      const [name, label] = kFields[lead[1]];
+      field = name;
+      const rest = text.slice(lead[0].length);
+      text = lead[2] !== undefined
+        ? `“${lead[2]}” ${rest.replace(/^not a number with an optional unit/, 'is not a number')
+                              .replace(/^not a number/, 'is not a number')
+                              .replace(/^the number is out of range/, 'is out of range')}`
+        : /^(must|needs|takes)\b/.test(rest) ? `${capital(label)} ${rest}` : capital(rest);
+    }
+    if (/--diode/.test(text)) field = 'diode';
+    text = text.replace(/use --diode (\S+) or --diode (\S+)/, 'choose the $1, or none, as the diode')
+      .replace(/(--[a-z-]+)/g, (o) => (kFields[o] ? kFields[o][1] : o.slice(2)))
+      .replace(/(\w+\.DAT) in \/stock\/quorvelt/g, 'your list')
+      .replace(/(\w+\.DAT) in \/drive-c\/quorvelt/g, 'the page\'s value file $1')
+      .replace(/\/stock\/list\.txt:(\d+): /g, 'Line $1: ')
+      .replace(/\/stock\/list\.txt: /g, '')
+      .replace(/\/(?:stock|drive-c|out)\/\S*/g, 'the page\'s files');
+    return { field, text: capital(text) };
+  }
+
+  function clearErrors() {
+    for (const e of form.querySelectorAll('.field-error')) {
+      e.hidden = true;
+      e.textContent = '';
+    }
+    for (const e of form.querySelectorAll('[aria-invalid]')) e.removeAttribute('aria-invalid');
+  }
+
+  // The message beside its field, tied to it; else under the panel's head.
+  function showError({ field, text }) {
+    const input = field && form.elements[field];
+    const box = field && $(`e-${field}`);
+    if (input && box) {
+      box.textContent = text;
+      box.hidden = false;
+      input.setAttribute('aria-invalid', 'true');
+    } else {
+      $('problem').textContent = text;
+      $('problem').hidden = false;
+    }
+    $('design').hidden = true;
+  }
+
+  // --- the user's own resistors ---------------------------------------------
+
+  // The file as it was read, byte for byte: its text shown in the box, and
+  // its bytes used while the box still shows them, so that the page reads
+  // what the command line would (a byte-order mark included).
+  let stockFile = null;
+
+  function valuesSummary(out) {
+    const m = out.match(/: (\d+) values?, (\S+) to (\S+)/);
+    if (!m) return out.trim();
+    return m[1] === '1' ? `1 value, ${m[2]}` : `${m[1]} values, ${m[2]} to ${m[3]}`;
+  }
+
   // The user's list as a drive C: of its own: every class's resistor file
   // made from it by `values make`, the shipped potentiometers beside them.
   let stockMade = null;
@@ -169,49 +298,53 @@
     const text = form.stock.value;
     if (stockMade && stockMade.text === text) return stockMade;
     makeFolder(`${kStock}/quorvelt`);
-    FS().writeFile(`${kStock}/list.txt`, text);
-    let summary = '';
+    FS().writeFile(`${kStock}/list.txt`, stockFile && stockFile.text === text ? stockFile.bytes : text);
+    let made = null;
     for (const file of ['1RESARY.DAT', '5RESARY.DAT', '10RESARY.DAT']) {
       const dat = `${kStock}/quorvelt/${file}`;
       remove(dat);
-      const made = trillobenPage.runCli(['values', 'make', `${kStock}/list.txt`, dat]);
-      if (made.status !== 0) return { text, problem: made.err.trim() || `exit status ${made.status}` };
-      summary = made.out.trim().replace(`${dat}: `, '');
+      made = trillobenPage.runCli(['values', 'make', `${kStock}/list.txt`, dat]);
+      if (made.status !== 0) {
+        const problem = inPageWords(made.err || `exit status ${made.status}`).text;
+        const bom = text.startsWith('\uFEFF')
+          ? ' The list begins with a byte-order mark, which the command line refuses too: save it as UTF-8 without one.'
+          : '';
+        stockMade = { text, problem: problem + bom };
+        return stockMade;
+      }
     }
     FS().writeFile(`${kStock}/quorvelt/POTARRAY.DAT`, FS().readFile('/drive-c/quorvelt/POTARRAY.DAT'));
-    stockMade = { text, summary };
+    stockMade = { text, summary: valuesSummary(made.out) };
     return stockMade;
   }
 
-  // The command as a user would type it.
-  function designArgs() {
-    const v = (name) => form.elements[name].value.trim();
+  // --- the command ----------------------------------------------------------
+
+  const value = (name) => form.elements[name].value.trim();
+
+  // The command as a user would type it; `fit` false gives the program's
+  // own design of the same ask.
+  function designArgs(fit = form.elements.fit.checked) {
     const circuit = form.elements.circuit.value;
     const args = ['design', circuit];
-    if (circuit === 'astable') args.push('--frequency', v('frequency'));
-    else args.push('--pulse', v('pulse'));
-    if (v('supply') !== '') args.push('--supply', v('supply'));
-    args.push('--tolerance', v('tolerance'));
-    if (v('timer') !== 'NE555') args.push('--timer', v('timer'));
-    if (circuit === 'astable' && v('diode') !== '1N4001') args.push('--diode', v('diode'));
-    const duty = circuit === 'astable' ? v('duty') : '';
-    if (form.elements.fit.checked || duty !== '') {
+    if (circuit === 'astable') args.push('--frequency', value('frequency'));
+    else args.push('--pulse', value('pulse'));
+    if (value('supply') !== '') args.push('--supply', value('supply'));
+    args.push('--tolerance', value('tolerance'));
+    if (value('timer') !== 'NE555') args.push('--timer', value('timer'));
+    if (circuit === 'astable' && value('diode') !== '') args.push('--diode', value('diode'));
+    if (fit) {
       args.push('--fit');
-      if (duty !== '') args.push('--duty', duty);
-      if (v('alternatives') !== '') args.push('--alternatives', v('alternatives'));
-      if (v('series') !== '') args.push('--series', v('series'));
-      if (v('capSeries') !== 'E6') args.push('--cap-series', v('capSeries'));
+      if (circuit === 'astable' && value('duty') !== '') args.push('--duty', value('duty'));
+      if (value('alternatives') !== '') args.push('--alternatives', value('alternatives'));
+      if (value('series') !== '') args.push('--series', value('series'));
+      if (value('capSeries') !== 'E6') args.push('--cap-series', value('capSeries'));
     }
     return args;
   }
 
+  let faithfulMade = null;
   const quoted = (a) => (/^[\w.,%+\-/:=]+$/.test(a) ? a : `'${a.replaceAll("'", "'\\''")}'`);
-
-  function problem(text) {
-    $('problem').textContent = text;
-    $('problem').hidden = false;
-    $('design').hidden = true;
-  }
 
   function design() {
     try {
@@ -224,6 +357,7 @@
   function designOnce() {
     $('result').hidden = false;
     $('problem').hidden = true;
+    clearErrors();
     const args = designArgs();
     const useStock = form.elements.useStock.checked;
     $('command').textContent = `trilloben ${args.map(quoted).join(' ')}${useStock ? ' --drive-c YOUR-DRIVE-C' : ''}`;
@@ -231,63 +365,165 @@
     if (useStock) {
       const stock = stockDrive();
       $('stock-status').textContent = stock.problem
-        ? stock.problem
+        ? 'Your list cannot be used as it is.'
         : `Your resistors: ${stock.summary}; kept in this page only.`;
-      if (stock.problem) return problem(`Your list: ${stock.problem}`);
+      if (stock.problem) {
+        $('summary').textContent = 'No design: your list of resistors has a problem.';
+        return showError({ field: 'stock', text: stock.problem });
+      }
       extra.push('--drive-c', kStock);
     }
     makeFolder(kOut);
-    const files = { svg: `${kOut}/schematic.svg`, netlist: `${kOut}/design.cir` };
+    const files = { svg: `${kOut}/schematic.svg`, netlist: `${kOut}/design.cir`, bom: `${kOut}/bom.csv` };
     Object.values(files).forEach(remove);
     const started = performance.now();
-    const outputs = [...args, '--format', 'json', '--schematic', files.svg, ...extra];
-    let run = trillobenPage.runCli([...outputs, '--spice', files.netlist]);
+    const common = [...args, '--format', 'json', '--schematic', files.svg, ...extra,
+                    ...(outputs.bom ? ['--bom', files.bom] : [])];
+    let run = trillobenPage.runCli([...common, '--spice', files.netlist]);
     // A design that has no netlist (yet) is still a design: shown without it.
     let noNetlist = '';
     if (run.status !== 0) {
-      const withoutNetlist = trillobenPage.runCli(outputs);
+      const withoutNetlist = trillobenPage.runCli(common);
       if (withoutNetlist.status === 0) {
-        noNetlist = run.err.trim();
+        noNetlist = inPageWords(run.err).text;
         run = withoutNetlist;
       }
     }
+    let faithful = null;
+    if (run.status === 0 && form.elements.fit.checked) {
+      // The fit's options leave the program's own design as it was.
+      const plain = [...designArgs(false), '--format', 'json', ...extra];
+      const key = JSON.stringify([plain, useStock ? form.stock.value : null]);
+      if (faithfulMade?.key !== key) faithfulMade = { key, run: trillobenPage.runCli(plain) };
+      faithful = faithfulMade.run;
+    }
     const ms = performance.now() - started;
     panel.dataset.lastRunMs = ms.toFixed(1);
-    if (run.status !== 0) return problem(run.err.trim() || `The design stopped (exit status ${run.status}).`);
+    if (run.status !== 0) {
+      $('summary').textContent = 'No design: see the message at the field.';
+      return showError(inPageWords(run.err || `The design stopped (exit status ${run.status}).`));
+    }
     let json;
     try {
       json = JSON.parse(run.out);
     } catch {
-      return problem('The design gave no readable JSON.');
+      return showError({ field: null, text: 'The design gave no readable JSON.' });
     }
+    const faithfulJson = faithful?.status === 0 ? JSON.parse(faithful.out) : null;
     $('design').hidden = false;
     $('timing').textContent = `(worked out in ${ms.toFixed(0)} ms)`;
-    showDesign(json, { json: run.out, svg: readText(files.svg), netlist: noNetlist ? null : readText(files.netlist) });
+    showDesign(json, { json: run.out, svg: readText(files.svg), netlist: noNetlist ? null : readText(files.netlist),
+                       bom: outputs.bom ? readText(files.bom) : null, faithful: faithful?.out ?? null },
+               faithfulJson);
     $('no-netlist').textContent = noNetlist ? `No netlist: ${noNetlist}` : '';
+  }
+
+  // --- the address ------------------------------------------------------------
+
+  const kDefaults = {};
+  const fieldNames = () => [...new Set([...form.elements].map((e) => e.name).filter((n) => n && n !== 'stockFile'))];
+  const fieldValue = (name) => {
+    const e = form.elements[name];
+    return e.type === 'checkbox' ? (e.checked ? '1' : '0') : e.value;
+  };
+  const setField = (name, v) => {
+    const e = form.elements[name];
+    if (e instanceof RadioNodeList) {
+      for (const r of e) r.checked = r.value === v;
+    } else if (e.type === 'checkbox') {
+      e.checked = v === '1';
+    } else {
+      e.value = v;
+    }
+  };
+
+  // The inputs that differ from the page's own, in the fragment; replacing
+  // the address neither scrolls nor adds to the history.
+  function saveAddress() {
+    const params = new URLSearchParams();
+    for (const name of fieldNames()) {
+      if (name === 'stock' && !form.elements.useStock.checked) continue;
+      if (fieldValue(name) !== kDefaults[name]) params.set(name, fieldValue(name));
+    }
+    const hash = params.toString();
+    if (hash !== location.hash.slice(1)) history.replaceState(null, '', hash ? `#${hash}` : location.pathname);
+  }
+
+  function readAddress() {
+    const params = new URLSearchParams(location.hash.slice(1));
+    for (const name of fieldNames()) setField(name, params.has(name) ? params.get(name) : kDefaults[name]);
+    showCircuit();
   }
 
   function showCircuit() {
     panel.dataset.circuit = form.elements.circuit.value;
   }
 
-  form.addEventListener('change', (e) => {
-    if (e.target.name === 'circuit') showCircuit();
+  // --- as the user types ------------------------------------------------------
+
+  // The time of the last key or click in the form, for the time from it to
+  // the frame with the results (data-last-frame-ms) and to that frame
+  // painted (data-last-redraw-ms).
+  let since = null;
+  form.addEventListener('keydown', (e) => { since = e.timeStamp; }, true);
+  form.addEventListener('pointerdown', (e) => { since = e.timeStamp; }, true);
+
+  let ready = false;
+  function changed() {
+    if (!ready) return;
+    showCircuit();
+    saveAddress();
+    design();
+    const from = since;
+    since = null;
+    // To the frame that shows the results, and to its paint done, the
+    // schematic (decoded with the frame) in it.
+    requestAnimationFrame(() => {
+      const frame = performance.now();
+      setTimeout(() => {
+        if (from !== null) {
+          panel.dataset.lastFrameMs = (frame - from).toFixed(2);
+          panel.dataset.lastRedrawMs = (performance.now() - from).toFixed(2);
+        }
+        panel.dataset.redraws = String(Number(panel.dataset.redraws ?? 0) + 1);
+      }, 0);
+    });
+  }
+
+  form.addEventListener('input', (e) => {
+    // A duty is asked of a fit: typing one ticks the box, in sight.
+    if (e.target.name === 'duty' && value('duty') !== '') form.elements.fit.checked = true;
+    if (e.target.name === 'stock') form.elements.useStock.checked = true;
+    if (e.target.name === 'stockFile') return;
+    changed();
   });
-  form.elements.stock.addEventListener('input', () => { form.elements.useStock.checked = true; });
   form.elements.stockFile.addEventListener('change', async () => {
     const file = form.elements.stockFile.files[0];
     if (!file) return;
-    form.elements.stock.value = await file.text();
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    const text = new TextDecoder('utf-8', { ignoreBOM: true }).decode(bytes);
+    stockFile = { text, bytes };
+    form.stock.value = text;
     form.elements.useStock.checked = true;
+    changed();
   });
-  form.addEventListener('submit', (e) => {
-    e.preventDefault();
-    design();
+  form.addEventListener('submit', (e) => e.preventDefault());
+  window.addEventListener('hashchange', () => {
+    readAddress();
+    changed();
   });
-  showCircuit();
+
+  for (const name of fieldNames()) kDefaults[name] = fieldValue(name);
+  readAddress();
+  document.addEventListener('trilloben-load-failed', () => {
+    $('result').hidden = false;
+    $('summary').textContent = 'No designs here: the calculator that works them out did not load.';
+    for (const e of form.elements) e.disabled = true;
+  });
   // The module comes first: until then there is nothing to design with.
   trillobenPage.ready.then(() => {
-    form.querySelector('button[type="submit"]').disabled = false;
-    design();
+    outputs = { bom: /--bom\b/.test(trillobenPage.runCli(['design', 'astable', '--help']).out) };
+    ready = true;
+    changed();
   });
 })();

@@ -46,6 +46,39 @@ TEST(LibcxxGaps, ToCharsPrintsWhatTheRealOnePrints) {
   }
 }
 
+template <typename T>
+std::string Real(T v, std::chars_format format) {
+  char text[400];
+  return std::string(text, std::to_chars(text, text + sizeof text, v, format).ptr);
+}
+template <typename T>
+std::string StandIn(T v, std::chars_format format, int digits) {
+  char text[400];
+  return std::string(text, charconv_floats::ToChars(text, text + sizeof text, v, format, digits).ptr);
+}
+
+TEST(LibcxxGaps, ToCharsInAFormatPrintsWhatTheRealOnePrints) {
+  const double doubles[] = {0.0, -0.0, 1, 100, 1e6, 1e7, 123456789012, 1e21, 1e22, 0.001, 1e-4, 1e-5,
+                            4.7e-6, 8450, 8200.000000000001, 0.1 + 0.2, 5e-324, -2.5, 1e300, 123.456, 1e100};
+  const std::chars_format formats[] = {std::chars_format::scientific, std::chars_format::fixed,
+                                       std::chars_format::general};
+  for (const auto format : formats) {
+    for (double v : doubles) EXPECT_EQ(StandIn(v, format, 17), Real(v, format)) << Real(v, format);
+    for (float v : {0.0f, 8200.001f, 4.7e-6f, 3.4028235e38f, 0.1f, 1e10f})
+      EXPECT_EQ(StandIn(v, format, 9), Real(v, format)) << Real(v, format);
+  }
+  std::mt19937_64 random(20261226);
+  for (int i = 0; i < 20000; ++i) {
+    const double d = std::bit_cast<double>(random());
+    if (!std::isfinite(d)) continue;
+    for (const auto format : {std::chars_format::scientific, std::chars_format::general})
+      ASSERT_EQ(StandIn(d, format, 17), Real(d, format));
+    // Fixed writes out every digit: numbers a person reads.
+    const double person = std::ldexp(static_cast<double>(random() >> 11), -static_cast<int>(random() % 80));
+    ASSERT_EQ(StandIn(person, std::chars_format::fixed, 17), Real(person, std::chars_format::fixed));
+  }
+}
+
 TEST(LibcxxGaps, FromCharsReadsAndStopsWhereTheRealOneDoes) {
   const std::string_view texts[] = {
       "1000", "4.7e-6", "-2.5", "1e", "1e+", "1e+5x", ".5", "5.", ".", "-", "+1", " 1", "0x10",

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "frontends/web/web_keys.h"
@@ -37,17 +38,40 @@ TEST(WebKeys, CharactersCodePage437LacksAndControlGlyphsTypeNothing) {
   EXPECT_EQ(Typed(U'\t'), std::nullopt);
 }
 
-TEST(WebKeys, CtrlWithEveryLetterIsThatControlKeyOnAnyLayout) {
+// The letters whose Ctrl form the browser keeps (reload, find, print, ...).
+constexpr std::string_view kBrowsers = "DFHJLNOPRSTVW";
+
+TEST(WebKeys, CtrlWithEveryOtherLetterIsThatControlKeyOnAnyLayout) {
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    if (kBrowsers.find(letter) != std::string_view::npos) continue;
     const std::string code = std::string("Key") + letter;
     const char32_t lower = static_cast<char32_t>(letter - 'A' + 'a');
     EXPECT_EQ(Typed(lower, code, kCtrl), Key::Ctrl(letter)) << letter;
-    EXPECT_EQ(Typed(static_cast<char32_t>(letter), code, {true, false, true}), Key::Ctrl(letter)) << letter;
   }
   // A Cyrillic layout: the key of C types es, Ctrl+it is still Ctrl+C.
   EXPECT_EQ(Typed(U'\u0441', "KeyC", kCtrl), Key::Ctrl('C'));
   // Dvorak: the key where QWERTY has J types c; the character decides.
   EXPECT_EQ(Typed(U'c', "KeyJ", kCtrl), Key::Ctrl('C'));
+}
+
+TEST(WebKeys, TheBrowsersShortcutsReachTheBrowser) {
+  const Mods alt{false, true}, ctrlShift{true, false, true};
+  for (const char letter : kBrowsers) {
+    const std::string code = std::string("Key") + letter;
+    EXPECT_EQ(Typed(static_cast<char32_t>(letter - 'A' + 'a'), code, kCtrl), std::nullopt) << letter;
+    // Dvorak's r is on the key where QWERTY has O: still reload.
+    EXPECT_EQ(Typed(static_cast<char32_t>(letter - 'A' + 'a'), "KeyQ", kCtrl), std::nullopt) << letter;
+  }
+  EXPECT_EQ(Typed(U'\u0440', "KeyR", kCtrl), std::nullopt);  // Cyrillic er on the R key
+  EXPECT_EQ(Typed('C', "KeyC", ctrlShift), std::nullopt);     // Ctrl+Shift+C, the inspector
+  for (const char32_t zoom : {U'-', U'_', U'=', U'+', U'0'}) EXPECT_EQ(Typed(zoom, "", kCtrl), std::nullopt);
+  for (int n = 1; n <= 12; ++n) EXPECT_EQ(Named("F" + std::to_string(n)), std::nullopt) << n;
+  EXPECT_EQ(Named("ArrowLeft", alt), std::nullopt);  // back
+  EXPECT_EQ(Typed('d', "KeyD", alt), std::nullopt);  // the address bar
+  EXPECT_EQ(Typed('1', "Digit1", alt), std::nullopt);
+  // A Mac's Option+5 types [ and Option+m types µ: the program's.
+  EXPECT_EQ(Typed('[', "Digit5", alt), Key::Char('['));
+  EXPECT_EQ(Typed(U'\u00B5', "KeyM", alt), Key::Char(*UnicodeToCp437(U'\u00B5')));
 }
 
 TEST(WebKeys, CtrlWithPunctuationTypesTheControlCodesAbove26) {
@@ -60,8 +84,6 @@ TEST(WebKeys, CtrlWithPunctuationTypesTheControlCodesAbove26) {
       {']', Key::Named(KeyName::CtrlRightBracket)},
       {'6', Key::Named(KeyName::CtrlCaret)},
       {'^', Key::Named(KeyName::CtrlCaret)},
-      {'-', Key::Named(KeyName::CtrlUnderscore)},
-      {'_', Key::Named(KeyName::CtrlUnderscore)},
       {'1', std::nullopt},
       {'.', std::nullopt},
   };
@@ -96,8 +118,6 @@ TEST(WebKeys, NamedKeysAndTheirCtrlForms) {
       {"End", kCtrl, Key::Named(KeyName::CtrlEnd)},
       {"PageUp", kCtrl, Key::Named(KeyName::CtrlPgUp)},
       {"PageDown", kNone, Key::Named(KeyName::PgDn)},
-      {"F1", kNone, Key::Named(KeyName::F1)},
-      {"F12", kNone, Key::Named(KeyName::F12)},
       {"Pause", kCtrl, Key::Named(KeyName::CtrlBreak)},
       {"Cancel", kCtrl, Key::Named(KeyName::CtrlBreak)},
       {"Pause", kNone, std::nullopt},

@@ -3,8 +3,8 @@
 //
 // std::from_chars and std::to_chars for floating point have the same
 // contract as the real ones (no locale, no leading blanks or '+', shortest
-// round trip, fixed or scientific whichever is shorter), built on strtod and
-// snprintf.
+// round trip, fixed or scientific whichever is shorter, or the one asked
+// for), built on strtod and snprintf.
 #pragma once
 
 #include <bit>
@@ -118,6 +118,31 @@ std::to_chars_result ToChars(char* first, char* last, T value, int maxDigits) {
   return {first + text.size(), std::errc{}};
 }
 
+// The shortest round trip in the format asked for; hex is not stood in for.
+template <typename T>
+std::to_chars_result ToChars(char* first, char* last, T value, std::chars_format format, int maxDigits) {
+  std::string text;
+  if (format == std::chars_format::hex) return {last, std::errc::invalid_argument};
+  if (std::isnan(value) || std::isinf(value)) {
+    return ToChars(first, last, value, maxDigits);
+  } else if (format == std::chars_format::general) {
+    // The shortest digits, written as %g writes them at its default
+    // precision of 6: fixed for exponents from -4 to 5.
+    if (value == 0) return ToChars(first, last, value, maxDigits);
+    text = ShortestScientific(value, maxDigits);
+    const int exponent = std::atoi(text.c_str() + text.find('e') + 1);
+    if (exponent >= -4 && exponent < 6) text = FixedFrom(text, static_cast<double>(value));
+  } else if (value == 0) {
+    text = std::string(std::signbit(value) ? "-" : "") + (format == std::chars_format::scientific ? "0e+00" : "0");
+  } else {
+    text = ShortestScientific(value, maxDigits);
+    if (format == std::chars_format::fixed) text = FixedFrom(text, static_cast<double>(value));
+  }
+  if (static_cast<std::size_t>(last - first) < text.size()) return {last, std::errc::value_too_large};
+  std::memcpy(first, text.data(), text.size());
+  return {first + text.size(), std::errc{}};
+}
+
 }  // namespace trilloben::charconv_floats
 
 // Natively only the helpers above are compiled, so tests can hold them
@@ -144,6 +169,12 @@ inline to_chars_result to_chars(char* first, char* last, double value) {
 }
 inline to_chars_result to_chars(char* first, char* last, float value) {
   return trilloben::charconv_floats::ToChars(first, last, value, 9);
+}
+inline to_chars_result to_chars(char* first, char* last, double value, chars_format format) {
+  return trilloben::charconv_floats::ToChars(first, last, value, format, 17);
+}
+inline to_chars_result to_chars(char* first, char* last, float value, chars_format format) {
+  return trilloben::charconv_floats::ToChars(first, last, value, format, 9);
 }
 
 }  // namespace std

@@ -26,21 +26,45 @@ constexpr NamedKey kNamedKeys[] = {
     {"Delete", KeyName::Delete, KeyName::Delete},
     {"Escape", KeyName::Esc, KeyName::Esc},
     {"Enter", KeyName::Enter, KeyName::CtrlJ},
-    {"F1", KeyName::F1, KeyName::F1},
-    {"F2", KeyName::F2, KeyName::F2},
-    {"F3", KeyName::F3, KeyName::F3},
-    {"F4", KeyName::F4, KeyName::F4},
-    {"F5", KeyName::F5, KeyName::F5},
-    {"F6", KeyName::F6, KeyName::F6},
-    {"F7", KeyName::F7, KeyName::F7},
-    {"F8", KeyName::F8, KeyName::F8},
-    {"F9", KeyName::F9, KeyName::F9},
-    {"F10", KeyName::F10, KeyName::F10},
-    {"F11", KeyName::F11, KeyName::F11},
-    {"F12", KeyName::F12, KeyName::F12},
 };
 
+// The line editor passes the function keys over, so they stay the browser's
+// (F5 reloads, F11 fills the screen, F12 opens its tools).
+bool IsFunctionKey(std::string_view name) {
+  return name.size() >= 2 && name.size() <= 3 && name[0] == 'F' && name[1] >= '1' && name[1] <= '9';
+}
+
+// The letter of a Ctrl+letter press: the character for a Latin layout (so
+// Dvorak's c is C), the physical key for any other.
+std::optional<char> CtrlLetter(const BrowserKeyEvent& e) {
+  const char32_t c = e.character;
+  if (c >= 'a' && c <= 'z') return static_cast<char>('A' + (c - 'a'));
+  if (c >= 'A' && c <= 'Z') return static_cast<char>(c);
+  if (e.code.size() == 4 && e.code.starts_with("Key") && e.code[3] >= 'A' && e.code[3] <= 'Z') return e.code[3];
+  return std::nullopt;
+}
+
+// Ctrl with these letters is a browser shortcut people reach for (reload,
+// address bar, find, print, paste, ...); each does nothing the program
+// cannot do with a key of its own, so the browser keeps them, and Ctrl+Shift
+// with a letter, and the zoom keys.
+constexpr std::string_view kBrowserCtrlLetters = "DFHJLNOPRSTVW";
+constexpr std::u32string_view kZoomKeys = U"-_=+0";
+
+bool IsAsciiLetterOrDigit(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
+bool IsBrowserShortcut(const BrowserKeyEvent& e) {
+  // Alt+Left is back, Alt+D the address bar; a Mac's Option types other
+  // characters, which the program takes. Ctrl+Alt is AltGr.
+  if (e.alt && !e.ctrl) return e.character == 0 || IsAsciiLetterOrDigit(e.character);
+  if (!e.ctrl || e.alt || e.character == 0) return false;
+  if (kZoomKeys.find(e.character) != std::u32string_view::npos) return true;
+  const auto letter = CtrlLetter(e);
+  return letter && (e.shift || kBrowserCtrlLetters.find(*letter) != std::string_view::npos);
+}
+
 std::optional<Key> KeyForName(const BrowserKeyEvent& e) {
+  if (IsFunctionKey(e.name)) return std::nullopt;
   if (e.name == "Backspace") return e.ctrl ? Key::Char(127) : Key::Named(KeyName::Backspace);
   if (e.name == "Tab") {
     if (e.ctrl || e.shift) return std::nullopt;
@@ -57,20 +81,15 @@ std::optional<Key> KeyForName(const BrowserKeyEvent& e) {
   return std::nullopt;
 }
 
-// Ctrl with a key that types a control code on a PC keyboard. The physical
-// key decides for letters, so Ctrl+C is Ctrl+C on a Cyrillic layout too.
+// Ctrl with a key that types a control code on a PC keyboard; Ctrl+C is
+// Ctrl+C on a Cyrillic layout too.
 std::optional<Key> ControlCodeFor(const BrowserKeyEvent& e) {
-  const char32_t c = e.character;
-  if (c >= 'a' && c <= 'z') return Key::Ctrl(static_cast<char>('A' + (c - 'a')));
-  if (c >= 'A' && c <= 'Z') return Key::Ctrl(static_cast<char>(c));
-  if (e.code.size() == 4 && e.code.starts_with("Key") && e.code[3] >= 'A' && e.code[3] <= 'Z')
-    return Key::Ctrl(e.code[3]);
-  switch (c) {
+  if (const auto letter = CtrlLetter(e)) return Key::Ctrl(*letter);
+  switch (e.character) {
     case '[': return KeyForControlCode(27);
     case '\\': return KeyForControlCode(28);
     case ']': return KeyForControlCode(29);
     case '6': case '^': return KeyForControlCode(30);
-    case '-': case '_': return KeyForControlCode(31);
     default: return std::nullopt;
   }
 }
@@ -86,7 +105,7 @@ std::optional<Key> KeyForCharacter(const BrowserKeyEvent& e) {
 }  // namespace
 
 std::optional<Key> TranslateBrowserKey(const BrowserKeyEvent& event) {
-  if (event.meta) return std::nullopt;  // the system's and the browser's own shortcuts
+  if (event.meta || IsBrowserShortcut(event)) return std::nullopt;  // the system's and the browser's own
   return event.character != 0 ? KeyForCharacter(event) : KeyForName(event);
 }
 

@@ -8,13 +8,16 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <string>
 #include <vector>
 
 #include "app/app.h"
 #include "frontends/web/web_keys.h"
 #include "frontends/window/window_picture.h"
 #include "program/program.h"
+#include "screen/cp437.h"
 #include "screen/program_end.h"
+#include "screen/utf8.h"
 
 namespace {
 
@@ -31,7 +34,26 @@ EM_JS(void, PageShowCursor, (int x, int y, int w, int h, int rgb), {
 });
 EM_JS(void, PageBell, (), { trillobenPage.bell(); });
 EM_JS(void, PageWaiting, (int waiting), { trillobenPage.waiting(waiting); });
+EM_JS(void, PageShowText, (const char* text), { trillobenPage.showText(UTF8ToString(text)); });
 EM_JS(void, PageProblem, (const char* what), { trillobenPage.problem(UTF8ToString(what)); });
+
+// The screen's text for screen readers: each row as its glyphs, with no
+// spaces at its end; the graphics screen's text as it was printed.
+std::string ScreenText(const Screen& screen) {
+  const ConsoleState& c = screen.console;
+  const bool graphics = c.mode == ScreenMode::Graphics;
+  std::string text;
+  for (int row = 1; row <= VisibleRows(c); ++row) {
+    std::string line;
+    for (int column = 1; column <= kColumns; ++column) {
+      const std::uint8_t ch = graphics ? ShadowCell(screen.canvas, row, column).ch : TextCell(c, row, column).ch;
+      AppendUtf8(line, ch == 0 ? U' ' : Cp437ToUnicode(ch));
+    }
+    line.erase(line.find_last_not_of(' ') + 1);
+    text += line + "\n";
+  }
+  return text;
+}
 
 // How often the sleeping wait looks for keys: under a frame at 60 Hz.
 constexpr unsigned kPollMs = 10;
@@ -74,6 +96,11 @@ class WebHost : public Host {
       rgba_[4 * i + 3] = 255;
     }
     PageShowFrame(rgba_.data(), image_.width, image_.height);
+    std::string text = ScreenText(screen);
+    if (text != text_) {
+      text_ = std::move(text);
+      PageShowText(text_.c_str());
+    }
     const auto cursor = TextCursor(screen, PixelRect{0, 0, image_.width, image_.height});
     if (cursor) {
       PageShowCursor(cursor->rect.x, cursor->rect.y, cursor->rect.w, cursor->rect.h,
@@ -87,6 +114,7 @@ class WebHost : public Host {
   std::deque<Key> keys_;
   ArgbImage image_;
   std::vector<std::uint8_t> rgba_;
+  std::string text_;
 };
 
 WebHost host;

@@ -1,0 +1,36 @@
+#!/bin/sh
+# Asyncify instruments every function that might be on the stack while the
+# program sleeps waiting for a key, and with exceptions that is nearly all of
+# them. The command line's code never is: it runs to its end between two
+# keys. This writes the list of functions asyncify leaves alone: the fixed
+# patterns, and every function the command line's own code defines that the
+# program's code does not define too.
+#   command_line_only.sh NM PATTERNS.json OUT.json COMMAND-LINE-FILES... -- PROGRAM-FILES...
+set -eu
+nm=$1 patterns=$2 out=$3
+shift 3
+command_line="" program=""
+side=command_line
+for f in "$@"; do
+  if [ "$f" = "--" ]; then side=program; continue; fi
+  if [ "$side" = command_line ]; then command_line="$command_line $f"; else program="$program $f"; fi
+done
+
+# The program's own functions by their demangled names, one a line.
+functions() {
+  for f in "$@"; do "$nm" -C --defined-only "$f"; done |
+    awk '$2 ~ /^[TtWw]$/ { sub(/^[^ ]+ [TtWw] /, ""); print }' | grep '^trilloben::.*(' | LC_ALL=C sort -u
+}
+
+tmp=$(mktemp -d "$(dirname "$out")/.command_line_only.XXXXXX")
+trap 'rm -rf "$tmp"' EXIT
+# shellcheck disable=SC2086
+functions $command_line > "$tmp/command_line"
+# shellcheck disable=SC2086
+functions $program > "$tmp/program"
+{
+  sed -e 's/[[:space:]]*\][[:space:]]*$//' "$patterns" | sed -e '/^[[:space:]]*$/d'
+  LC_ALL=C comm -23 "$tmp/command_line" "$tmp/program" | sed -e 's/\\/\\\\/g; s/"/\\"/g; s/^/, "/; s/$/"/'
+  echo "]"
+} > "$tmp/out.json"
+mv "$tmp/out.json" "$out"
