@@ -134,7 +134,9 @@ std::optional<std::string> OutputsProblem(const std::vector<NamedPath>& outputs,
                  (!real && area->Holds(fs::path(), out.target.existing))))
       return named + " is inside drive C: (" + Shown(*readOnlyFolder) + "), which is never written";
   }
-  for (const Output& out : resolved) RememberChecked(out.named->path, out.target);
+  std::vector<std::pair<fs::path, OutputTarget>> checked;
+  for (const Output& out : resolved) checked.emplace_back(out.named->path, out.target);
+  RememberChecked(checked);
   return std::nullopt;
 }
 

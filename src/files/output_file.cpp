@@ -286,9 +286,10 @@ OutputTarget ResolveOutput(const fs::path& file) {
   return {OutputTarget::Kind::Create, folder / end.filename(), std::nullopt, IdentityAt(folder)};
 }
 
-void RememberChecked(const fs::path& file, const OutputTarget& target) {
+void RememberChecked(const std::vector<std::pair<fs::path, OutputTarget>>& checked) {
   const std::lock_guard lock(gCheckedMutex);
-  gChecked.insert_or_assign(file.string(), target);
+  gChecked.clear();
+  for (const auto& [file, target] : checked) gChecked.insert_or_assign(file.string(), target);
 }
 
 void WriteOutputFile(const fs::path& file, std::string_view bytes) {

@@ -18,6 +18,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace trilloben {
 
@@ -65,9 +67,10 @@ OutputTarget ResolveOutput(const std::filesystem::path& file);
 // link put in its place, a folder swapped) is refused. Throws OutputError.
 void WriteOutputFile(const std::filesystem::path& file, std::string_view bytes);
 
-// Notes what `file` resolved to when it was checked against the run's
-// inputs and drive C:, for WriteOutputFile to hold it to.
-void RememberChecked(const std::filesystem::path& file, const OutputTarget& target);
+// Notes what the run's outputs resolved to when they were checked against
+// its inputs and drive C:, for WriteOutputFile to hold each to; what an
+// earlier run checked and never wrote is forgotten.
+void RememberChecked(const std::vector<std::pair<std::filesystem::path, OutputTarget>>& checked);
 
 // Writes `bytes` to standard output, all of them, and makes sure they left
 // the process. Throws OutputError ("cannot write to standard output: ...").
