@@ -115,6 +115,9 @@ std::string_view WarningCodeName(WarningCode code) {
     case WarningCode::HeldTrigger: return "held-trigger";
     case WarningCode::SupplyOutsideTimer: return "supply-outside-timer";
     case WarningCode::SlowDiode: return "slow-diode";
+    case WarningCode::CapacitorLeakage: return "capacitor-leakage";
+    case WarningCode::NeverTimesOut: return "never-times-out";
+    case WarningCode::SlowRecovery: return "slow-recovery";
   }
   return "";
 }

@@ -23,6 +23,9 @@ enum class WarningCode {
   HeldTrigger,          // the coupling network holds pin 2 low longer than the pulse
   SupplyOutsideTimer,   // outside the timer's supply range
   SlowDiode,            // the diode's reverse recovery disturbs the switching
+  CapacitorLeakage,     // the leakage takes more than 1 % of the charging current
+  NeverTimesOut,        // the leakage takes all of it
+  SlowRecovery,         // the monostable needs longer than its pulse before the next trigger
 };
 
 // "above-100khz", "frequency-above-limit", ...

@@ -11,6 +11,7 @@
 #include "cli/error_line.h"
 #include "cli/options.h"
 #include "cli/report.h"
+#include "cli/spread_report.h"
 #include "text/notation.h"
 #include "design/parts.h"
 #include "files/printable.h"
@@ -68,6 +69,8 @@ void AddAnalyseOptions(AnalyseLine& line, CLI::App& sub, CircuitId id) {
   text("--plot", "FILE.png", "the output and capacitor voltages over time, R3 at --pot");
   text("--sim-timeout", "SECONDS",
        "the time all the simulator's runs may take together (default 120, at most a day)");
+  text("--supply-range", "LO:HI", "the spread's supply band in volts (default the supply ±10 %)");
+  text("--temp", "LO:HI", "the spread's temperature band in degrees C (default 0:70)");
 }
 
 AnalyseLine MakeAnalyseLine() {
@@ -114,6 +117,7 @@ struct AnalyseOptions {
   bool simulate = false;
   double simTimeout = kDefaultSimTimeoutSeconds;
   double triggerWidth = kDefaultTriggerWidth;
+  SpreadBands bands;
   std::optional<std::string> help;
 };
 
@@ -262,6 +266,8 @@ AnalyseOptions ParseAnalyseOptions(const std::vector<std::string>& args) {
       throw UsageError{"--plot takes a name ending in .png (got " + PrintableText(*file, 200) + ")"};
   }
   if (const auto text = Given(line, *sub, "--sim-timeout")) o.simTimeout = SimTimeoutSeconds(*text);
+  o.bands = SpreadBandsOf(Given(line, *sub, "--supply-range"), Given(line, *sub, "--temp"),
+                          r.circuit == Circuit::Astable ? r.astable.supply : r.monostable.supply);
   o.simulate = line.simulate;
   return o;
 }
@@ -287,6 +293,7 @@ int RunAnalyseCommand(const std::vector<std::string>& args, std::string& out, st
   }
   DesignResult& r = o.parts;
   Deliver(r);
+  AddSpread(r, o.bands);
   try {
     const SimDeadline deadline = SimDeadlineAfter(std::chrono::duration<double>(o.simTimeout));
     std::optional<Simulation> sim;

@@ -20,6 +20,7 @@
 #include "cli/stop_message.h"
 #include "cli/options.h"
 #include "cli/report.h"
+#include "cli/spread_report.h"
 #include "text/notation.h"
 #include "cli/svg.h"
 #include "design/design.h"
@@ -80,6 +81,7 @@ struct DesignOptions {
   int alternatives = 0;
   std::optional<Series> series;
   Series capSeries = Series::E6;
+  std::optional<std::string> supplyRange, temperature;  // --supply-range, --temp as given
   std::optional<std::string> help;
 };
 
@@ -151,6 +153,8 @@ void AddCircuitOptions(DesignLine& line, CLI::App& sub, const CircuitKind& kind)
                  "choose standard values for the drawn circuit that deliver what was asked");
   if (kind.id == CircuitId::Astable)
     text("--duty", "PERCENT", "the duty at half track, 5 to 95 (implies --fit)");
+  text("--supply-range", "LO:HI", "the spread's supply band in volts (default the supply ±10 %)");
+  text("--temp", "LO:HI", "the spread's temperature band in degrees C (default 0:70)");
   text("--alternatives", "N", "with --fit: the N next-best combinations (0 to 100)");
   text("--series", "SERIES", "with --fit: resistors from E6, E12, E24, E48, E96 or E192");
   text("--cap-series", "SERIES", "with --fit: capacitors from E3, E6 (the default) or E12");
@@ -314,6 +318,8 @@ DesignOptions ParseDesignOptions(const std::vector<std::string>& args, const fs:
     o.pot = Number(*text, Unit::None, "--pot");
     if (!(o.pot >= 0 && o.pot <= 1)) throw UsageError{"--pot must be from 0 to 1"};
   }
+  o.supplyRange = Given(line, *sub, "--supply-range");
+  o.temperature = Given(line, *sub, "--temp");
   o.simulate = line.simulate;
   ParseFitOptions(o, line, *sub);
   return o;
@@ -369,7 +375,7 @@ std::vector<double> AllValues(ValueSource& files, std::string_view dosPath) {
 }
 
 // The resistors' spread: the class's, or the series' own tolerance.
-double Spread(const DesignOptions& o, float toleranceClass) {
+double ResistorSpread(const DesignOptions& o, float toleranceClass) {
   if (!o.series) return toleranceClass / 100.0;
   switch (*o.series) {
     case Series::E3: return 0.4;
@@ -464,7 +470,7 @@ void Fit(DesignResult& r, const DesignOptions& o, ValueSource& files) {
                              : AllValues(files, r.resistorFile);
   stock.pots = AllValues(files, kPotentiometerFile);
   stock.capacitors = SeriesValues(o.capSeries, kSeriesCapacitorLowest, kSeriesCapacitorHighest);
-  const double spread = Spread(o, r.design.toleranceClass);
+  const double spread = ResistorSpread(o, r.design.toleranceClass);
   FitReport report;
   report.asked = *r.delivered.asked;
   report.duty = o.duty;
@@ -575,7 +581,7 @@ int RunDesignCommand(const std::vector<std::string>& args, std::string& out, std
   const double astableSupply = o.supply;
   result.timer = o.timer;
   result.diode = o.circuit == Circuit::Astable ? o.diode : DiodeKind::None;
-  result.resistorTolerance = Spread(o, result.design.toleranceClass);
+  result.resistorTolerance = ResistorSpread(o, result.design.toleranceClass);
   result.astable = AstablePartsOf(result, astableSupply);
   result.monostable = MonostablePartsOf(result);
   result.parts = BuiltParts(result.parts, result.timer, result.diode, SupplyOf(result));
@@ -590,6 +596,12 @@ int RunDesignCommand(const std::vector<std::string>& args, std::string& out, std
       err += ErrorLine("design", e.what());
       return kOtherError;
     }
+  }
+  try {
+    AddSpread(result, SpreadBandsOf(o.supplyRange, o.temperature, SupplyOf(result)));
+  } catch (const UsageError& e) {
+    err += UsageLine("design", e.what);
+    return kUsageError;
   }
   try {
     const SimDeadline deadline = SimDeadlineAfter(std::chrono::duration<double>(o.simTimeout));

@@ -12,6 +12,8 @@
 #include "analysis/warnings.h"
 #include "circuits/circuits.h"
 #include "design/value_source.h"
+#include "spread/recovery.h"
+#include "spread/spread.h"
 
 namespace trilloben {
 
@@ -82,6 +84,10 @@ struct DesignResult {
   std::vector<PanelLine> faithfulParts;
   std::vector<double> pots{0, 0.5, 1};  // the settings of R3 reported
   Delivered delivered;
+  std::optional<Spread> spread;  // what every build delivers
+  std::optional<Recovery> recovery;  // the monostable's, at the setting of R3 that takes longest
+  double recoveryPot = 0;
+  double recoveryPulse = 0;  // s, the pulse there
   std::vector<Warning> warnings;
 };
 

@@ -25,6 +25,7 @@
 #include "screen/number_format.h"
 #include "text/notation.h"
 #include "fit/fit.h"
+#include "cli/spread_report.h"
 
 namespace trilloben {
 
@@ -654,6 +655,7 @@ void WriteText(std::ostream& out, const DesignResult& r, const std::optional<Sim
   if (!figures.empty()) out << "\n";
   for (const Figure& q : figures) out << PadRight(q.name, 23) << q.text << "\n";
   WriteDeliveredText(out, r);
+  WriteSpreadText(out, r);
   if (!r.warnings.empty()) {
     out << "\nWarnings\n";
     for (const Warning& w : r.warnings) out << Wrapped(Bullet(w));
@@ -818,7 +820,8 @@ void WriteJson(std::ostream& out, const DesignResult& r, const std::optional<Sim
         << "\n";
   out << (q.empty() ? "" : "  }") << ",\n  \"delivered\": ";
   WriteJsonDelivered(out, r, r.delivered);
-  out << ",\n  \"spread\": null";
+  out << ",\n  \"spread\": ";
+  WriteSpreadJson(out, r);
   out << ",\n  \"warnings\": [";
   for (std::size_t i = 0; i < r.warnings.size(); ++i)
     out << (i == 0 ? "\n" : ",\n") << "    {\"code\": " << Json(WarningCodeName(r.warnings[i].code))
@@ -869,6 +872,7 @@ void WriteCsv(std::ostream& out, const DesignResult& r, const std::optional<Simu
     if (r.circuit == Circuit::Astable)
       out << "delivered duty" << at << "," << (run.works ? Plain(run.duty) : "") << ",,\n";
   }
+  WriteSpreadCsv(out, r);
   for (const Warning& w : r.warnings)
     out << "warning," << WarningCodeName(w.code) << ",," << Csv(w.text) << "\n";
   if (!sim) return;

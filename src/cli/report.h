@@ -92,6 +92,12 @@ Simulation Simulate(const DesignResult& r, double astableSupply, SimDeadline dea
 // 1, with a line on `err`, when a run could not finish; else 0.
 int SimulationStatus(const std::optional<Simulation>& sim, std::string_view command, std::string& err);
 
+// Text for JSON and CSV fields, quoted as each needs; a sentence as a bullet
+// wrapped to 80 columns.
+std::string Json(std::string_view text);
+std::string Csv(std::string_view text);
+std::string Wrapped(const std::string& text);
+
 void WriteText(std::ostream& out, const DesignResult& r, const std::optional<Simulation>& sim);
 void WriteJson(std::ostream& out, const DesignResult& r, const std::optional<Simulation>& sim);
 void WriteCsv(std::ostream& out, const DesignResult& r, const std::optional<Simulation>& sim);

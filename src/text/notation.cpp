@@ -90,7 +90,7 @@ bool Takes(std::string_view unit, int power) {
   if (unit == "s") return power <= 0 && power >= -12;
   if (unit == "F") return power == 0 || (power >= -12 && power <= -6);
   if (unit == "ohm") return power >= 0 && power <= 9;
-  if (unit == "%" || unit == "W") return power == 0;
+  if (unit == "%" || unit == "W" || unit == "%/V" || unit == "ppm/°C" || unit == "°C") return power == 0;
   return power >= -12 && power <= 9;
 }
 

@@ -547,7 +547,7 @@ TEST(DesignJson, SchemaThreeHasEveryKey) {
   for (const char* key : {"\"schema\": 3", "\"circuit\": \"monostable\"", "\"fitted\": false",
                           "\"parts\": [", "\"faithful_parts\": null", "\"bom\": [", "\"design\": {",
                           "\"delivered\": {\"method\": \"analytic\", \"supply\": 9, \"asked\": 0.001",
-                          "\"status\": \"clean\"", "\"spread\": null",
+                          "\"status\": \"clean\"", "\"spread\": {\"supply_range\": [8.1, 9.9], \"temperature_range\": [0, 70]",
                           "\"warnings\": [", "\"code\": \"held-trigger\"", "\"simulation\": null",
                           "\"fit\": null", "\"timer\": \"NE555\"", "\"diode\": \"none\""})
     EXPECT_NE(run.out.find(key), std::string::npos) << key << "\n" << run.out;

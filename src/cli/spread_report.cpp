@@ -1,0 +1,203 @@
+#include "cli/spread_report.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "bom/bom.h"
+#include "cli/options.h"
+#include "cli/report.h"
+#include "files/printable.h"
+#include "spread/figures.h"
+#include "spread/leakage.h"
+#include "spread/recovery.h"
+#include "text/notation.h"
+
+namespace trilloben {
+namespace {
+
+// "LO:HI", each a number in `unit`.
+std::pair<double, double> Band(const std::string& text, Unit unit, const std::string& option) {
+  const std::size_t colon = text.find(':');
+  if (colon == std::string::npos || text.find(':', colon + 1) != std::string::npos)
+    throw UsageError{option + " takes LO:HI (got " + PrintableText(text, 200) + ")"};
+  const double low = Number(text.substr(0, colon), unit, option);
+  const double high = Number(text.substr(colon + 1), unit, option);
+  if (!(low <= high)) throw UsageError{option + " takes LO:HI with LO not above HI (got " + PrintableText(text, 200) + ")"};
+  return {low, high};
+}
+
+const BomRow* RowFor(const std::vector<BomRow>& rows, std::string_view reference) {
+  for (const BomRow& row : rows)
+    if (std::find(row.references.begin(), row.references.end(), reference) != row.references.end()) return &row;
+  return nullptr;
+}
+
+std::string What(const DesignResult& r) { return r.circuit == Circuit::Astable ? "frequency" : "pulse"; }
+std::string UnitOf(const DesignResult& r) { return r.circuit == Circuit::Astable ? "Hz" : "s"; }
+
+void AddRecovery(DesignResult& r) {
+  for (std::size_t i = 0; i < r.pots.size() && i < r.delivered.runs.size(); ++i) {
+    const Recovery rec = MonostableRecovery(r.monostable, r.pots[i]);
+    if (!r.recovery || rec.time > r.recovery->time) {
+      r.recovery = rec;
+      r.recoveryPot = r.pots[i];
+      r.recoveryPulse = r.delivered.runs[i].works ? r.delivered.runs[i].value : 0;
+    }
+  }
+  if (r.recovery && r.recoveryPulse > 0 && r.recovery->time > r.recoveryPulse)
+    r.warnings.push_back({WarningCode::SlowRecovery,
+                          "After a pulse the next trigger gives the whole pulse only " +
+                              FigureText(r.recovery->time, "s") + " later, longer than the " +
+                              FigureText(r.recoveryPulse, "s") + " pulse itself: C2 empties through R3 and "
+                              "pin 7 (time constant " + FigureText(r.recovery->tau, "s") +
+                              ") and the trigger network R2 C1 settles in " + FigureText(r.recovery->trigger, "s") +
+                              "; triggers closer together give shorter pulses."});
+}
+
+}  // namespace
+
+SpreadBands SpreadBandsOf(const std::optional<std::string>& supplyRange,
+                          const std::optional<std::string>& temperature, double supply) {
+  SpreadBands bands = DefaultBands(supply);
+  if (supplyRange) {
+    const auto [low, high] = Band(*supplyRange, Unit::Volts, "--supply-range");
+    if (!(low > 0) || !std::isfinite(high)) throw UsageError{"--supply-range must be above 0 V"};
+    bands.supplyLow = low;
+    bands.supplyHigh = high;
+  }
+  if (temperature) {
+    const auto [low, high] = Band(*temperature, Unit::None, "--temp");
+    if (!(low >= -273.15) || !(high <= 1000)) throw UsageError{"--temp must be in degrees C, from -273.15 to 1000"};
+    bands.temperatureLow = low;
+    bands.temperatureHigh = high;
+  }
+  return bands;
+}
+
+void AddSpread(DesignResult& r, const SpreadBands& bands) {
+  const bool astable = r.circuit == Circuit::Astable;
+  const std::vector<BomRow> bom = BomOf(r);
+  const std::string capacitor = astable ? "C1" : "C2";
+  SpreadParts kinds;
+  kinds.resistorTolerance = r.resistorTolerance;
+  double rated = 16;
+  if (const BomRow* row = RowFor(bom, "R1")) kinds.resistorType = row->type;
+  if (const BomRow* row = RowFor(bom, "R3"); row && row->tolerance) kinds.trimmerTolerance = *row->tolerance;
+  if (const BomRow* row = RowFor(bom, capacitor)) {
+    if (const auto kind = CapacitorKindNamed(row->type)) kinds.capacitor = *kind;
+    kinds.capacitorTolerance = row->tolerance.value_or(kinds.capacitorTolerance);
+    rated = row->voltageV.value_or(rated);
+  }
+  const std::optional<double> asked = r.analysed ? std::nullopt : r.delivered.asked;
+  const double aim = r.fit ? r.fit->aimPot : 0.5;
+  if (astable) {
+    r.spread = AstableSpread(r.astable, kinds, bands, r.pots, asked, aim);
+    const Leakage leak = AstableLeakage(r.astable, kinds.capacitor, rated);
+    for (Warning& w : LeakageWarnings(leak, capacitor, kinds.capacitor, r.timer)) r.warnings.push_back(std::move(w));
+  } else {
+    r.spread = MonostableSpread(r.monostable, kinds, bands, r.pots, asked, aim);
+    const Leakage leak = MonostableLeakage(r.monostable, kinds.capacitor, rated);
+    for (Warning& w : LeakageWarnings(leak, capacitor, kinds.capacitor, r.timer)) r.warnings.push_back(std::move(w));
+    AddRecovery(r);
+  }
+}
+
+void WriteSpreadText(std::ostream& out, const DesignResult& r) {
+  if (!r.spread) return;
+  const Spread& s = *r.spread;
+  const std::string unit = UnitOf(r);
+  out << "\nSpread (worst case and ±3σ, supply " << FigureText(s.bands.supplyLow, "V") << " to "
+      << FigureText(s.bands.supplyHigh, "V") << ", " << FigureText(s.bands.temperatureLow, "°C") << " to "
+      << FigureText(s.bands.temperatureHigh, "°C") << ")\n";
+  for (const SpreadRun& run : s.runs) {
+    const std::string at = "  R3 at " + Plain(run.pot);
+    const std::string lead = at + std::string(at.size() < 13 ? 13 - at.size() : 1, ' ');
+    if (!run.works) {
+      out << lead << (r.circuit == Circuit::Astable ? "some builds do not oscillate"
+                                                     : "some builds give no proper pulse")
+          << "\n";
+      continue;
+    }
+    out << lead << What(r) << " " << FigureText(run.min, unit) << " to " << FigureText(run.max, unit)
+        << ", typical " << FigureText(run.typical, unit) << "\n";
+    out << std::string(13, ' ') << "±3σ " << FigureText(run.sigmaLow, unit) << " to "
+        << FigureText(run.sigmaHigh, unit);
+    if (r.circuit == Circuit::Astable)
+      out << ", duty " << PercentText(run.dutyMin) << " to " << PercentText(run.dutyMax);
+    out << "\n";
+  }
+  if (s.trimCovers && r.delivered.asked) {
+    const std::string asked = FigureText(*r.delivered.asked, unit);
+    out << Wrapped(*s.trimCovers
+                       ? "R3's trim can bring every build onto the " + asked +
+                             " asked: both worst-case builds reach it over R3's track."
+                       : "R3's trim cannot bring every build onto the " + asked +
+                             " asked: a worst-case build misses it over the whole of R3's track.");
+  }
+  if (r.recovery)
+    out << Wrapped("Recovery: after a pulse, the next trigger gives the whole pulse (within 1 %) " +
+                   FigureText(r.recovery->time, "s") + " later, R3 at " + Plain(r.recoveryPot) +
+                   " (C2 empties through R3 and pin 7, time constant " + FigureText(r.recovery->tau, "s") +
+                   "; the trigger network R2 C1 settles in " + FigureText(r.recovery->trigger, "s") + ").");
+  out << "Sources, each a band ±t taken as normal with σ = t / 3:\n";
+  for (const SpreadSource& source : s.sources) out << "  " << source.name << "\n";
+}
+
+void WriteSpreadJson(std::ostream& out, const DesignResult& r) {
+  if (!r.spread) {
+    out << "null";
+    return;
+  }
+  const Spread& s = *r.spread;
+  out << "{\"supply_range\": [" << Plain(s.bands.supplyLow) << ", " << Plain(s.bands.supplyHigh)
+      << "], \"temperature_range\": [" << Plain(s.bands.temperatureLow) << ", " << Plain(s.bands.temperatureHigh)
+      << "],\n    \"sources\": [";
+  for (std::size_t i = 0; i < s.sources.size(); ++i)
+    out << (i == 0 ? "\n" : ",\n") << "      {\"name\": " << Json(s.sources[i].name)
+        << ", \"tolerance\": " << Plain(s.sources[i].tolerance) << "}";
+  out << "\n    ],\n    \"runs\": [";
+  const auto number = [](bool works, double v) { return works ? Plain(v) : std::string("null"); };
+  for (std::size_t i = 0; i < s.runs.size(); ++i) {
+    const SpreadRun& run = s.runs[i];
+    out << (i == 0 ? "\n" : ",\n") << "      {\"pot\": " << Plain(run.pot) << ", \"min\": " << number(run.works, run.min)
+        << ", \"typical\": " << number(run.works, run.typical) << ", \"max\": " << number(run.works, run.max)
+        << ", \"sigma_low\": " << number(run.works, run.sigmaLow)
+        << ", \"sigma_high\": " << number(run.works, run.sigmaHigh) << ", \"unit\": " << Json(UnitOf(r));
+    if (r.circuit == Circuit::Astable)
+      out << ", \"duty_min\": " << number(run.works, run.dutyMin) << ", \"duty_max\": " << number(run.works, run.dutyMax);
+    out << "}";
+  }
+  out << "\n    ],\n    \"trim_covers\": "
+      << (s.trimCovers ? (*s.trimCovers ? "true" : "false") : "null") << "}";
+}
+
+void WriteSpreadCsv(std::ostream& out, const DesignResult& r) {
+  if (!r.spread) return;
+  const Spread& s = *r.spread;
+  out << "spread supply low," << Plain(s.bands.supplyLow) << ",V,\n"
+      << "spread supply high," << Plain(s.bands.supplyHigh) << ",V,\n"
+      << "spread temperature low," << Plain(s.bands.temperatureLow) << ",°C,\n"
+      << "spread temperature high," << Plain(s.bands.temperatureHigh) << ",°C,\n";
+  for (const SpreadSource& source : s.sources)
+    out << "spread source," << Plain(source.tolerance) << ",," << Csv(source.name) << "\n";
+  const std::string what = What(r), unit = UnitOf(r);
+  for (const SpreadRun& run : s.runs) {
+    const std::string at = " at pot " + Plain(run.pot);
+    const auto row = [&](const std::string& name, double v, const std::string& u) {
+      out << "spread " << name << at << "," << (run.works ? Plain(v) : "") << "," << u << ",\n";
+    };
+    row(what + " min", run.min, unit);
+    row(what + " typical", run.typical, unit);
+    row(what + " max", run.max, unit);
+    row(what + " sigma low", run.sigmaLow, unit);
+    row(what + " sigma high", run.sigmaHigh, unit);
+    if (r.circuit == Circuit::Astable) {
+      row("duty min", run.dutyMin, "");
+      row("duty max", run.dutyMax, "");
+    }
+  }
+  if (s.trimCovers) out << "spread trim covers," << (*s.trimCovers ? "true" : "false") << ",,\n";
+  if (r.recovery) out << "recovery," << Plain(r.recovery->time) << ",s,\n";
+}
+
+}  // namespace trilloben

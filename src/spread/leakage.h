@@ -1,0 +1,33 @@
+// Long delays fail where the timing capacitor, or the timer's input, leaks
+// a share of the small current that charges it: the charge then slows near
+// the threshold, or never reaches it.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "analysis/delivered.h"
+#include "analysis/warnings.h"
+#include "spread/spread.h"
+
+namespace trilloben {
+
+struct Leakage {
+  double capacitor = 0;  // A, the capacitor's worst at two-thirds of the supply
+  double timer = 0;      // A into the threshold pin
+  double charging = 0;   // A charging the capacitor at two-thirds of the supply, R3 whole
+  double ratio = 0;      // (capacitor + timer) / charging
+};
+
+// `ratedVolts` is the capacitor's rating, from the bill of materials.
+Leakage AstableLeakage(const AstableParts& parts, CapacitorKind kind, double ratedVolts);
+Leakage MonostableLeakage(const MonostableParts& parts, CapacitorKind kind, double ratedVolts);
+
+// Above 1 % of the charging current, capacitor-leakage; at the whole of it
+// and above, never-times-out. `capacitor` is the part's reference.
+std::vector<Warning> LeakageWarnings(const Leakage& leakage, std::string_view capacitor, CapacitorKind kind,
+                                     TimerFamily timer);
+
+inline constexpr double kLeakageShare = 0.01;
+
+}  // namespace trilloben

@@ -1,0 +1,320 @@
+#include "spread/spread.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "spread/figures.h"
+#include "text/notation.h"
+
+namespace trilloben {
+namespace {
+
+constexpr double kReference = 25;  // °C the coefficients are referred to
+
+// What a source acts on.
+enum Acts : int {
+  kR1, kR2, kR3, kC,               // tolerances, fractions
+  kR1Tc, kR2Tc, kR3Tc, kCTc,       // per °C
+  kTimerInitial, kTimerTc, kTimerSupply,
+  kSupply, kTemperature,
+  kActs
+};
+
+using Point = std::array<double, kActs>;
+
+struct Source {
+  Acts acts;
+  double nominal;
+  double band;
+  std::string name;
+};
+
+bool Environment(Acts a) { return a == kSupply || a == kTemperature; }
+
+// The environment a coefficient multiplies, or kActs for none.
+Acts PartnerOf(Acts a) {
+  switch (a) {
+    case kR1Tc: case kR2Tc: case kR3Tc: case kCTc: case kTimerTc: return kTemperature;
+    case kTimerSupply: return kSupply;
+    default: return kActs;
+  }
+}
+
+struct Out {
+  bool ok = false;
+  double value = 0;
+  double duty = 0;
+};
+
+// The timer's own error as a factor on its timing.
+double TimerFactor(const Point& p, double nominalSupply) {
+  return (1 + p[kTimerInitial]) * (1 + p[kTimerTc] * (p[kTemperature] - kReference)) *
+         (1 + p[kTimerSupply] * (p[kSupply] - nominalSupply));
+}
+
+double Drifted(double value, const Point& p, Acts tolerance, Acts coefficient) {
+  return value * (1 + p[tolerance]) * (1 + p[coefficient] * (p[kTemperature] - kReference));
+}
+
+struct Model {
+  virtual ~Model() = default;
+  virtual Out At(const Point& p, double pot) const = 0;
+};
+
+struct Astable : Model {
+  AstableParts parts;
+  double nominalSupply = 9;
+  Out At(const Point& p, double pot) const override {
+    AstableParts a = parts;
+    a.r1 = Drifted(parts.r1, p, kR1, kR1Tc);
+    a.r2 = Drifted(parts.r2, p, kR2, kR2Tc);
+    a.r3 = Drifted(parts.r3, p, kR3, kR3Tc);
+    a.c1 = Drifted(parts.c1, p, kC, kCTc);
+    a.supply = p[kSupply];
+    const AstableDelivery d = DeliveredAstable(a, pot);
+    if (!d.oscillates || !(d.frequency > 0)) return {};
+    return {true, d.frequency / TimerFactor(p, nominalSupply), d.duty};
+  }
+};
+
+struct Monostable : Model {
+  MonostableParts parts;
+  double nominalSupply = 9;
+  Out At(const Point& p, double pot) const override {
+    MonostableParts m = parts;
+    m.r1 = Drifted(parts.r1, p, kR1, kR1Tc);
+    m.r3 = Drifted(parts.r3, p, kR3, kR3Tc);
+    m.c2 = Drifted(parts.c2, p, kC, kCTc);
+    m.supply = p[kSupply];
+    const MonostableDelivery d = DeliveredMonostable(m, pot);
+    if (!d.normal || !(d.pulse > 0)) return {};
+    return {true, d.pulse * TimerFactor(p, nominalSupply), 0};
+  }
+};
+
+Point Nominal(const std::vector<Source>& sources) {
+  Point p{};
+  for (const Source& s : sources) p[s.acts] = s.nominal;
+  return p;
+}
+
+Point With(Point p, Acts a, double value) {
+  p[a] = value;
+  return p;
+}
+
+// The slopes of value and duty over each source's band at `at`, per band:
+// (f(+t) - f(-t)) / 2. A build that fails leaves its slope 0.
+struct Slopes {
+  std::vector<double> value, duty;
+};
+
+Slopes SlopesAt(const Model& m, const std::vector<Source>& sources, const Point& at, double pot,
+                bool environmentToo) {
+  Slopes s{std::vector<double>(sources.size()), std::vector<double>(sources.size())};
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    const Source& src = sources[i];
+    if (Environment(src.acts) && !environmentToo) continue;
+    const Out up = m.At(With(at, src.acts, at[src.acts] + src.band), pot);
+    const Out down = m.At(With(at, src.acts, at[src.acts] - src.band), pot);
+    if (!up.ok || !down.ok) continue;
+    s.value[i] = (up.value - down.value) / 2;
+    s.duty[i] = (up.duty - down.duty) / 2;
+  }
+  return s;
+}
+
+// Each non-environment source at the edge its slope says raises (sign +1)
+// or lowers (-1) the result.
+Point Corner(const std::vector<Source>& sources, const Point& at, const std::vector<double>& slope,
+             double sign) {
+  Point p = at;
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    const Source& s = sources[i];
+    if (Environment(s.acts)) continue;
+    p[s.acts] = s.nominal + (slope[i] * sign >= 0 ? s.band : -s.band);
+  }
+  return p;
+}
+
+struct Worst {
+  bool ok = true;
+  double min = 0, max = 0, dutyMin = 0, dutyMax = 0;
+  Point minAt{}, maxAt{};
+};
+
+Worst WorstCase(const Model& m, const std::vector<Source>& sources, double pot) {
+  const Point nominal = Nominal(sources);
+  const Source* supply = nullptr;
+  const Source* temperature = nullptr;
+  for (const Source& s : sources) {
+    if (s.acts == kSupply) supply = &s;
+    if (s.acts == kTemperature) temperature = &s;
+  }
+  Worst w;
+  bool first = true;
+  for (const double vs : {-1.0, 1.0}) {
+    for (const double ts : {-1.0, 1.0}) {
+      Point at = nominal;
+      at[kSupply] += vs * supply->band;
+      at[kTemperature] += ts * temperature->band;
+      const Slopes s = SlopesAt(m, sources, at, pot, false);
+      const Point hi = Corner(sources, at, s.value, 1), lo = Corner(sources, at, s.value, -1);
+      const Out high = m.At(hi, pot), low = m.At(lo, pot);
+      const Out dutyHigh = m.At(Corner(sources, at, s.duty, 1), pot);
+      const Out dutyLow = m.At(Corner(sources, at, s.duty, -1), pot);
+      if (!high.ok || !low.ok || !dutyHigh.ok || !dutyLow.ok) {
+        w.ok = false;
+        return w;
+      }
+      if (first || high.value > w.max) { w.max = high.value; w.maxAt = hi; }
+      if (first || low.value < w.min) { w.min = low.value; w.minAt = lo; }
+      w.dutyMax = first ? dutyHigh.duty : std::max(w.dutyMax, dutyHigh.duty);
+      w.dutyMin = first ? dutyLow.duty : std::min(w.dutyMin, dutyLow.duty);
+      first = false;
+    }
+  }
+  return w;
+}
+
+// σ of the result: the linear terms at nominal and each coefficient's
+// product term with its partner.
+double Sigma(const Model& m, const std::vector<Source>& sources, double pot) {
+  const Point nominal = Nominal(sources);
+  const Slopes s = SlopesAt(m, sources, nominal, pot, true);
+  double variance = 0;
+  for (std::size_t i = 0; i < sources.size(); ++i) variance += std::pow(s.value[i] / 3, 2);
+  for (const Source& a : sources) {
+    const Acts partner = PartnerOf(a.acts);
+    if (partner == kActs) continue;
+    const auto b = std::find_if(sources.begin(), sources.end(), [&](const Source& x) { return x.acts == partner; });
+    const auto at = [&](double sa, double sb) {
+      Point p = nominal;
+      p[a.acts] += sa * a.band;
+      p[partner] += sb * b->band;
+      return m.At(p, pot);
+    };
+    const Out pp = at(1, 1), pm = at(1, -1), mp = at(-1, 1), mm = at(-1, -1);
+    if (!pp.ok || !pm.ok || !mp.ok || !mm.ok) continue;
+    variance += std::pow((pp.value - pm.value - mp.value + mm.value) / 4 / 9, 2);
+  }
+  return std::sqrt(variance);
+}
+
+std::string Band(double low, double high, std::string_view unit) {
+  return FigureText(low, unit) + " to " + FigureText(high, unit);
+}
+
+// The sources every circuit shares, after its parts'.
+void AddCommon(std::vector<Source>& s, bool astable, TimerFamily timer, double nominalSupply,
+               const SpreadBands& b) {
+  const TimerAccuracy t = TimerAccuracyOf(timer, astable, nominalSupply);
+  s.push_back({kTimerInitial, 0, t.initial, std::string(Timer(timer).name) + " initial accuracy ±" +
+                                                PercentText(t.initial) + " (" + t.initialSource + ")"});
+  s.push_back({kTimerTc, 0, t.temperature,
+               std::string(Timer(timer).name) + " drift with temperature ±" +
+                   FigureText(t.temperature * 1e6, "ppm/°C") + " (" + t.temperatureSource + ")"});
+  s.push_back({kTimerSupply, 0, t.supply,
+               std::string(Timer(timer).name) + " drift with supply ±" + FigureText(t.supply * 100, "%/V") +
+                   " (" + t.supplySource + ")"});
+  s.push_back({kSupply, (b.supplyLow + b.supplyHigh) / 2, (b.supplyHigh - b.supplyLow) / 2,
+               "supply " + Band(b.supplyLow, b.supplyHigh, "V")});
+  s.push_back({kTemperature, (b.temperatureLow + b.temperatureHigh) / 2,
+               (b.temperatureHigh - b.temperatureLow) / 2,
+               "temperature " + Band(b.temperatureLow, b.temperatureHigh, "°C") +
+                   " (coefficients referred to 25 °C)"});
+}
+
+Source Tolerance(Acts acts, const std::string& part, double tolerance, const std::string& what) {
+  return {acts, 0, tolerance, part + " ±" + PercentText(tolerance) + " (" + what + ")"};
+}
+
+Source Coefficient(Acts acts, const std::string& part, const TemperatureCoefficient& tc) {
+  return {acts, tc.nominal, tc.band,
+          part + " temperature coefficient " + CoefficientText(tc) + " (" + std::string(tc.source) + ")"};
+}
+
+// R3's sources only where there is a trimmer.
+void AddParts(std::vector<Source>& s, const SpreadParts& k, bool astable, bool trimmer) {
+  const std::string cap = astable ? "C1" : "C2";
+  const TemperatureCoefficient& resistor = ResistorCoefficient(k.resistorType);
+  s.push_back(Tolerance(kR1, "R1", k.resistorTolerance, k.resistorType));
+  if (astable) s.push_back(Tolerance(kR2, "R2", k.resistorTolerance, k.resistorType));
+  if (trimmer) s.push_back(Tolerance(kR3, "R3 track", k.trimmerTolerance, "cermet trimmer"));
+  s.push_back(Tolerance(kC, cap, k.capacitorTolerance, std::string(CapacitorName(k.capacitor))));
+  s.push_back(Coefficient(kR1Tc, "R1", resistor));
+  if (astable) s.push_back(Coefficient(kR2Tc, "R2", resistor));
+  if (trimmer) s.push_back(Coefficient(kR3Tc, "R3", TrimmerCoefficient()));
+  s.push_back(Coefficient(kCTc, cap, CapacitorCoefficient(k.capacitor)));
+}
+
+Spread Work(const Model& m, std::vector<Source> sources, const SpreadBands& bands,
+            std::span<const double> pots, std::optional<double> asked, double aimPot) {
+  Spread spread;
+  spread.bands = bands;
+  for (const Source& s : sources) spread.sources.push_back({s.name, s.band});
+  const Point nominal = Nominal(sources);
+  for (const double pot : pots) {
+    SpreadRun run;
+    run.pot = pot;
+    const Out typical = m.At(nominal, pot);
+    const Worst w = WorstCase(m, sources, pot);
+    if (typical.ok && w.ok) {
+      run.works = true;
+      run.typical = typical.value;
+      run.min = std::min(w.min, typical.value);
+      run.max = std::max(w.max, typical.value);
+      const double sigma = Sigma(m, sources, pot);
+      run.sigmaLow = typical.value - 3 * sigma;
+      run.sigmaHigh = typical.value + 3 * sigma;
+      run.dutyMin = std::min(w.dutyMin, typical.duty);
+      run.dutyMax = std::max(w.dutyMax, typical.duty);
+    }
+    spread.runs.push_back(run);
+  }
+  if (asked) {
+    // Each worst build, found at the aimed setting, turned along R3's track.
+    const Worst w = WorstCase(m, sources, aimPot);
+    bool covers = w.ok;
+    if (covers) {
+      double highBuildLeast = w.max, lowBuildMost = w.min;
+      for (const double pot : {0.0, 1.0}) {
+        const Out high = m.At(w.maxAt, pot), low = m.At(w.minAt, pot);
+        if (high.ok) highBuildLeast = std::min(highBuildLeast, high.value);
+        if (low.ok) lowBuildMost = std::max(lowBuildMost, low.value);
+      }
+      covers = highBuildLeast <= *asked && lowBuildMost >= *asked;
+    }
+    spread.trimCovers = covers;
+  }
+  return spread;
+}
+
+}  // namespace
+
+SpreadBands DefaultBands(double supply) { return {supply * 0.9, supply * 1.1, 0, 70}; }
+
+Spread AstableSpread(const AstableParts& parts, const SpreadParts& kinds, const SpreadBands& bands,
+                     std::span<const double> pots, std::optional<double> asked, double aimPot) {
+  Astable m;
+  m.parts = parts;
+  m.nominalSupply = (bands.supplyLow + bands.supplyHigh) / 2;
+  std::vector<Source> sources;
+  AddParts(sources, kinds, true, parts.r3 > 0);
+  AddCommon(sources, true, parts.timer, m.nominalSupply, bands);
+  return Work(m, std::move(sources), bands, pots, asked, aimPot);
+}
+
+Spread MonostableSpread(const MonostableParts& parts, const SpreadParts& kinds, const SpreadBands& bands,
+                        std::span<const double> pots, std::optional<double> asked, double aimPot) {
+  Monostable m;
+  m.parts = parts;
+  m.nominalSupply = (bands.supplyLow + bands.supplyHigh) / 2;
+  std::vector<Source> sources;
+  AddParts(sources, kinds, false, parts.r3 > 0);
+  AddCommon(sources, false, parts.timer, m.nominalSupply, bands);
+  return Work(m, std::move(sources), bands, pots, asked, aimPot);
+}
+
+}  // namespace trilloben

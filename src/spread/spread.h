@@ -1,0 +1,96 @@
+// What every build of a design delivers: the worst case and the ±3σ band of
+// its frequency and duty, or of its pulse, over the parts' tolerances and
+// temperature coefficients, the timer's initial accuracy and drifts, the
+// supply and the temperature.
+//
+// Every source is a band ±t around its nominal, taken as normal with
+// σ = t / 3, so that the ±3σ band and a Monte Carlo's 0.135 and 99.865
+// percentiles mean the same. The temperature coefficients are referred to
+// 25 °C; the temperature's nominal is its band's midpoint, and so is the
+// supply's.
+//
+// Worst case: the slope of each source by central differences over its band
+// at nominal; the max corner puts each source at the edge that raises the
+// result, the min corner at the other, and the model is evaluated at both.
+// A coefficient acts as a product with the temperature or the supply, whose
+// sign it flips, so the corners are sought at each of the four corners of
+// temperature and supply, the other sources' edges chosen there.
+//
+// ±3σ: typical ± 3 sqrt(Σ (∂f/∂p σ_p)²), linearised at nominal, plus for
+// each coefficient the product term (∂²f/∂p∂q σ_p σ_q)² with its temperature
+// or supply: the variance of a product of two independent normals, which a
+// linearisation at a nominal coefficient of 0 would drop.
+//
+// Only the delivered relations' public functions are used, so the spread
+// follows the model whatever it comes to hold.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/delivered.h"
+
+namespace trilloben {
+
+// The timing capacitor's dielectric, as the bill of materials names it.
+enum class CapacitorKind { C0G, PolyesterFilm, AluminiumElectrolytic, Tantalum };
+
+// "C0G (NP0) ceramic", "polyester film", "aluminium electrolytic",
+// "tantalum": the bill of materials' type texts.
+std::optional<CapacitorKind> CapacitorKindNamed(std::string_view bomType);
+
+// What the spread knows of the parts: the bill of materials' tolerances and
+// types.
+struct SpreadParts {
+  double resistorTolerance = 0.01;  // a fraction
+  std::string resistorType = "metal film";  // the BOM's: "metal film" or "carbon film"
+  double trimmerTolerance = 0.10;
+  double capacitorTolerance = 0.10;
+  CapacitorKind capacitor = CapacitorKind::PolyesterFilm;
+};
+
+struct SpreadBands {
+  double supplyLow = 8.1, supplyHigh = 9.9;             // V
+  double temperatureLow = 0, temperatureHigh = 70;      // °C
+};
+
+// The default supply band: the supply ±10 %.
+SpreadBands DefaultBands(double supply);
+
+struct SpreadSource {
+  std::string name;  // for a person: the part, the band, and where the figure comes from
+  // The band's half width: a fraction of the value for parts and the
+  // timer's initial accuracy, per °C for temperature coefficients, per volt
+  // for the timer's drift with supply, volts for the supply, °C for the
+  // temperature.
+  double tolerance = 0;
+};
+
+struct SpreadRun {
+  double pot = 0;
+  bool works = false;  // every corner oscillates, or times normally
+  double min = 0, typical = 0, max = 0;  // Hz or s
+  double sigmaLow = 0, sigmaHigh = 0;    // typical ∓ 3σ
+  double dutyMin = 0, dutyMax = 0;       // astable
+};
+
+struct Spread {
+  SpreadBands bands;
+  std::vector<SpreadSource> sources;
+  std::vector<SpreadRun> runs;
+  // Whether R3's track reaches the ask from both worst-case builds at the
+  // aimed setting; nothing where nothing was asked.
+  std::optional<bool> trimCovers;
+};
+
+// `asked` is the frequency or pulse designed for, or nothing for given
+// parts; `aimPot` the setting the design aims at.
+Spread AstableSpread(const AstableParts& parts, const SpreadParts& kinds, const SpreadBands& bands,
+                     std::span<const double> pots, std::optional<double> asked, double aimPot = 0.5);
+Spread MonostableSpread(const MonostableParts& parts, const SpreadParts& kinds, const SpreadBands& bands,
+                        std::span<const double> pots, std::optional<double> asked, double aimPot = 0.5);
+
+}  // namespace trilloben
