@@ -1,0 +1,107 @@
+// The spread in every report: its block, keys and rows, the bands' options,
+// and the leakage and recovery warnings.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cli_run.h"
+
+namespace trilloben::testing {
+namespace {
+
+const std::string kDrive = " --drive-c " + kShippedDriveC;
+
+bool Has(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }
+
+TEST(SpreadReport, EveryFormatCarriesIt) {
+  const std::string design = "design astable --frequency 1k --tolerance 5 --fit" + kDrive;
+  const CliRun text = RunCli(design);
+  ASSERT_EQ(text.status, 0) << text.err;
+  const std::size_t delivered = text.out.find("\nDelivered ("), spread = text.out.find("\nSpread (");
+  ASSERT_NE(spread, std::string::npos) << text.out;
+  EXPECT_LT(delivered, spread);
+  EXPECT_TRUE(Has(text.out, "supply 8.1 V to 9.9 V, 0 °C to 70 °C)\n  R3 at 0    frequency ")) << text.out;
+  EXPECT_TRUE(Has(text.out, "  C1 ±10 % (polyester film)\n")) << text.out;
+  EXPECT_TRUE(Has(text.out, "NE555 initial accuracy ±2.25 % (TI SLFS022, astable, typical")) << text.out;
+
+  const CliRun json = RunCli(design + " --format json");
+  ASSERT_EQ(json.status, 0);
+  for (const char* key : {"\"spread\": {\"supply_range\": [8.1, 9.9], \"temperature_range\": [0, 70],",
+                          "{\"name\": \"R1 ±5 % (carbon film)\", \"tolerance\": 0.05}",
+                          "{\"name\": \"supply 8.1 V to 9.9 V\", \"tolerance\": 0.9}",
+                          "{\"pot\": 0.5, \"min\": ", "\"sigma_low\": ", "\"unit\": \"Hz\", \"duty_min\": ",
+                          "\"trim_covers\": false}"})
+    EXPECT_TRUE(Has(json.out, key)) << key << "\n" << json.out;
+
+  const CliRun csv = RunCli(design + " --format csv");
+  ASSERT_EQ(csv.status, 0);
+  for (const char* row : {"\nspread supply low,8.1,V,\n", "\nspread frequency max at pot 0.5,",
+                          "\nspread duty min at pot 1,", "\nspread trim covers,false,,\n"})
+    EXPECT_TRUE(Has(csv.out, row)) << row << "\n" << csv.out;
+}
+
+// Given parts were asked nothing, so nothing says whether the trim covers it.
+TEST(SpreadReport, AnalyseHasNoAskToCover) {
+  const CliRun run = RunCli("analyse monostable --r1 100k --c 1u --supply 12 --pot 0.5 --format json");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Has(run.out, "\"supply_range\": [10.8, 13.2]")) << run.out;
+  EXPECT_TRUE(Has(run.out, "\"unit\": \"s\"}\n    ],\n    \"trim_covers\": null}")) << run.out;
+  EXPECT_FALSE(Has(run.out, "R3 track")) << "no trimmer was given";
+}
+
+TEST(SpreadOptions, TheBandsGivenAreTheOnesUsed) {
+  const CliRun run = RunCli("design monostable --pulse 1 --supply 12 --supply-range 10:14 --temp=-40:85 --format json" + kDrive);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Has(run.out, "\"supply_range\": [10, 14], \"temperature_range\": [-40, 85]")) << run.out;
+  const CliRun analyse = RunCli("analyse astable --r1 10k --r2 10k --c 10n --supply-range 4.5V:5.5V --temp 20:30");
+  ASSERT_EQ(analyse.status, 0) << analyse.err;
+  EXPECT_TRUE(Has(analyse.out, "supply 4.5 V to 5.5 V, 20 °C to 30 °C)")) << analyse.out;
+}
+
+TEST(SpreadOptions, ABandThatIsNotOneIsAUsageError) {
+  const struct {
+    const char* options;
+    const char* names;
+  } cases[] = {
+      {"--supply-range 9", "--supply-range"},      {"--supply-range 10:8", "--supply-range"},
+      {"--supply-range 0:9", "--supply-range"},    {"--supply-range 8:9:10", "--supply-range"},
+      {"--supply-range 8:nine", "--supply-range"}, {"--temp 70:0", "--temp"},
+      {"--temp 0:1e6", "--temp"},                  {"--temp cold:hot", "--temp"},
+  };
+  for (const auto& c : cases) {
+    for (const std::string& command : {"design astable --frequency 1k" + kDrive,
+                                      std::string("analyse astable --r1 1k --r2 1k --c 1u")}) {
+      const CliRun run = RunCli(command + " " + c.options);
+      EXPECT_EQ(run.status, 2) << command << " " << c.options;
+      EXPECT_EQ(run.out, "");
+      EXPECT_TRUE(Has(run.err, c.names)) << run.err;
+      EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+    }
+  }
+}
+
+// 10,000 µF on a 16 V rating leaks up to 1.6 mA against some 9 µA.
+TEST(SpreadWarnings, TheHourLongDelayMayNeverTimeOut) {
+  const CliRun run = RunCli("design monostable --pulse 3600 --supply 9 --tolerance 5 --format json" + kDrive);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Has(run.out, "{\"code\": \"never-times-out\", \"text\": \"C2 (aluminium electrolytic) may leak up to 1.6 mA"))
+      << run.out;
+  EXPECT_TRUE(Has(run.out, "may never time out")) << run.out;
+  // A short delay on film leaks nothing worth saying.
+  const CliRun short_ = RunCli("design monostable --pulse 10m --supply 9 --format json" + kDrive);
+  EXPECT_FALSE(Has(short_.out, "leakage\"")) << short_.out;
+  EXPECT_FALSE(Has(short_.out, "never-times-out")) << short_.out;
+}
+
+// C2 emptied through a large R3 takes longer than the pulse.
+TEST(SpreadWarnings, ASlowRecoveryIsTold) {
+  const CliRun run = RunCli("analyse monostable --r1 1M --r3 1M --c 10u --supply 9");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Has(run.out, "[slow-recovery]")) << run.out;
+  EXPECT_TRUE(Has(run.out, "- Recovery: after a pulse, the next trigger gives the whole pulse")) << run.out;
+  const CliRun quick = RunCli("analyse monostable --r1 100k --c 1u --supply 9");
+  EXPECT_FALSE(Has(quick.out, "[slow-recovery]")) << quick.out;
+}
+
+}  // namespace
+}  // namespace trilloben::testing

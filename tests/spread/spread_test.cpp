@@ -1,0 +1,164 @@
+// The spread worked by hand for two designs whose timing scales with R C
+// (no diode, no trimmer, R3 at 0, the supply only through the timer's own
+// drift), and the trim's cover.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+
+#include "spread/figures.h"
+#include "spread/spread.h"
+
+namespace trilloben {
+namespace {
+
+const std::array<double, 1> kAtZero{0};
+
+// The 1 kHz class 5 worked example's values, R1 = R2 = 13 kΩ, C1 = 100 nF
+// polyester film, no diode, NE555 astable, 9 V: the period scales as
+// (R1 + 2 R2) C times the timer's factor. Relative to f0, its delivered
+// frequency at 25 °C and 9 V:
+//
+// typical, 35 °C, every source nominal: R × (1 - 250 ppm × 10), C × (1 +
+// 400 ppm × 10): f0 / (0.9975 × 1.004) = 0.998512 f0.
+//
+// max: R -5 %, C -10 %, timer -2.25 %, its supply drift +0.3 %/V at 8.1 V
+// (-0.27 %). At 70 °C (+45 °C): R -500 ppm (-2.25 %), C +200 ppm (+0.9 %),
+// timer -150 ppm (-0.675 %): 0.9775 × 1.009 × 0.99325 = 0.97965; at 0 °C
+// (-25 °C): R 0 ppm, C +600 ppm (-1.5 %), timer +150 ppm (-0.375 %):
+// 0.98131, so 70 °C. f0 / (0.95 × 0.9 × 0.9775 × 0.9973 × 0.97965) =
+// 1.22467 f0.
+//
+// min: R +5 %, C +10 %, timer +2.25 %, +0.27 %. At 70 °C: R 0 ppm, C +600
+// ppm (+2.7 %), timer +150 ppm (+0.675 %): 1.03393; at 0 °C: R -500 ppm
+// (+1.25 %), C +200 ppm (-0.5 %), timer -150 ppm (+0.375 %): 1.01122, so
+// 70 °C again. f0 / (1.05 × 1.1 × 1.0225 × 1.0027 × 1.03393) = 0.816756 f0.
+//
+// σ, relative to typical, each slope the secant over its band: C
+// (1/0.9 - 1/1.1)/2/3 = 0.033670; R2 (share 2/3) 0.011123; R1 (share 1/3)
+// 0.005557; timer (1/0.9775 - 1/1.0225)/2/3 = 0.0075038; temperature
+// (-250 + 400) ppm × 35/3 = 0.00175; the coefficients at 10 °C above 25:
+// R1 0.000278, R2 0.000556, C 0.000667, timer 0.0005; their product terms
+// with the temperature (band/3 × 35/3, R1 and R2 by share): 0.000324,
+// 0.000648, 0.000778, 0.000583; the supply drift's with the supply
+// 0.003/3 × 0.9/3 = 0.0003. Root sum of squares 0.036746; 3σ = 0.110238.
+TEST(SpreadByHand, TheAstableWithoutDiodeScalesWithItsParts) {
+  AstableParts a;
+  a.r1 = 13e3;
+  a.r2 = 13e3;
+  a.r3 = 0;
+  a.c1 = 100e-9;
+  a.supply = 9;
+  a.diode = DiodeKind::None;
+  SpreadParts kinds{0.05, "carbon film", 0.10, 0.10, CapacitorKind::PolyesterFilm};
+  const Spread s = AstableSpread(a, kinds, DefaultBands(9), kAtZero, std::nullopt);
+  const double f0 = DeliveredAstable(a, 0).frequency;
+  ASSERT_EQ(s.runs.size(), 1u);
+  const SpreadRun& run = s.runs[0];
+  ASSERT_TRUE(run.works);
+  EXPECT_NEAR(run.typical / f0, 0.998512, 2e-4);
+  EXPECT_NEAR(run.max / f0, 1.22467, 1e-3);
+  EXPECT_NEAR(run.min / f0, 0.816756, 1e-3);
+  EXPECT_NEAR(run.sigmaHigh / run.typical, 1.110238, 1e-3);
+  EXPECT_NEAR(run.sigmaLow / run.typical, 0.889762, 1e-3);
+  // The duty, (R1 + R2) / (R1 + 2 R2) = 2/3 at nominal, less pin 7's own
+  // share (d0), which moves little. Highest with R1 +5 %, R2 -5 %, and at
+  // 70 °C R2 -500 ppm (-2.25 %), R1 0 ppm: 25.722 / 37.794 = 0.68059
+  // (at 0 °C R1 +1.25 %: 0.6794); lowest with R1 -5 %, R2 +5 %, at 70 °C R1
+  // -2.25 %: 25.722 / 39.372 = 0.65331 (at 0 °C 0.65441).
+  const double d0 = DeliveredAstable(a, 0).duty;
+  EXPECT_NEAR(run.dutyMax - d0, 0.68059 - 2.0 / 3, 3e-4);
+  EXPECT_NEAR(run.dutyMin - d0, 0.65331 - 2.0 / 3, 3e-4);
+  EXPECT_FALSE(s.trimCovers.has_value());
+  // No trimmer, so no trimmer among the sources.
+  for (const SpreadSource& source : s.sources) EXPECT_EQ(source.name.find("R3"), std::string::npos) << source.name;
+}
+
+// A monostable, R1 = 100 kΩ metal film ±1 %, C2 = 1 µF polyester film ±10 %,
+// NE555, 9 V: the pulse scales as R1 C2 times the timer's factor, and each
+// source's secant is its own band. Relative to P0 at 25 °C and 9 V:
+//
+// typical: C +400 ppm × 10 °C: 1.004 P0.
+//
+// max: R +1 %, C +10 %, timer +3 %, its supply drift 0.5 %/V over 0.9 V
+// (+0.45 %). At 70 °C: R +50 ppm (+0.225 %), C +600 ppm (+2.7 %), timer
+// +50 ppm (+0.225 %): 1.031627; at 0 °C 0.997489; so 1.01 × 1.1 × 1.03 ×
+// 1.0045 × 1.031627 = 1.185834 P0.
+//
+// min: R -1 %, C -10 %, timer -3 %, -0.45 %. At 70 °C: R -50 ppm, C +200
+// ppm, timer -50 ppm: 1.004462; at 0 °C: R +50 ppm (-0.125 %), C +600 ppm
+// (-1.5 %), timer +50 ppm (-0.125 %): 0.982540; so 0.99 × 0.9 × 0.97 ×
+// 0.9955 × 0.982540 = 0.845359 P0.
+//
+// σ relative to typical: C 0.033333, timer 0.01, R1 0.003333, temperature
+// 400 ppm / 1.004 × 35/3 = 0.004648; the coefficients at 10 °C: R 0.000167,
+// C 0.000664, timer 0.000167; product terms: R 0.000194, C 0.000775, timer
+// 0.000194, supply drift 0.0005. Root sum of squares 0.035288; 3σ 0.105865.
+TEST(SpreadByHand, TheMonostableScalesWithItsParts) {
+  MonostableParts m;
+  m.r1 = 100e3;
+  m.r3 = 0;
+  m.c2 = 1e-6;
+  m.supply = 9;
+  m.r2 = 90e3;
+  SpreadParts kinds{0.01, "metal film", 0.10, 0.10, CapacitorKind::PolyesterFilm};
+  const Spread s = MonostableSpread(m, kinds, DefaultBands(9), kAtZero, std::nullopt);
+  const double p0 = DeliveredMonostable(m, 0).pulse;
+  const SpreadRun& run = s.runs.at(0);
+  ASSERT_TRUE(run.works);
+  EXPECT_NEAR(run.typical / p0, 1.004, 2e-4);
+  EXPECT_NEAR(run.max / p0, 1.185834, 1e-3);
+  EXPECT_NEAR(run.min / p0, 0.845359, 1e-3);
+  EXPECT_NEAR(run.sigmaHigh / run.typical, 1.105865, 1e-3);
+  EXPECT_NEAR(run.sigmaLow / run.typical, 0.894135, 1e-3);
+}
+
+// The bands given move the spread: a wider supply only through the timer's
+// drift with supply, a cold-only band below 25 °C flips the coefficients'
+// worst edges.
+TEST(SpreadBands, TheSupplyAndTemperatureBandsAreTheOnesGiven) {
+  MonostableParts m;
+  m.r1 = 100e3;
+  m.c2 = 1e-6;
+  m.r2 = 90e3;
+  m.timer = TimerFamily::TLC555;
+  SpreadParts kinds{0.01, "metal film", 0.10, 0.05, CapacitorKind::C0G};
+  const Spread narrow = MonostableSpread(m, kinds, {8.5, 9.5, 20, 30}, kAtZero, std::nullopt);
+  const Spread wide = MonostableSpread(m, kinds, {5, 13, 20, 30}, kAtZero, std::nullopt);
+  const double p0 = DeliveredMonostable(m, 0).pulse;
+  // C0G 0 ± 30, metal film ±50, TLC555 ±75 ppm/°C at 20 °C to 30 °C: 0.155 % at most
+  // each way; TLC555 0.5 %/V over ±0.5 V and ±4 V.
+  EXPECT_NEAR(narrow.runs[0].max / p0, 1.01 * 1.05 * 1.03 * 1.0025 * (1 + 5 * 155e-6), 1e-3);
+  EXPECT_NEAR(wide.runs[0].max / p0, 1.01 * 1.05 * 1.03 * 1.02 * (1 + 5 * 155e-6), 1e-3);
+  EXPECT_EQ(wide.bands.supplyLow, 5);
+  EXPECT_EQ(wide.bands.temperatureHigh, 30);
+}
+
+// The trim covers the spread when R3's track moves the frequency by more
+// than the worst builds stray; a small R3 beside R1 and R2 cannot.
+TEST(SpreadTrim, CoversOnlyWhenTheTrackOutrunsTheSpread) {
+  AstableParts a;
+  a.r1 = 10e3;
+  a.r2 = 10e3;
+  a.c1 = 100e-9;
+  a.diode = DiodeKind::None;
+  SpreadParts kinds{0.01, "metal film", 0.10, 0.05, CapacitorKind::PolyesterFilm};
+  const std::array<double, 3> pots{0, 0.5, 1};
+  a.r3 = 1e3;  // moves the frequency by about 10 % over its track
+  const double small = DeliveredAstable(a, 0.5).frequency;
+  EXPECT_EQ(AstableSpread(a, kinds, DefaultBands(9), pots, small).trimCovers, false);
+  a.r3 = 5e3;  // by some 3 times
+  const double large = DeliveredAstable(a, 0.5).frequency;
+  EXPECT_EQ(AstableSpread(a, kinds, DefaultBands(9), pots, large).trimCovers, true);
+}
+
+// Every timing capacitor type the bill of materials names is one the spread
+// knows.
+TEST(SpreadFigures, EveryTimingCapacitorTypeIsKnown) {
+  for (const char* type : {"C0G (NP0) ceramic", "polyester film", "aluminium electrolytic"})
+    EXPECT_TRUE(CapacitorKindNamed(type).has_value()) << type;
+  EXPECT_FALSE(CapacitorKindNamed("X7R ceramic").has_value());
+}
+
+}  // namespace
+}  // namespace trilloben
