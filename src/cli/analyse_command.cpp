@@ -293,7 +293,7 @@ int RunAnalyseCommand(const std::vector<std::string>& args, std::string& out, st
   }
   DesignResult& r = o.parts;
   Deliver(r);
-  AddSpread(r, o.bands);
+  AddSpread(r, o.bands, o.triggerWidth);
   try {
     const SimDeadline deadline = SimDeadlineAfter(std::chrono::duration<double>(o.simTimeout));
     std::optional<Simulation> sim;

@@ -598,7 +598,7 @@ int RunDesignCommand(const std::vector<std::string>& args, std::string& out, std
     }
   }
   try {
-    AddSpread(result, SpreadBandsOf(o.supplyRange, o.temperature, SupplyOf(result)));
+    AddSpread(result, SpreadBandsOf(o.supplyRange, o.temperature, SupplyOf(result)), o.triggerWidth);
   } catch (const UsageError& e) {
     err += UsageLine("design", e.what);
     return kUsageError;

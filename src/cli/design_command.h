@@ -88,6 +88,7 @@ struct DesignResult {
   std::optional<Recovery> recovery;  // the monostable's, at the setting of R3 that takes longest
   double recoveryPot = 0;
   double recoveryPulse = 0;  // s, the pulse there
+  double recoveryPress = 0;  // s, the press it is told for
   std::vector<Warning> warnings;
 };
 

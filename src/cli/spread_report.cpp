@@ -35,23 +35,25 @@ const BomRow* RowFor(const std::vector<BomRow>& rows, std::string_view reference
 std::string What(const DesignResult& r) { return r.circuit == Circuit::Astable ? "frequency" : "pulse"; }
 std::string UnitOf(const DesignResult& r) { return r.circuit == Circuit::Astable ? "Hz" : "s"; }
 
-void AddRecovery(DesignResult& r) {
+void AddRecovery(DesignResult& r, double pressWidth) {
+  r.recoveryPress = pressWidth;
   for (std::size_t i = 0; i < r.pots.size() && i < r.delivered.runs.size(); ++i) {
-    const Recovery rec = MonostableRecovery(r.monostable, r.pots[i]);
+    const Recovery rec = MonostableRecovery(r.monostable, r.pots[i], pressWidth);
     if (!r.recovery || rec.time > r.recovery->time) {
       r.recovery = rec;
       r.recoveryPot = r.pots[i];
       r.recoveryPulse = r.delivered.runs[i].works ? r.delivered.runs[i].value : 0;
     }
   }
-  if (r.recovery && r.recoveryPulse > 0 && r.recovery->time > r.recoveryPulse)
+  // A press held on past the pulse is the held-trigger warning's; this one
+  // is C2's, which shortens the next pulse.
+  if (r.recovery && r.recoveryPulse > 0 && r.recovery->discharge > r.recoveryPulse)
     r.warnings.push_back({WarningCode::SlowRecovery,
-                          "After a pulse the next trigger gives the whole pulse only " +
-                              FigureText(r.recovery->time, "s") + " later, longer than the " +
-                              FigureText(r.recoveryPulse, "s") + " pulse itself: C2 empties through R3 and "
-                              "pin 7 (time constant " + FigureText(r.recovery->tau, "s") +
-                              ") and the trigger network R2 C1 settles in " + FigureText(r.recovery->trigger, "s") +
-                              "; triggers closer together give shorter pulses."});
+                          "After a pulse C2 needs " + FigureText(r.recovery->discharge, "s") +
+                              " to empty through R3 and pin 7 (time constant " + FigureText(r.recovery->tau, "s") +
+                              ", R3 at " + Plain(r.recoveryPot) + "), longer than the " +
+                              FigureText(r.recoveryPulse, "s") +
+                              " pulse itself: a trigger sooner than that gives a shorter pulse."});
 }
 
 }  // namespace
@@ -74,7 +76,7 @@ SpreadBands SpreadBandsOf(const std::optional<std::string>& supplyRange,
   return bands;
 }
 
-void AddSpread(DesignResult& r, const SpreadBands& bands) {
+void AddSpread(DesignResult& r, const SpreadBands& bands, double pressWidth) {
   const bool astable = r.circuit == Circuit::Astable;
   const std::vector<BomRow> bom = BomOf(r);
   const std::string capacitor = astable ? "C1" : "C2";
@@ -98,7 +100,7 @@ void AddSpread(DesignResult& r, const SpreadBands& bands) {
     r.spread = MonostableSpread(r.monostable, kinds, bands, r.pots, asked, aim);
     const Leakage leak = MonostableLeakage(r.monostable, kinds.capacitor, rated);
     for (Warning& w : LeakageWarnings(leak, capacitor, kinds.capacitor, r.timer)) r.warnings.push_back(std::move(w));
-    AddRecovery(r);
+    AddRecovery(r, pressWidth);
   }
 }
 
@@ -137,8 +139,13 @@ void WriteSpreadText(std::ostream& out, const DesignResult& r) {
   if (r.recovery)
     out << Wrapped("Recovery: after a pulse, the next trigger gives the whole pulse (within 1 %) " +
                    FigureText(r.recovery->time, "s") + " later, R3 at " + Plain(r.recoveryPot) +
-                   " (C2 empties through R3 and pin 7, time constant " + FigureText(r.recovery->tau, "s") +
-                   "; the trigger network R2 C1 settles in " + FigureText(r.recovery->trigger, "s") + ").");
+                   " (C2 empties through R3 and pin 7 in " + FigureText(r.recovery->discharge, "s") +
+                   ", time constant " + FigureText(r.recovery->tau, "s") + "; after a press of " +
+                   FigureText(r.recoveryPress, "s") +
+                   (r.recovery->trigger > 0 ? " the trigger network R2 C1 settles in " +
+                                                  FigureText(r.recovery->trigger, "s")
+                                            : std::string(" the trigger network R2 C1 is ready at once")) +
+                   ").");
   out << "Sources, each a band ±t taken as normal with σ = t / 3:\n";
   for (const SpreadSource& source : s.sources) out << "  " << source.name << "\n";
 }

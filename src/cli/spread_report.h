@@ -17,8 +17,9 @@ namespace trilloben {
 SpreadBands SpreadBandsOf(const std::optional<std::string>& supplyRange,
                           const std::optional<std::string>& temperature, double supply);
 
-// Fills r.spread and r.recovery and adds their warnings.
-void AddSpread(DesignResult& r, const SpreadBands& bands);
+// Fills r.spread and r.recovery and adds their warnings; `pressWidth` is the
+// trigger press the recovery is told for.
+void AddSpread(DesignResult& r, const SpreadBands& bands, double pressWidth);
 
 void WriteSpreadText(std::ostream& out, const DesignResult& r);
 void WriteSpreadJson(std::ostream& out, const DesignResult& r);

@@ -7,7 +7,7 @@
 
 namespace trilloben {
 
-Recovery MonostableRecovery(const MonostableParts& p, double potSetting) {
+Recovery MonostableRecovery(const MonostableParts& p, double potSetting, double pressWidth) {
   Recovery rec;
   const double vs = p.supply;
   const double rd = Timer(p.timer).dischargeOn;
@@ -16,7 +16,9 @@ Recovery MonostableRecovery(const MonostableParts& p, double potSetting) {
   // two-thirds of the supply, C2 the drop across r below that.
   const double v0 = vs * rd / (p.r1 + rd), r0 = p.r1 * rd / (p.r1 + rd);
   const double trip = vs - (vs / 3) * (p.r1 + r) / p.r1;
-  rec.trigger = p.r2 * p.c1 * std::log(3.0);
+  const double network = p.r2 * p.c1;
+  const double kick = network > 0 ? -std::expm1(-pressWidth / network) : 0;
+  rec.trigger = kick > 1.0 / 3 ? network * std::log(3 * kick) : 0;
   if (trip > v0 && vs > trip) {
     // The pulse from vc0 is (R1 + r) C2 ln((Vs - vc0) / (Vs - trip)); whole
     // within kFullPulse means Vs - vc0 >= (Vs - trip) L^(1 - kFullPulse).

@@ -59,7 +59,10 @@ TEST(Leakage, UsualFiguresByType) {
 // whole pulse within 1 %: 9 - vc0 >= 6 × 1.5^0.99 = 8.96376, vc0 = 0.03624 V,
 // reached after 10 s × ln(3 / 0.03624) = 44.16 s, against a pulse of
 // 2 MΩ × 10 µF × ln 1.5 = 8.11 s. The trigger network, 90 kΩ and 1 µF,
-// settles in 90 ms × ln 3 = 98.9 ms.
+// after a press of 50 ms is kicked 9 V × (1 - e^(-50/90)) = 3.84 V above the
+// supply and settles under 3 V in 90 ms × ln(3.84 / 3) = 22.2 ms; after a
+// long press in 90 ms × ln 3 = 98.9 ms; a short one, 10 ms, never kicks it
+// as far as 3 V.
 TEST(Recovery, TheMonostableWorkedByHand) {
   MonostableParts m;
   m.r1 = 1e6;
@@ -68,11 +71,13 @@ TEST(Recovery, TheMonostableWorkedByHand) {
   m.supply = 9;
   m.r2 = 90e3;
   m.c1 = 1e-6;
-  const Recovery r = MonostableRecovery(m, 1);
+  const Recovery r = MonostableRecovery(m, 1, 0.05);
   EXPECT_NEAR(r.tau, 10, 1e-3);
   EXPECT_NEAR(r.discharge, 44.16, 0.05);
-  EXPECT_NEAR(r.trigger, 0.0989, 1e-4);
+  EXPECT_NEAR(r.trigger, 0.0222, 2e-4);
   EXPECT_EQ(r.time, r.discharge);
+  EXPECT_NEAR(MonostableRecovery(m, 1, 10).trigger, 0.0989, 1e-4);
+  EXPECT_EQ(MonostableRecovery(m, 1, 0.01).trigger, 0);
 }
 
 }  // namespace
