@@ -82,6 +82,7 @@ struct DesignOptions {
   std::optional<Series> series;
   Series capSeries = Series::E6;
   std::optional<std::string> supplyRange, temperature;  // --supply-range, --temp as given
+  std::optional<double> guarantee;  // a fraction
   std::optional<std::string> help;
 };
 
@@ -156,6 +157,8 @@ void AddCircuitOptions(DesignLine& line, CLI::App& sub, const CircuitKind& kind)
   text("--supply-range", "LO:HI", "the spread's supply band in volts (default the supply ±10 %)");
   text("--temp", "LO:HI", "the spread's temperature band in degrees C (default 0:70)");
   text("--alternatives", "N", "with --fit: the N next-best combinations (0 to 100)");
+  text("--guarantee", "PERCENT",
+       "with --fit: only parts whose every build, R3 trimmed, stays within PERCENT of the ask");
   text("--series", "SERIES", "with --fit: resistors from E6, E12, E24, E48, E96 or E192");
   text("--cap-series", "SERIES", "with --fit: capacitors from E3, E6 (the default) or E12");
 }
@@ -208,9 +211,18 @@ void ParseFitOptions(DesignOptions& o, const DesignLine& line, const CLI::App& s
   const auto alternatives = Given(line, sub, "--alternatives");
   const auto series = Given(line, sub, "--series");
   const auto capSeries = Given(line, sub, "--cap-series");
-  if (!o.fit && (alternatives || series || capSeries))
-    throw UsageError{std::string(alternatives ? "--alternatives" : series ? "--series" : "--cap-series") +
+  const auto guarantee = Given(line, sub, "--guarantee");
+  if (!o.fit && (alternatives || series || capSeries || guarantee))
+    throw UsageError{std::string(alternatives ? "--alternatives"
+                                 : series     ? "--series"
+                                 : capSeries  ? "--cap-series"
+                                              : "--guarantee") +
                      " goes with --fit"};
+  if (guarantee) {
+    const double percent = Number(*guarantee, Unit::Percent, "--guarantee");
+    if (!(percent > 0 && percent <= 100)) throw UsageError{"--guarantee must be above 0 and at most 100 percent"};
+    o.guarantee = percent / 100;
+  }
   if (alternatives) {
     const double n = Number(*alternatives, Unit::None, "--alternatives");
     if (!(n >= 0 && n <= 100) || n != std::floor(n))
@@ -464,7 +476,36 @@ DiodeKind ChooseDiode(const AstableAsk& ask, const FitStock& stock, double suppl
   return DiodeKind::D1N4148;
 }
 
-void Fit(DesignResult& r, const DesignOptions& o, ValueSource& files) {
+// How many of the fit's ranking a guarantee looks through for parts that keep it.
+constexpr int kGuaranteeCandidates = 200;
+
+// The candidates, in the fit's order, whose every build keeps within the
+// guarantee with R3 trimmed, `keep` of them at most; `closest` the least
+// trimmed worst case among all, nothing where no trim covers its builds.
+template <typename Candidate, typename PartsOf>
+std::vector<Candidate> Guaranteed(const std::vector<Candidate>& found, double bound, std::size_t keep,
+                                  PartsOf partsOf, double tolerance, const SpreadBands& bands, double asked,
+                                  std::optional<double>& closest, double& chosenWorst) {
+  std::vector<Candidate> kept;
+  for (const Candidate& c : found) {
+    const std::optional<double> worst = TrimmedWorst(partsOf(c), tolerance, bands, asked, 0.5);
+    if (worst && (!closest || *worst < *closest)) closest = worst;
+    if (!worst || *worst > bound) continue;
+    if (kept.empty()) chosenWorst = *worst;
+    kept.push_back(c);
+    if (kept.size() >= keep) break;
+  }
+  return kept;
+}
+
+std::string NoGuarantee(const DesignOptions& o, const std::string& asked, const std::optional<double>& closest) {
+  return "--guarantee: none exists: no standard values keep every build within ±" + PercentText(*o.guarantee) +
+         " of " + asked + " with R3 trimmed" +
+         (closest ? " (the closest keep ±" + PercentText(*closest) + ")"
+                  : " (R3's trim cannot cover the builds' spread)");
+}
+
+void Fit(DesignResult& r, const DesignOptions& o, ValueSource& files, const SpreadBands& bands) {
   FitStock stock;
   stock.resistors = o.series ? SeriesValues(*o.series, kSeriesResistorLowest, kSeriesResistorHighest)
                              : AllValues(files, r.resistorFile);
@@ -479,9 +520,20 @@ void Fit(DesignResult& r, const DesignOptions& o, ValueSource& files) {
   const double supply = SupplyOf(r);
   std::vector<Part> panel;
   if (r.circuit == Circuit::Astable) {
-    const AstableAsk ask{report.asked, o.duty, spread, o.alternatives};
+    AstableAsk ask{report.asked, o.duty, spread, o.alternatives};
     if (!o.diodeGiven) r.diode = ChooseDiode(ask, stock, r.astable.supply, r.timer, report.diodeChoice);
-    const auto found = FitDrawnAstable(ask, stock, r.astable.supply, r.timer, r.diode);
+    if (o.guarantee) ask.alternatives = std::max(o.alternatives, kGuaranteeCandidates);
+    auto found = FitDrawnAstable(ask, stock, r.astable.supply, r.timer, r.diode);
+    if (o.guarantee && !found.empty()) {
+      std::optional<double> closest;
+      const auto partsOf = [&](const AstableCandidate& c) {
+        return DrawnAstableParts(c.parts, r.astable.supply, r.timer, r.diode);
+      };
+      found = Guaranteed(found, *o.guarantee, static_cast<std::size_t>(o.alternatives) + 1, partsOf, spread, bands,
+                         report.asked, closest, report.guaranteedWorst);
+      if (found.empty()) throw NoFit(NoGuarantee(o, WithUnit(report.asked, "Hz"), closest));
+      report.guarantee = o.guarantee;
+    }
     if (found.empty())
       throw NoFit("--fit: no standard values within the " + std::string(Timer(r.timer).name) +
                   "'s limits deliver " + WithUnit(report.asked, "Hz"));
@@ -506,8 +558,19 @@ void Fit(DesignResult& r, const DesignOptions& o, ValueSource& files) {
     panel = built(found[0].parts);
     r.astable = DrawnAstableParts(found[0].parts, r.astable.supply, r.timer, r.diode);
   } else {
-    const MonostableAsk ask{report.asked, r.monostable.supply, spread, o.alternatives};
-    const auto found = FitDrawnMonostable(ask, stock, r.timer);
+    MonostableAsk ask{report.asked, r.monostable.supply, spread, o.alternatives};
+    if (o.guarantee) ask.alternatives = std::max(o.alternatives, kGuaranteeCandidates);
+    auto found = FitDrawnMonostable(ask, stock, r.timer);
+    if (o.guarantee && !found.empty()) {
+      std::optional<double> closest;
+      const auto partsOf = [&](const MonostableCandidate& c) {
+        return DrawnMonostableParts(c.parts, r.monostable.supply, r.timer);
+      };
+      found = Guaranteed(found, *o.guarantee, static_cast<std::size_t>(o.alternatives) + 1, partsOf, spread, bands,
+                         report.asked, closest, report.guaranteedWorst);
+      if (found.empty()) throw NoFit(NoGuarantee(o, WithUnit(report.asked, "s"), closest));
+      report.guarantee = o.guarantee;
+    }
     if (found.empty())
       throw NoFit("--fit: no standard values within the " + std::string(Timer(r.timer).name) +
                   "'s limits deliver a pulse of " + WithUnit(report.asked, "s"));
@@ -586,9 +649,16 @@ int RunDesignCommand(const std::vector<std::string>& args, std::string& out, std
   result.monostable = MonostablePartsOf(result);
   result.parts = BuiltParts(result.parts, result.timer, result.diode, SupplyOf(result));
   Deliver(result);
+  SpreadBands bands;
+  try {
+    bands = SpreadBandsOf(o.supplyRange, o.temperature, SupplyOf(result));
+  } catch (const UsageError& e) {
+    err += UsageLine("design", e.what);
+    return kUsageError;
+  }
   if (o.fit) {
     try {
-      Fit(result, o, files);
+      Fit(result, o, files, bands);
     } catch (const NoFit& e) {
       err += ErrorLine("design", e.what());
       return kUsageError;
@@ -597,12 +667,7 @@ int RunDesignCommand(const std::vector<std::string>& args, std::string& out, std
       return kOtherError;
     }
   }
-  try {
-    AddSpread(result, SpreadBandsOf(o.supplyRange, o.temperature, SupplyOf(result)), o.triggerWidth);
-  } catch (const UsageError& e) {
-    err += UsageLine("design", e.what);
-    return kUsageError;
-  }
+  AddSpread(result, bands, o.triggerWidth);
   try {
     const SimDeadline deadline = SimDeadlineAfter(std::chrono::duration<double>(o.simTimeout));
     std::optional<Simulation> sim;

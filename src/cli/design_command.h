@@ -59,6 +59,8 @@ struct FitReport {
   std::string diodeChoice;     // why the fit chose the diode, when it chose one
   bool meetsGoal = false;
   bool coversSpread = false;
+  std::optional<double> guarantee;  // --guarantee's bound, a fraction
+  double guaranteedWorst = 0;       // the chosen design's worst case with R3 trimmed, a fraction
   std::vector<FitAlternative> alternatives;
 };
 

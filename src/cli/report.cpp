@@ -646,6 +646,11 @@ void WriteText(std::ostream& out, const DesignResult& r, const std::optional<Sim
                    "with R3 at " + Plain(r.fit->aimPot) + " of its track (" +
                    SignedPercent(r.fit->error) + " there); the program's own design below.");
     if (!r.fit->diodeChoice.empty()) out << Wrapped(r.fit->diodeChoice);
+    if (r.fit->guarantee)
+      out << Wrapped("Guaranteed: every build stays within ±" + Percent(*r.fit->guarantee) +
+                     " of the ask once R3 has trimmed it at the nominal supply and temperature (these " +
+                     "parts: ±" + PercentText(r.fit->guaranteedWorst) + " at worst over the supply and " +
+                     "temperature bands).");
     out << "\n";
   }
   char line[256];
@@ -738,7 +743,8 @@ void WriteJsonFit(std::ostream& out, const DesignResult& r) {
       << ", \"rule\": " << Json(kFitRankingRule)
       << ", \"meets_goal\": " << (f.meetsGoal ? "true" : "false")
       << ", \"covers_spread\": " << (f.coversSpread ? "true" : "false")
-      << ", \"guarantee\": null, \"alternatives\": [";
+      << ", \"guarantee\": " << JsonNumber(f.guarantee.has_value(), f.guarantee.value_or(0))
+      << ", \"alternatives\": [";
   for (std::size_t i = 0; i < f.alternatives.size(); ++i) {
     const FitAlternative& a = f.alternatives[i];
     out << (i == 0 ? "\n  " : ",\n  ") << "{\"parts\": ";

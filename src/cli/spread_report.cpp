@@ -76,20 +76,45 @@ SpreadBands SpreadBandsOf(const std::optional<std::string>& supplyRange,
   return bands;
 }
 
+SpreadKinds SpreadKindsOf(const std::vector<BomRow>& bom, std::string_view capacitor, double resistorTolerance) {
+  SpreadKinds k;
+  k.parts.resistorTolerance = resistorTolerance;
+  if (const BomRow* row = RowFor(bom, "R1")) k.parts.resistorType = row->type;
+  if (const BomRow* row = RowFor(bom, "R3"); row && row->tolerance) k.parts.trimmerTolerance = *row->tolerance;
+  if (const BomRow* row = RowFor(bom, capacitor)) {
+    if (const auto kind = CapacitorKindNamed(row->type)) k.parts.capacitor = *kind;
+    k.parts.capacitorTolerance = row->tolerance.value_or(k.parts.capacitorTolerance);
+    k.ratedVolts = row->voltageV.value_or(k.ratedVolts);
+  }
+  return k;
+}
+
+SpreadKinds CandidateKinds(double resistorTolerance, double capacitor, double supply, TimerFamily timer) {
+  const std::vector<BomPart> parts{{"R1", PartRole::TimingResistor, 1e4, "ohm", ""},
+                                   {"R3", PartRole::Trimmer, 1e4, "ohm", ""},
+                                   {"C", PartRole::TimingCapacitor, capacitor, "F", ""}};
+  return SpreadKindsOf(BillOfMaterials(parts, {resistorTolerance, HighestSupply(supply), timer, DiodeKind::None}),
+                       "C", resistorTolerance);
+}
+
+std::optional<double> TrimmedWorst(const AstableParts& parts, double resistorTolerance, const SpreadBands& bands,
+                                   double asked, double aimPot) {
+  const SpreadKinds k = CandidateKinds(resistorTolerance, parts.c1, parts.supply, parts.timer);
+  return TrimmedAstableWorst(parts, k.parts, bands, asked, aimPot);
+}
+
+std::optional<double> TrimmedWorst(const MonostableParts& parts, double resistorTolerance,
+                                   const SpreadBands& bands, double asked, double aimPot) {
+  const SpreadKinds k = CandidateKinds(resistorTolerance, parts.c2, parts.supply, parts.timer);
+  return TrimmedMonostableWorst(parts, k.parts, bands, asked, aimPot);
+}
+
 void AddSpread(DesignResult& r, const SpreadBands& bands, double pressWidth) {
   const bool astable = r.circuit == Circuit::Astable;
-  const std::vector<BomRow> bom = BomOf(r);
   const std::string capacitor = astable ? "C1" : "C2";
-  SpreadParts kinds;
-  kinds.resistorTolerance = r.resistorTolerance;
-  double rated = 16;
-  if (const BomRow* row = RowFor(bom, "R1")) kinds.resistorType = row->type;
-  if (const BomRow* row = RowFor(bom, "R3"); row && row->tolerance) kinds.trimmerTolerance = *row->tolerance;
-  if (const BomRow* row = RowFor(bom, capacitor)) {
-    if (const auto kind = CapacitorKindNamed(row->type)) kinds.capacitor = *kind;
-    kinds.capacitorTolerance = row->tolerance.value_or(kinds.capacitorTolerance);
-    rated = row->voltageV.value_or(rated);
-  }
+  const SpreadKinds k = SpreadKindsOf(BomOf(r), capacitor, r.resistorTolerance);
+  const SpreadParts& kinds = k.parts;
+  const double rated = k.ratedVolts;
   const std::optional<double> asked = r.analysed ? std::nullopt : r.delivered.asked;
   const double aim = r.fit ? r.fit->aimPot : 0.5;
   if (astable) {

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "bom/bom.h"
 #include "cli/design_command.h"
 #include "spread/spread.h"
 
@@ -20,6 +21,25 @@ SpreadBands SpreadBandsOf(const std::optional<std::string>& supplyRange,
 // Fills r.spread and r.recovery and adds their warnings; `pressWidth` is the
 // trigger press the recovery is told for.
 void AddSpread(DesignResult& r, const SpreadBands& bands, double pressWidth);
+
+// What the spread takes from a bill of materials of these parts: the
+// resistors' type, the trimmer's and the timing capacitor's tolerance and
+// type, and the capacitor's rating.
+struct SpreadKinds {
+  SpreadParts parts;
+  double ratedVolts = 16;
+};
+SpreadKinds SpreadKindsOf(const std::vector<BomRow>& bom, std::string_view capacitor, double resistorTolerance);
+// The same for a fit's candidate, with the bill of materials' own rules.
+SpreadKinds CandidateKinds(double resistorTolerance, double capacitor, double supply, TimerFamily timer);
+
+// Whether the candidate is guaranteed within `bound` of the ask with R3
+// trimmed; `worst` the candidate's trimmed worst case, nothing where the
+// trim cannot cover its builds.
+std::optional<double> TrimmedWorst(const AstableParts& parts, double resistorTolerance, const SpreadBands& bands,
+                                   double asked, double aimPot);
+std::optional<double> TrimmedWorst(const MonostableParts& parts, double resistorTolerance,
+                                   const SpreadBands& bands, double asked, double aimPot);
 
 void WriteSpreadText(std::ostream& out, const DesignResult& r);
 void WriteSpreadJson(std::ostream& out, const DesignResult& r);

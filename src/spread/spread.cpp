@@ -144,8 +144,12 @@ struct Worst {
   Point minAt{}, maxAt{};
 };
 
-Worst WorstCase(const Model& m, const std::vector<Source>& sources, double pot) {
-  const Point nominal = Nominal(sources);
+constexpr std::array<double, 2> kEdges{-1.0, 1.0};
+
+// From `base` (the sources' nominal when not given), the sources moved.
+Worst WorstCase(const Model& m, const std::vector<Source>& sources, double pot,
+                std::optional<Point> base = std::nullopt) {
+  const Point nominal = base.value_or(Nominal(sources));
   const Source* supply = nullptr;
   const Source* temperature = nullptr;
   for (const Source& s : sources) {
@@ -154,8 +158,10 @@ Worst WorstCase(const Model& m, const std::vector<Source>& sources, double pot) 
   }
   Worst w;
   bool first = true;
-  for (const double vs : {-1.0, 1.0}) {
-    for (const double ts : {-1.0, 1.0}) {
+  // A band of nothing has one edge.
+  const std::span<const double> both(kEdges), one(kEdges.data(), 1);
+  for (const double vs : supply->band > 0 ? both : one) {
+    for (const double ts : temperature->band > 0 ? both : one) {
       Point at = nominal;
       at[kSupply] += vs * supply->band;
       at[kTemperature] += ts * temperature->band;
@@ -249,8 +255,27 @@ void AddParts(std::vector<Source>& s, const SpreadParts& k, bool astable, bool t
   s.push_back(Coefficient(kCTc, cap, CapacitorCoefficient(k.capacitor)));
 }
 
-Spread Work(const Model& m, std::vector<Source> sources, const SpreadBands& bands,
-            std::span<const double> pots, std::optional<double> asked, double aimPot) {
+bool Drift(Acts a) { return PartnerOf(a) != kActs || Environment(a); }
+
+// The sources in scope; the supply and temperature stay, at their nominal
+// alone for the tolerances.
+std::vector<Source> InScope(std::vector<Source> sources, SpreadScope scope) {
+  if (scope == SpreadScope::Everything) return sources;
+  std::vector<Source> kept;
+  for (Source& s : sources) {
+    if (scope == SpreadScope::Drifts && !Drift(s.acts)) continue;
+    if (scope == SpreadScope::Tolerances && Drift(s.acts)) {
+      if (!Environment(s.acts)) continue;
+      s.band = 0;
+    }
+    kept.push_back(std::move(s));
+  }
+  return kept;
+}
+
+Spread Work(const Model& m, std::vector<Source> all, const SpreadBands& bands, std::span<const double> pots,
+            std::optional<double> asked, double aimPot, SpreadScope scope) {
+  const std::vector<Source> sources = InScope(std::move(all), scope);
   Spread spread;
   spread.bands = bands;
   for (const Source& s : sources) spread.sources.push_back({s.name, s.band});
@@ -291,30 +316,94 @@ Spread Work(const Model& m, std::vector<Source> sources, const SpreadBands& band
   return spread;
 }
 
+// The setting of R3 that brings the build at `build` onto `asked`, by
+// bisection; nothing where the track does not reach it.
+std::optional<double> TrimFor(const Model& m, const Point& build, double asked) {
+  const Out low = m.At(build, 0), high = m.At(build, 1);
+  if (!low.ok || !high.ok) return std::nullopt;
+  const bool rising = high.value >= low.value;
+  if (asked < std::min(low.value, high.value) || asked > std::max(low.value, high.value)) return std::nullopt;
+  double a = 0, b = 1;
+  for (int step = 0; step < 40; ++step) {
+    const double mid = (a + b) / 2;
+    const Out at = m.At(build, mid);
+    if (!at.ok) return std::nullopt;
+    ((at.value < asked) == rising ? a : b) = mid;
+  }
+  return (a + b) / 2;
+}
+
+// The builds at the tolerances' worst corners and at nominal, each trimmed
+// onto the ask at nominal supply and temperature and then driven over the
+// drifts' worst case: the largest stray from the ask.
+std::optional<double> Trimmed(const Model& m, const std::vector<Source>& all, double asked, double aimPot) {
+  const std::vector<Source> tolerances = InScope(all, SpreadScope::Tolerances);
+  const std::vector<Source> drifts = InScope(all, SpreadScope::Drifts);
+  const Point nominal = Nominal(all);
+  const Worst extremes = WorstCase(m, tolerances, aimPot);
+  if (!extremes.ok) return std::nullopt;
+  double worst = 0;
+  for (const Point* corner : {&extremes.minAt, &nominal, &extremes.maxAt}) {
+    Point build = nominal;
+    for (const Source& s : tolerances)
+      if (!Environment(s.acts)) build[s.acts] = (*corner)[s.acts];
+    const std::optional<double> pot = TrimFor(m, build, asked);
+    if (!pot) return std::nullopt;
+    const Worst w = WorstCase(m, drifts, *pot, build);
+    if (!w.ok) return std::nullopt;
+    worst = std::max({worst, w.max / asked - 1, 1 - w.min / asked});
+  }
+  return worst;
+}
+
 }  // namespace
 
-SpreadBands DefaultBands(double supply) { return {supply * 0.9, supply * 1.1, 0, 70}; }
-
-Spread AstableSpread(const AstableParts& parts, const SpreadParts& kinds, const SpreadBands& bands,
-                     std::span<const double> pots, std::optional<double> asked, double aimPot) {
+std::optional<double> TrimmedAstableWorst(const AstableParts& parts, const SpreadParts& kinds,
+                                          const SpreadBands& bands, double asked, double aimPot) {
   Astable m;
   m.parts = parts;
   m.nominalSupply = (bands.supplyLow + bands.supplyHigh) / 2;
   std::vector<Source> sources;
   AddParts(sources, kinds, true, parts.r3 > 0);
   AddCommon(sources, true, parts.timer, m.nominalSupply, bands);
-  return Work(m, std::move(sources), bands, pots, asked, aimPot);
+  return Trimmed(m, sources, asked, aimPot);
 }
 
-Spread MonostableSpread(const MonostableParts& parts, const SpreadParts& kinds, const SpreadBands& bands,
-                        std::span<const double> pots, std::optional<double> asked, double aimPot) {
+std::optional<double> TrimmedMonostableWorst(const MonostableParts& parts, const SpreadParts& kinds,
+                                             const SpreadBands& bands, double asked, double aimPot) {
   Monostable m;
   m.parts = parts;
   m.nominalSupply = (bands.supplyLow + bands.supplyHigh) / 2;
   std::vector<Source> sources;
   AddParts(sources, kinds, false, parts.r3 > 0);
   AddCommon(sources, false, parts.timer, m.nominalSupply, bands);
-  return Work(m, std::move(sources), bands, pots, asked, aimPot);
+  return Trimmed(m, sources, asked, aimPot);
+}
+
+SpreadBands DefaultBands(double supply) { return {supply * 0.9, supply * 1.1, 0, 70}; }
+
+Spread AstableSpread(const AstableParts& parts, const SpreadParts& kinds, const SpreadBands& bands,
+                     std::span<const double> pots, std::optional<double> asked, double aimPot,
+                     SpreadScope scope) {
+  Astable m;
+  m.parts = parts;
+  m.nominalSupply = (bands.supplyLow + bands.supplyHigh) / 2;
+  std::vector<Source> sources;
+  AddParts(sources, kinds, true, parts.r3 > 0);
+  AddCommon(sources, true, parts.timer, m.nominalSupply, bands);
+  return Work(m, std::move(sources), bands, pots, asked, aimPot, scope);
+}
+
+Spread MonostableSpread(const MonostableParts& parts, const SpreadParts& kinds, const SpreadBands& bands,
+                        std::span<const double> pots, std::optional<double> asked, double aimPot,
+                        SpreadScope scope) {
+  Monostable m;
+  m.parts = parts;
+  m.nominalSupply = (bands.supplyLow + bands.supplyHigh) / 2;
+  std::vector<Source> sources;
+  AddParts(sources, kinds, false, parts.r3 > 0);
+  AddCommon(sources, false, parts.timer, m.nominalSupply, bands);
+  return Work(m, std::move(sources), bands, pots, asked, aimPot, scope);
 }
 
 }  // namespace trilloben

@@ -86,11 +86,28 @@ struct Spread {
   std::optional<bool> trimCovers;
 };
 
+// Which sources count: all of them; only the tolerances every build is made
+// with (the parts' and the timer's initial accuracy, at nominal supply and
+// temperature), which a trim takes out; or only the drifts with temperature
+// and supply, which it does not.
+enum class SpreadScope { Everything, Tolerances, Drifts };
+
 // `asked` is the frequency or pulse designed for, or nothing for given
 // parts; `aimPot` the setting the design aims at.
 Spread AstableSpread(const AstableParts& parts, const SpreadParts& kinds, const SpreadBands& bands,
-                     std::span<const double> pots, std::optional<double> asked, double aimPot = 0.5);
+                     std::span<const double> pots, std::optional<double> asked, double aimPot = 0.5,
+                     SpreadScope scope = SpreadScope::Everything);
 Spread MonostableSpread(const MonostableParts& parts, const SpreadParts& kinds, const SpreadBands& bands,
-                        std::span<const double> pots, std::optional<double> asked, double aimPot = 0.5);
+                        std::span<const double> pots, std::optional<double> asked, double aimPot = 0.5,
+                        SpreadScope scope = SpreadScope::Everything);
+
+// How far from the ask every build can stray once R3 has trimmed it onto
+// the ask at nominal supply and temperature: nothing when the trim cannot
+// bring every build onto it; else the drifts' worst case at the aimed
+// setting, the larger of its two sides, as a fraction.
+std::optional<double> TrimmedAstableWorst(const AstableParts& parts, const SpreadParts& kinds,
+                                          const SpreadBands& bands, double asked, double aimPot);
+std::optional<double> TrimmedMonostableWorst(const MonostableParts& parts, const SpreadParts& kinds,
+                                             const SpreadBands& bands, double asked, double aimPot);
 
 }  // namespace trilloben

@@ -105,3 +105,35 @@ TEST(SpreadWarnings, ASlowRecoveryIsTold) {
 
 }  // namespace
 }  // namespace trilloben::testing
+
+namespace trilloben::testing {
+namespace {
+
+TEST(SpreadGuarantee, MetOrNoneExistsSaidPlainly) {
+  const struct {
+    const char* arguments;
+    int status;
+    const char* says;
+  } cases[] = {
+      {"design astable --frequency 1k --tolerance 5 --fit --guarantee 6 --format json", 0, "\"guarantee\": 0.06, "},
+      {"design astable --frequency 1k --tolerance 5 --fit --guarantee 6", 0, "- Guaranteed: every build stays within ±6 %"},
+      {"design monostable --pulse 1 --supply 9 --fit --guarantee 5 --format json", 0, "\"guarantee\": 0.05, "},
+      {"design astable --frequency 1k --tolerance 5 --fit --guarantee 1", 2,
+       "--guarantee: none exists: no standard values keep every build within ±1 % of 1 kHz with R3 trimmed (the "
+       "closest keep ±"},
+      {"design monostable --pulse 1 --supply 9 --tolerance 5 --fit --guarantee 5", 2,
+       "R3's trim cannot cover the builds' spread"},
+      {"design astable --frequency 1k --tolerance 5 --fit --format json", 0, "\"guarantee\": null, "},
+      {"design astable --frequency 1k --guarantee 5", 2, "--guarantee goes with --fit"},
+      {"design astable --frequency 1k --fit --guarantee 0", 2, "--guarantee must be above 0"},
+      {"design astable --frequency 1k --fit --guarantee 150", 2, "--guarantee must be above 0"},
+  };
+  for (const auto& c : cases) {
+    const CliRun run = RunCli(std::string(c.arguments) + kDrive);
+    EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.err;
+    EXPECT_TRUE(Has(c.status == 0 ? run.out : run.err, c.says)) << c.arguments << "\n" << run.out << run.err;
+  }
+}
+
+}  // namespace
+}  // namespace trilloben::testing

@@ -162,3 +162,82 @@ TEST(SpreadFigures, EveryTimingCapacitorTypeIsKnown) {
 
 }  // namespace
 }  // namespace trilloben
+
+namespace trilloben {
+namespace {
+
+// A guarantee, checked build by build without the spread's own search, on
+// 1 kHz class 5 parts (R1 1.6 kΩ, R2 1.8 kΩ, R3 500 Ω, C1 470 nF film,
+// 1N4001, NE555, 9 V). Every build at the corners of its tolerances is
+// trimmed onto 1 kHz at 35 °C and 9 V by bisection on R3's setting, and then
+// driven over every corner of the temperature, the supply and each
+// coefficient: the most any strays is the worst case the guarantee is
+// judged on. (Judged at the untrimmed nominal build alone it came out
+// 4.86 %, and these parts were guaranteed within 5 %: the builds trimmed to
+// R3's ends drift further.)
+TEST(SpreadGuarantee, EveryTrimmedBuildKeepsWithinItsWorstCase) {
+  AstableParts a;
+  a.r1 = 1.6e3;
+  a.r2 = 1.8e3;
+  a.r3 = 500;
+  a.c1 = 470e-9;
+  const double ask = 1000;
+  SpreadParts kinds{0.05, "carbon film", 0.10, 0.10, CapacitorKind::PolyesterFilm};
+  const std::optional<double> worst = TrimmedAstableWorst(a, kinds, DefaultBands(9), ask, 0.5);
+  ASSERT_TRUE(worst.has_value());
+  // frequency of a build: tolerances t[0..4] (R1, R2, R3, C1, timer), coefficients
+  // c[0..5] (R1, R2, R3, C1 per °C, timer per °C, timer per V), at T and V
+  const auto f = [&](const std::array<double, 5>& t, const std::array<double, 6>& c, double temp, double volts,
+                     double pot) {
+    const double dt = temp - 25;
+    AstableParts b = a;
+    b.r1 *= (1 + t[0]) * (1 + c[0] * dt);
+    b.r2 *= (1 + t[1]) * (1 + c[1] * dt);
+    b.r3 *= (1 + t[2]) * (1 + c[2] * dt);
+    b.c1 *= (1 + t[3]) * (1 + c[3] * dt);
+    b.supply = volts;
+    const AstableDelivery d = DeliveredAstable(b, pot);
+    return d.oscillates ? d.frequency / ((1 + t[4]) * (1 + c[4] * dt) * (1 + c[5] * (volts - 9))) : 0.0;
+  };
+  const std::array<double, 6> nominal{-250e-6, -250e-6, 0, 400e-6, 0, 0};
+  const std::array<double, 5> tolerance{0.05, 0.05, 0.10, 0.10, 0.0225};
+  const std::array<double, 6> lo{-500e-6, -500e-6, -100e-6, 200e-6, -150e-6, -0.003};
+  const std::array<double, 6> hi{0, 0, 100e-6, 600e-6, 150e-6, 0.003};
+  double strayed = 0;
+  for (int build = 0; build < 32; ++build) {
+    std::array<double, 5> t{};
+    for (int i = 0; i < 5; ++i) t[i] = (build >> i & 1) ? tolerance[i] : -tolerance[i];
+    // R3 turned up runs faster here.
+    double low = 0, high = 1;
+    ASSERT_LE(f(t, nominal, 35, 9, 0), ask) << build;
+    ASSERT_GE(f(t, nominal, 35, 9, 1), ask) << build;
+    for (int step = 0; step < 40; ++step) {
+      const double mid = (low + high) / 2;
+      (f(t, nominal, 35, 9, mid) < ask ? low : high) = mid;
+    }
+    for (int corner = 0; corner < 256; ++corner) {
+      std::array<double, 6> c{};
+      for (int i = 0; i < 6; ++i) c[i] = (corner >> i & 1) ? hi[i] : lo[i];
+      const double temp = (corner >> 6 & 1) ? 70 : 0, volts = (corner >> 7 & 1) ? 9.9 : 8.1;
+      const double got = f(t, c, temp, volts, low);
+      ASSERT_GT(got, 0) << build << " " << corner;
+      strayed = std::max(strayed, std::abs(got / ask - 1));
+    }
+  }
+  EXPECT_LE(strayed, *worst + 1e-4);
+  EXPECT_GE(strayed, *worst * 0.98);
+}
+
+// Where R3's trim cannot reach every build, nothing is guaranteed.
+TEST(SpreadGuarantee, NothingWhereTheTrimCannotCover) {
+  AstableParts a;
+  a.r1 = 13e3;
+  a.r2 = 13e3;
+  a.r3 = 2e3;
+  a.c1 = 100e-9;
+  SpreadParts kinds{0.05, "carbon film", 0.10, 0.10, CapacitorKind::PolyesterFilm};
+  EXPECT_FALSE(TrimmedAstableWorst(a, kinds, DefaultBands(9), DeliveredAstable(a, 0.5).frequency, 0.5));
+}
+
+}  // namespace
+}  // namespace trilloben
