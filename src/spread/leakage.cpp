@@ -10,6 +10,18 @@ namespace {
 
 constexpr double kThreshold = 2.0 / 3.0;
 
+// The capacitors that leak least for their size, at their largest.
+struct Candidate {
+  CapacitorKind kind;
+  double farads;
+  double ratedVolts;
+};
+constexpr Candidate kLeastLeaking[] = {
+    {CapacitorKind::PolyesterFilm, 4.7e-6, 63},
+    {CapacitorKind::PolyesterFilm, 0.33e-6, 63},
+    {CapacitorKind::C0G, 10e-9, 50},
+};
+
 Leakage Judged(double capacitorAmps, TimerFamily timer, double charging) {
   Leakage l;
   l.capacitor = capacitorAmps;
@@ -19,17 +31,43 @@ Leakage Judged(double capacitorAmps, TimerFamily timer, double charging) {
   return l;
 }
 
+// "0.52 % of", "5.6 times": a share as people say it.
+std::string Share(double ratio) {
+  return ratio >= 1 ? FigureText(ratio, "", 3) + " times" : PercentText(ratio, 2) + " of";
+}
+
 }  // namespace
 
 Leakage AstableLeakage(const AstableParts& p, CapacitorKind kind, double ratedVolts) {
   const double volts = kThreshold * p.supply;
-  return Judged(CapacitorLeakage(kind, p.c1, ratedVolts, volts), p.timer,
-                (p.supply - volts) / (p.r1 + p.r2 + p.r3));
+  Leakage l = Judged(CapacitorLeakage(kind, p.c1, ratedVolts, volts), p.timer,
+                     (p.supply - volts) / (p.r1 + p.r2 + p.r3));
+  l.timeConstant = (p.r1 + p.r2 + p.r3) * p.c1;
+  l.supply = p.supply;
+  return l;
 }
 
 Leakage MonostableLeakage(const MonostableParts& p, CapacitorKind kind, double ratedVolts) {
   const double volts = kThreshold * p.supply;
-  return Judged(CapacitorLeakage(kind, p.c2, ratedVolts, volts), p.timer, (p.supply - volts) / (p.r1 + p.r3));
+  Leakage l = Judged(CapacitorLeakage(kind, p.c2, ratedVolts, volts), p.timer, (p.supply - volts) / (p.r1 + p.r3));
+  l.timeConstant = (p.r1 + p.r3) * p.c2;
+  l.supply = p.supply;
+  return l;
+}
+
+LeastLeakage LeastLeakageFor(double timeConstant, double supply) {
+  LeastLeakage least;
+  bool first = true;
+  const double volts = kThreshold * supply;
+  for (const Candidate& c : kLeastLeaking) {
+    for (const TimerData& t : Timers()) {
+      const double charging = (supply - volts) / (timeConstant / c.farads);
+      const double ratio = (CapacitorLeakage(c.kind, c.farads, c.ratedVolts, volts) + t.thresholdCurrent) / charging;
+      if (first || ratio < least.ratio) least = {ratio, c.kind, c.farads, t.family};
+      first = false;
+    }
+  }
+  return least;
 }
 
 std::vector<Warning> LeakageWarnings(const Leakage& l, std::string_view capacitor, CapacitorKind kind,
@@ -41,15 +79,21 @@ std::vector<Warning> LeakageWarnings(const Leakage& l, std::string_view capacito
                             " takes up to " + FigureText(l.timer, "A", 3) + " into pin 6, against the " +
                             FigureText(l.charging, "A", 3) + " that charges " + cap +
                             " near two-thirds of the supply";
+  const LeastLeakage least = LeastLeakageFor(l.timeConstant, l.supply);
+  const std::string best = PartValueText(least.farads, "F") + " " + std::string(CapacitorName(least.kind)) +
+                           " on a " + std::string(Timer(least.timer).name);
   const std::string remedy =
-      "film capacitor, a CMOS timer (TLC555, ICM7555) and a larger resistor within the timer's limits "
-      "keep it under 1 %; where none can, a shorter delay and a counter after the timer give the time.";
+      least.ratio > kLeakageShare
+          ? "No 555 design keeps this delay under 1 %: even " + best + " leaks " + Share(least.ratio) +
+                " its charging current. Time a shorter delay and count it with a counter after the timer."
+          : "A film capacitor, a CMOS timer and a larger resistor keep it under 1 %: " + best + " leaks " +
+                Share(least.ratio) + " its charging current.";
   if (l.ratio >= 1)
     return {{WarningCode::NeverTimesOut, leaks + ", " + FigureText(l.ratio, "", 3) +
-                                             " times it: the timer may never time out. A " + remedy}};
+                                             " times it: the timer may never time out. " + remedy}};
   return {{WarningCode::CapacitorLeakage, leaks + " (" + PercentText(l.ratio, 2) +
                                               " of it): the timing runs long and drifts with the "
-                                              "capacitor's age and temperature; a " + remedy}};
+                                              "capacitor's age and temperature. " + remedy}};
 }
 
 }  // namespace trilloben

@@ -17,7 +17,21 @@ struct Leakage {
   double timer = 0;      // A into the threshold pin
   double charging = 0;   // A charging the capacitor at two-thirds of the supply, R3 whole
   double ratio = 0;      // (capacitor + timer) / charging
+  double timeConstant = 0;  // s, the charging resistance times the capacitor
+  double supply = 0;        // V
 };
+
+// The least share any 555 design timing with this charging time constant
+// can leak: the capacitor types that leak least at their largest (film
+// 4.7 µF, C0G 10 nF) on each timer. Above kLeakageShare no 555 design keeps
+// the delay, and a counter after the timer is the remedy.
+struct LeastLeakage {
+  double ratio = 0;
+  CapacitorKind kind = CapacitorKind::PolyesterFilm;
+  double farads = 0;
+  TimerFamily timer = TimerFamily::TLC555;
+};
+LeastLeakage LeastLeakageFor(double timeConstant, double supply);
 
 // `ratedVolts` is the capacitor's rating, from the bill of materials.
 Leakage AstableLeakage(const AstableParts& parts, CapacitorKind kind, double ratedVolts);

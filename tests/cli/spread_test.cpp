@@ -86,7 +86,7 @@ TEST(SpreadWarnings, TheHourLongDelayMayNeverTimeOut) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(Has(run.out, "{\"code\": \"never-times-out\", \"text\": \"C2 (aluminium electrolytic) may leak up to 1.6 mA"))
       << run.out;
-  EXPECT_TRUE(Has(run.out, "may never time out")) << run.out;
+  EXPECT_TRUE(Has(run.out, "may never time out. No 555 design keeps this delay under 1 %")) << run.out;
   // A short delay on film leaks nothing worth saying.
   const CliRun short_ = RunCli("design monostable --pulse 10m --supply 9 --format json" + kDrive);
   EXPECT_FALSE(Has(short_.out, "leakage\"")) << short_.out;

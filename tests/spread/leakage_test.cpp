@@ -1,5 +1,5 @@
 // Leakage against the charging current around the 1 % mark and the whole,
-// and the monostable's recovery worked by hand.
+// the remedy, and the monostable's recovery worked by hand.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -40,6 +40,38 @@ TEST(Leakage, AroundOnePercentAndTheWhole) {
       EXPECT_EQ(w[0].code, c.warnings == 1 ? WarningCode::CapacitorLeakage : WarningCode::NeverTimesOut) << c.r1;
     }
   }
+}
+
+// A 4.7 µF film capacitor leaks up to 2/3 Vs × 4.7 µF / 1250 s against the
+// Vs / (3 R) that charges it: 2 R C / 1250 s of it, 1 % at R C = 6.25 s,
+// whatever the supply; a TLC555's 10 pA adds 3 R × 10 pA / Vs (R = R C /
+// 4.7 µF). Beyond that no 555 design keeps under 1 %, and the warning sends
+// the delay to a counter.
+TEST(Leakage, TheLeastAny555DesignLeaks) {
+  for (const double rc : {0.1, 1.0, 6.0, 6.5, 100.0, 3600.0}) {
+    const LeastLeakage least = LeastLeakageFor(rc, 9);
+    EXPECT_NEAR(least.ratio, 2 * rc / 1250 + 3 * (rc / 4.7e-6) * 10e-12 / 9, 1e-6) << rc;
+    EXPECT_EQ(least.kind, CapacitorKind::PolyesterFilm);
+    EXPECT_EQ(least.timer, TimerFamily::TLC555);
+  }
+  MonostableParts m;
+  m.r1 = 1e6;  // 100 s on 100 µF
+  m.c2 = 100e-6;
+  m.supply = 9;
+  const auto never = LeakageWarnings(MonostableLeakage(m, CapacitorKind::AluminiumElectrolytic, 16), "C2",
+                                     CapacitorKind::AluminiumElectrolytic, m.timer);
+  ASSERT_EQ(never.size(), 1u);
+  EXPECT_NE(never[0].text.find("No 555 design keeps this delay under 1 %: even 4.7 µF polyester film on a TLC555"),
+            std::string::npos)
+      << never[0].text;
+  EXPECT_NE(never[0].text.find("a counter after the timer"), std::string::npos);
+  m.r1 = 10e3;  // 1 s
+  const auto film = LeakageWarnings(MonostableLeakage(m, CapacitorKind::AluminiumElectrolytic, 16), "C2",
+                                    CapacitorKind::AluminiumElectrolytic, m.timer);
+  ASSERT_EQ(film.size(), 1u);
+  EXPECT_NE(film[0].text.find("A film capacitor, a CMOS timer and a larger resistor keep it under 1 %"),
+            std::string::npos)
+      << film[0].text;
 }
 
 // The usual figures: electrolytics never under 3 µA; film and C0G through
