@@ -157,6 +157,10 @@ Worst WorstCase(const Model& m, const std::vector<Source>& sources, double pot,
     if (s.acts == kTemperature) temperature = &s;
   }
   Worst w;
+  if (supply == nullptr || temperature == nullptr) {
+    w.ok = false;
+    return w;
+  }
   bool first = true;
   // A band of nothing has one edge.
   const std::span<const double> both(kEdges), one(kEdges.data(), 1);
@@ -195,6 +199,7 @@ double Sigma(const Model& m, const std::vector<Source>& sources, double pot) {
     const Acts partner = PartnerOf(a.acts);
     if (partner == kActs) continue;
     const auto b = std::find_if(sources.begin(), sources.end(), [&](const Source& x) { return x.acts == partner; });
+    if (b == sources.end()) continue;
     const auto at = [&](double sa, double sb) {
       Point p = nominal;
       p[a.acts] += sa * a.band;
