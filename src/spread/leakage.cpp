@@ -1,5 +1,6 @@
 #include "spread/leakage.h"
 
+#include <cmath>
 #include <string>
 
 #include "spread/figures.h"
@@ -42,7 +43,8 @@ Leakage AstableLeakage(const AstableParts& p, CapacitorKind kind, double ratedVo
   const double volts = kThreshold * p.supply;
   Leakage l = Judged(CapacitorLeakage(kind, p.c1, ratedVolts, volts), p.timer,
                      (p.supply - volts) / (p.r1 + p.r2 + p.r3));
-  l.timeConstant = (p.r1 + p.r2 + p.r3) * p.c1;
+  const AstableDelivery d = DeliveredAstable(p, 0.5);
+  l.timeConstant = d.oscillates ? d.high / std::log(2.0) : (p.r1 + p.r2 + p.r3) * p.c1;
   l.supply = p.supply;
   return l;
 }
@@ -50,7 +52,8 @@ Leakage AstableLeakage(const AstableParts& p, CapacitorKind kind, double ratedVo
 Leakage MonostableLeakage(const MonostableParts& p, CapacitorKind kind, double ratedVolts) {
   const double volts = kThreshold * p.supply;
   Leakage l = Judged(CapacitorLeakage(kind, p.c2, ratedVolts, volts), p.timer, (p.supply - volts) / (p.r1 + p.r3));
-  l.timeConstant = (p.r1 + p.r3) * p.c2;
+  const MonostableDelivery d = DeliveredMonostable(p, 0.5);
+  l.timeConstant = d.normal ? d.pulse / std::log(3.0) : (p.r1 + p.r3) * p.c2;
   l.supply = p.supply;
   return l;
 }

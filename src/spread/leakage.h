@@ -17,12 +17,14 @@ struct Leakage {
   double timer = 0;      // A into the threshold pin
   double charging = 0;   // A charging the capacitor at two-thirds of the supply, R3 whole
   double ratio = 0;      // (capacitor + timer) / charging
-  double timeConstant = 0;  // s, the charging resistance times the capacitor
+  // s, the charging time constant the timing needs with R3 at half track:
+  // the pulse over ln 3, or the charging half over ln 2
+  double timeConstant = 0;
   double supply = 0;        // V
 };
 
 // The least share any 555 design timing with this charging time constant
-// can leak: the capacitor types that leak least at their largest (film
+// (R C of the capacitor and the resistance charging it) can leak: the capacitor types that leak least at their largest (film
 // 4.7 µF, C0G 10 nF) on each timer. Above kLeakageShare no 555 design keeps
 // the delay, and a counter after the timer is the remedy.
 struct LeastLeakage {
