@@ -35,6 +35,32 @@ const BomRow* RowFor(const std::vector<BomRow>& rows, std::string_view reference
 std::string What(const DesignResult& r) { return r.circuit == Circuit::Astable ? "frequency" : "pulse"; }
 std::string UnitOf(const DesignResult& r) { return r.circuit == Circuit::Astable ? "Hz" : "s"; }
 
+// A source's line, wrapped to 80 columns under its first word; a figure
+// keeps its unit beside it.
+std::string Indented(const std::string& text) {
+  constexpr std::size_t kWidth = 78;
+  std::vector<std::string> words;
+  std::size_t from = 0;
+  while (from < text.size()) {
+    std::size_t to = text.find(' ', from);
+    if (to == std::string::npos) to = text.size();
+    const std::string word = text.substr(from, to - from);
+    const bool unit = word == "%" || word == "ppm/°C" || word == "%/V" || word == "V" || word == "°C";
+    if (unit && !words.empty()) words.back() += " " + word;
+    else if (!word.empty()) words.push_back(word);
+    from = to + 1;
+  }
+  std::string out, line = " ";
+  for (const std::string& word : words) {
+    if (DisplayWidth(line) > 4 && DisplayWidth(line) + 1 + DisplayWidth(word) > kWidth) {
+      out += line + "\n";
+      line = "   ";
+    }
+    line += " " + word;
+  }
+  return out + line + "\n";
+}
+
 void AddRecovery(DesignResult& r, double pressWidth) {
   r.recoveryPress = pressWidth;
   for (std::size_t i = 0; i < r.pots.size() && i < r.delivered.runs.size(); ++i) {
@@ -172,7 +198,7 @@ void WriteSpreadText(std::ostream& out, const DesignResult& r) {
                                             : std::string(" the trigger network R2 C1 is ready at once")) +
                    ").");
   out << "Sources, each a band ±t taken as normal with σ = t / 3:\n";
-  for (const SpreadSource& source : s.sources) out << "  " << source.name << "\n";
+  for (const SpreadSource& source : s.sources) out << Indented(source.name);
 }
 
 void WriteSpreadJson(std::ostream& out, const DesignResult& r) {
