@@ -1,16 +1,33 @@
 #!/usr/bin/env python3
 """What the analytic spread adds to a design, against its budget of 2 ms:
 runs bench/spread_bench and says, for each case, its time and whether it
-keeps within the budget. Exit status 1 when one does not.
+keeps within the budget; and a whole `design --fit --guarantee` process with
+ten alternatives against its 50 ms (the median of 21 runs). Exit status 1
+when one does not keep within its budget.
 
     bench/spread.py BUILD_DIR      e.g. bench/spread.py build
 """
 import json
 import os
+import statistics
 import subprocess
 import sys
+import time
 
 BUDGET_MS = 2.0
+GUARANTEE_BUDGET_MS = 50.0
+GUARANTEE = ["design", "astable", "--frequency", "1k", "--tolerance", "5", "--fit", "--guarantee", "6",
+             "--alternatives", "10"]
+
+
+def whole_process_ms(build):
+    command = [os.path.join(build, "trilloben")] + GUARANTEE + ["--drive-c", os.path.join(build, "drive-c")]
+    times = []
+    for _ in range(21):
+        start = time.perf_counter_ns()
+        subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+        times.append((time.perf_counter_ns() - start) / 1e6)
+    return statistics.median(times)
 
 
 def main():
@@ -28,6 +45,11 @@ def main():
         within = ms <= BUDGET_MS
         over = over or not within
         print(f"{bench['run_name']:<28} {ms:8.3f} ms  {'within' if within else 'OVER'} {BUDGET_MS} ms")
+    ms = whole_process_ms(build)
+    within = ms <= GUARANTEE_BUDGET_MS
+    over = over or not within
+    print(f"{'fit --guarantee, 10 alternatives':<28} {ms:8.3f} ms  {'within' if within else 'OVER'} "
+          f"{GUARANTEE_BUDGET_MS} ms (whole process)")
     return 1 if over else 0
 
 
