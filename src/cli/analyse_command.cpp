@@ -69,6 +69,8 @@ void AddAnalyseOptions(AnalyseLine& line, CLI::App& sub, CircuitId id) {
   text("--plot", "FILE.png", "the output and capacitor voltages over time, R3 at --pot");
   text("--sim-timeout", "SECONDS",
        "the time all the simulator's runs may take together (default 120, at most a day)");
+  text("--monte-carlo", "N", "with --simulate: N ngspice runs of builds drawn from the spread, on every core");
+  text("--seed", "N", "the Monte Carlo's seed (default 1, so runs repeat)");
   text("--supply-range", "LO:HI", "the spread's supply band in volts (default the supply ±10 %)");
   text("--temp", "LO:HI", "the spread's temperature band in degrees C (default 0:70)");
 }
@@ -118,6 +120,8 @@ struct AnalyseOptions {
   double simTimeout = kDefaultSimTimeoutSeconds;
   double triggerWidth = kDefaultTriggerWidth;
   SpreadBands bands;
+  std::optional<int> monteCarlo;
+  std::uint64_t seed = kDefaultSeed;
   std::optional<std::string> help;
 };
 
@@ -269,6 +273,7 @@ AnalyseOptions ParseAnalyseOptions(const std::vector<std::string>& args) {
   o.bands = SpreadBandsOf(Given(line, *sub, "--supply-range"), Given(line, *sub, "--temp"),
                           r.circuit == Circuit::Astable ? r.astable.supply : r.monostable.supply);
   o.simulate = line.simulate;
+  ParseMonteCarlo(Given(line, *sub, "--monte-carlo"), Given(line, *sub, "--seed"), o.simulate, o.monteCarlo, o.seed);
   return o;
 }
 
@@ -298,6 +303,7 @@ int RunAnalyseCommand(const std::vector<std::string>& args, std::string& out, st
     const SimDeadline deadline = SimDeadlineAfter(std::chrono::duration<double>(o.simTimeout));
     std::optional<Simulation> sim;
     if (o.simulate) sim = Simulate(r, r.astable.supply, deadline, o.triggerWidth);
+    if (sim && o.monteCarlo) sim->monteCarlo = RunMonteCarlo(r, o.bands, *o.monteCarlo, o.seed, o.pot, deadline);
     std::ostringstream text;
     if (o.format == "json") WriteJson(text, r, sim);
     else if (o.format == "csv") WriteCsv(text, r, sim);
@@ -307,6 +313,7 @@ int RunAnalyseCommand(const std::vector<std::string>& args, std::string& out, st
     if (o.schematic) WriteSchematic(r, *o.schematic);
     if (o.plot) WritePlot(r, o.pot, r.astable.supply, deadline, *o.plot);
     out += text.str();
+    if (sim && sim->monteCarlo && sim->monteCarlo->stopped) return MonteCarloStopped(*sim->monteCarlo, "analyse", err);
     return SimulationStatus(sim, "analyse", err);
   } catch (const std::exception& e) {
     err += ErrorLine("", FailureReason(e));

@@ -83,6 +83,8 @@ struct DesignOptions {
   Series capSeries = Series::E6;
   std::optional<std::string> supplyRange, temperature;  // --supply-range, --temp as given
   std::optional<double> guarantee;  // a fraction
+  std::optional<int> monteCarlo;    // runs
+  std::uint64_t seed = kDefaultSeed;
   std::optional<std::string> help;
 };
 
@@ -149,6 +151,8 @@ void AddCircuitOptions(DesignLine& line, CLI::App& sub, const CircuitKind& kind)
     sub.add_flag("--simulate", line.simulate,
                  "run ngspice with R3 at 0, 0.5 and 1 and report what the circuit really does");
   text("--plot", "FILE.png", "the output and capacitor voltages over time, R3 at --pot");
+  text("--monte-carlo", "N", "with --simulate: N ngspice runs of builds drawn from the spread, on every core");
+  text("--seed", "N", "the Monte Carlo's seed (default 1, so runs repeat)");
   if (Named(line, "--fit"))
     sub.add_flag("--fit", line.fit,
                  "choose standard values for the drawn circuit that deliver what was asked");
@@ -333,6 +337,7 @@ DesignOptions ParseDesignOptions(const std::vector<std::string>& args, const fs:
   o.supplyRange = Given(line, *sub, "--supply-range");
   o.temperature = Given(line, *sub, "--temp");
   o.simulate = line.simulate;
+  ParseMonteCarlo(Given(line, *sub, "--monte-carlo"), Given(line, *sub, "--seed"), o.simulate, o.monteCarlo, o.seed);
   ParseFitOptions(o, line, *sub);
   return o;
 }
@@ -672,6 +677,9 @@ int RunDesignCommand(const std::vector<std::string>& args, std::string& out, std
     const SimDeadline deadline = SimDeadlineAfter(std::chrono::duration<double>(o.simTimeout));
     std::optional<Simulation> sim;
     if (o.simulate) sim = Simulate(result, astableSupply, deadline, o.triggerWidth);
+    if (sim && o.monteCarlo)
+      sim->monteCarlo = RunMonteCarlo(result, bands, *o.monteCarlo, o.seed, result.fit ? result.fit->aimPot : 0.5,
+                                      deadline);
     std::ostringstream text;
     if (o.format == "json") WriteJson(text, result, sim);
     else if (o.format == "csv") WriteCsv(text, result, sim);
@@ -681,6 +689,7 @@ int RunDesignCommand(const std::vector<std::string>& args, std::string& out, std
     if (o.bom) WriteWholeFile(*o.bom, BomCsv(BomOf(result)));
     if (o.plot) WritePlot(result, o.pot, astableSupply, deadline, *o.plot);
     out += text.str();
+    if (sim && sim->monteCarlo && sim->monteCarlo->stopped) return MonteCarloStopped(*sim->monteCarlo, "design", err);
     return SimulationStatus(sim, "design", err);
   } catch (const std::exception& e) {
     err += ErrorLine("", FailureReason(e));

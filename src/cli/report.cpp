@@ -702,6 +702,7 @@ void WriteText(std::ostream& out, const DesignResult& r, const std::optional<Sim
                                           : std::string("no pulse"))
         << "\n";
   }
+  WriteMonteCarloText(out, r, *sim);
   out << "\n";
   for (const std::string& finding : Findings(r, *sim)) out << Wrapped(finding);
   if (hint) out << "\n" << Wrapped(*hint);
@@ -778,6 +779,11 @@ void WriteJsonSimulation(std::ostream& out, const DesignResult& r, const Simulat
     out << "    \"held_trigger\": {\"width\": " << Plain(held.width)
         << ", \"pulse\": " << JsonNumber(held.worked, held.pulse) << ", \"unit\": \"s\", \"error\": "
         << (held.error.empty() ? "null" : Json(held.error)) << "},\n";
+  }
+  if (sim.monteCarlo) {
+    out << "    \"monte_carlo\": ";
+    WriteMonteCarloJson(out, r, *sim.monteCarlo);
+    out << ",\n";
   }
   out << "    \"findings\": [\n";
   const std::vector<std::string> findings = Findings(r, sim);
@@ -895,6 +901,7 @@ void WriteCsv(std::ostream& out, const DesignResult& r, const std::optional<Simu
   if (sim->held)
     out << "simulated pulse with the trigger held " << Plain(sim->held->width) << " s,"
         << (sim->held->worked ? Plain(sim->held->pulse) : "") << ",s," << Csv(sim->held->error) << "\n";
+  if (sim->monteCarlo) WriteMonteCarloCsv(out, r, *sim->monteCarlo);
 }
 
 // --- exports ----------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "analysis/quantity.h"
 #include "bom/bom.h"
 #include "cli/design_command.h"
+#include "cli/monte_carlo.h"
 #include "sim/ngspice.h"
 
 namespace trilloben {
@@ -83,6 +84,7 @@ struct Simulation {
   double asked = 0;  // Hz or s; 0 for given parts
   std::vector<SimulationRow> rows;
   std::optional<HeldTrigger> held;
+  std::optional<MonteCarlo> monteCarlo;  // with --monte-carlo
 };
 
 // Throws SimulationError when ngspice is not there; every other failure is

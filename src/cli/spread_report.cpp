@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "bom/bom.h"
+#include "cli/error_line.h"
+#include "cli/monte_carlo.h"
+#include "host/exit_status.h"
 #include "cli/options.h"
 #include "cli/report.h"
 #include "files/printable.h"
@@ -256,6 +259,64 @@ void WriteSpreadCsv(std::ostream& out, const DesignResult& r) {
   }
   if (s.trimCovers) out << "spread trim covers," << (*s.trimCovers ? "true" : "false") << ",,\n";
   if (r.recovery) out << "recovery," << Plain(r.recovery->time) << ",s,\n";
+}
+
+void ParseMonteCarlo(const std::optional<std::string>& runs, const std::optional<std::string>& seed, bool simulate,
+                     std::optional<int>& monteCarlo, std::uint64_t& seedValue) {
+  if (runs) {
+    if (!simulate) throw UsageError{"--monte-carlo goes with --simulate"};
+    const double n = Number(*runs, Unit::None, "--monte-carlo");
+    if (!(n >= 1 && n <= 100000) || n != std::floor(n))
+      throw UsageError{"--monte-carlo must be a whole number from 1 to 100000"};
+    monteCarlo = static_cast<int>(n);
+  }
+  if (seed) {
+    if (!runs) throw UsageError{"--seed goes with --monte-carlo"};
+    const double n = Number(*seed, Unit::None, "--seed");
+    if (!(n >= 0 && n <= 9007199254740992.0) || n != std::floor(n))
+      throw UsageError{"--seed must be a whole number from 0 to 2^53"};
+    seedValue = static_cast<std::uint64_t>(n);
+  }
+}
+
+int MonteCarloStopped(const MonteCarlo& mc, std::string_view command, std::string& err) {
+  err += ErrorLine(command, "the Monte Carlo was stopped after " + std::to_string(mc.done) + " of its " +
+                                std::to_string(mc.runs) + " runs; the report has those");
+  return kExitFailed;
+}
+
+void WriteMonteCarloText(std::ostream& out, const DesignResult& r, const Simulation& sim) {
+  if (!sim.monteCarlo) return;
+  const MonteCarlo& mc = *sim.monteCarlo;
+  const std::string unit = UnitOf(r);
+  out << "  Monte Carlo, R3 at " << Plain(mc.pot) << ", seed " << mc.seed << ": " << mc.done << " of " << mc.runs
+      << " runs" << (mc.stopped ? " (stopped)" : "") << ", " << mc.failed << " without a figure\n";
+  if (mc.percentiles) {
+    const auto& p = *mc.percentiles;
+    out << "    0.135 % " << FigureText(p[0], unit) << ", median " << FigureText(p[1], unit) << ", 99.865 % "
+        << FigureText(p[2], unit) << "\n";
+  }
+  if (r.spread)
+    for (const SpreadRun& run : r.spread->runs)
+      if (run.pot == mc.pot && run.works)
+        out << "    analytic ±3σ " << FigureText(run.sigmaLow, unit) << " to " << FigureText(run.sigmaHigh, unit)
+            << ", typical " << FigureText(run.typical, unit) << "\n";
+}
+
+void WriteMonteCarloJson(std::ostream& out, const DesignResult& r, const MonteCarlo& mc) {
+  const auto at = [&](std::size_t i) { return mc.percentiles ? Plain((*mc.percentiles)[i]) : std::string("null"); };
+  out << "{\"runs\": " << mc.done << ", \"seed\": " << mc.seed << ", \"failed\": " << mc.failed
+      << ", \"percentiles\": {\"0.135\": " << at(0) << ", \"50\": " << at(1) << ", \"99.865\": " << at(2)
+      << "}, \"unit\": " << Json(UnitOf(r)) << "}";
+}
+
+void WriteMonteCarloCsv(std::ostream& out, const DesignResult& r, const MonteCarlo& mc) {
+  out << "monte carlo runs," << mc.done << ",,\n"
+      << "monte carlo seed," << mc.seed << ",,\n"
+      << "monte carlo failed," << mc.failed << ",,\n";
+  const char* names[] = {"monte carlo 0.135 percentile", "monte carlo median", "monte carlo 99.865 percentile"};
+  for (std::size_t i = 0; i < 3; ++i)
+    out << names[i] << "," << (mc.percentiles ? Plain((*mc.percentiles)[i]) : "") << "," << UnitOf(r) << ",\n";
 }
 
 }  // namespace trilloben

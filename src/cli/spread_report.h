@@ -5,7 +5,9 @@
 
 #include <optional>
 #include <ostream>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "bom/bom.h"
 #include "cli/design_command.h"
@@ -44,5 +46,17 @@ std::optional<double> TrimmedWorst(const MonostableParts& parts, double resistor
 void WriteSpreadText(std::ostream& out, const DesignResult& r);
 void WriteSpreadJson(std::ostream& out, const DesignResult& r);
 void WriteSpreadCsv(std::ostream& out, const DesignResult& r);
+
+struct MonteCarlo;
+struct Simulation;
+// --monte-carlo N (1 to 100000, with --simulate) and --seed N (with
+// --monte-carlo). Throws UsageError.
+void ParseMonteCarlo(const std::optional<std::string>& runs, const std::optional<std::string>& seed, bool simulate,
+                     std::optional<int>& monteCarlo, std::uint64_t& seedValue);
+// A Monte Carlo a signal stopped: its report is printed; the line says so, status 1.
+int MonteCarloStopped(const MonteCarlo& mc, std::string_view command, std::string& err);
+void WriteMonteCarloText(std::ostream& out, const DesignResult& r, const Simulation& sim);
+void WriteMonteCarloJson(std::ostream& out, const DesignResult& r, const MonteCarlo& mc);
+void WriteMonteCarloCsv(std::ostream& out, const DesignResult& r, const MonteCarlo& mc);
 
 }  // namespace trilloben

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
+#include <random>
 
 #include "spread/figures.h"
 #include "text/notation.h"
@@ -65,14 +67,17 @@ struct Model {
 struct Astable : Model {
   AstableParts parts;
   double nominalSupply = 9;
-  Out At(const Point& p, double pot) const override {
+  AstableParts Built(const Point& p) const {
     AstableParts a = parts;
     a.r1 = Drifted(parts.r1, p, kR1, kR1Tc);
     a.r2 = Drifted(parts.r2, p, kR2, kR2Tc);
     a.r3 = Drifted(parts.r3, p, kR3, kR3Tc);
     a.c1 = Drifted(parts.c1, p, kC, kCTc);
     a.supply = p[kSupply];
-    const AstableDelivery d = DeliveredAstable(a, pot);
+    return a;
+  }
+  Out At(const Point& p, double pot) const override {
+    const AstableDelivery d = DeliveredAstable(Built(p), pot);
     if (!d.oscillates || !(d.frequency > 0)) return {};
     return {true, d.frequency / TimerFactor(p, nominalSupply), d.duty};
   }
@@ -81,13 +86,16 @@ struct Astable : Model {
 struct Monostable : Model {
   MonostableParts parts;
   double nominalSupply = 9;
-  Out At(const Point& p, double pot) const override {
+  MonostableParts Built(const Point& p) const {
     MonostableParts m = parts;
     m.r1 = Drifted(parts.r1, p, kR1, kR1Tc);
     m.r3 = Drifted(parts.r3, p, kR3, kR3Tc);
     m.c2 = Drifted(parts.c2, p, kC, kCTc);
     m.supply = p[kSupply];
-    const MonostableDelivery d = DeliveredMonostable(m, pot);
+    return m;
+  }
+  Out At(const Point& p, double pot) const override {
+    const MonostableDelivery d = DeliveredMonostable(Built(p), pot);
     if (!d.normal || !(d.pulse > 0)) return {};
     return {true, d.pulse * TimerFactor(p, nominalSupply), 0};
   }
@@ -361,7 +369,52 @@ std::optional<double> Trimmed(const Model& m, const std::vector<Source>& all, do
   return worst;
 }
 
+// Normal draws by Box and Muller from a generator whose sequence the
+// standard fixes, so a seed draws the same builds on every platform.
+struct Normal {
+  std::mt19937_64 bits;
+  double Uniform() { return (static_cast<double>(bits() >> 11) + 0.5) * 0x1p-53; }
+  double Next() {
+    const double radius = std::sqrt(-2 * std::log(Uniform()));
+    return radius * std::cos(2 * std::numbers::pi * Uniform());
+  }
+};
+
+template <typename Build, typename M>
+std::vector<Build> Draw(const M& m, const std::vector<Source>& sources, int count, std::uint64_t seed) {
+  Normal normal{std::mt19937_64(seed)};
+  std::vector<Build> builds;
+  for (int i = 0; i < count; ++i) {
+    Point p = Nominal(sources);
+    for (const Source& s : sources) p[s.acts] = s.nominal + s.band / 3 * normal.Next();
+    builds.push_back({m.Built(p), TimerFactor(p, m.nominalSupply)});
+  }
+  return builds;
+}
+
 }  // namespace
+
+std::vector<AstableBuild> AstableBuilds(const AstableParts& parts, const SpreadParts& kinds,
+                                        const SpreadBands& bands, int count, std::uint64_t seed) {
+  Astable m;
+  m.parts = parts;
+  m.nominalSupply = (bands.supplyLow + bands.supplyHigh) / 2;
+  std::vector<Source> sources;
+  AddParts(sources, kinds, true, parts.r3 > 0);
+  AddCommon(sources, true, parts.timer, m.nominalSupply, bands);
+  return Draw<AstableBuild>(m, sources, count, seed);
+}
+
+std::vector<MonostableBuild> MonostableBuilds(const MonostableParts& parts, const SpreadParts& kinds,
+                                              const SpreadBands& bands, int count, std::uint64_t seed) {
+  Monostable m;
+  m.parts = parts;
+  m.nominalSupply = (bands.supplyLow + bands.supplyHigh) / 2;
+  std::vector<Source> sources;
+  AddParts(sources, kinds, false, parts.r3 > 0);
+  AddCommon(sources, false, parts.timer, m.nominalSupply, bands);
+  return Draw<MonostableBuild>(m, sources, count, seed);
+}
 
 std::optional<double> TrimmedAstableWorst(const AstableParts& parts, const SpreadParts& kinds,
                                           const SpreadBands& bands, double asked, double aimPot) {

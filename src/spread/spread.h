@@ -25,6 +25,7 @@
 // follows the model whatever it comes to hold.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -109,5 +110,22 @@ std::optional<double> TrimmedAstableWorst(const AstableParts& parts, const Sprea
                                           const SpreadBands& bands, double asked, double aimPot);
 std::optional<double> TrimmedMonostableWorst(const MonostableParts& parts, const SpreadParts& kinds,
                                              const SpreadBands& bands, double asked, double aimPot);
+
+// Builds drawn at random from the same distributions, for a Monte Carlo in
+// the simulator: each the parts as built, at its supply and temperature, and
+// the timer's own error as a factor on its timing. The same seed draws the
+// same builds.
+struct AstableBuild {
+  AstableParts parts;
+  double timerFactor = 1;
+};
+struct MonostableBuild {
+  MonostableParts parts;
+  double timerFactor = 1;
+};
+std::vector<AstableBuild> AstableBuilds(const AstableParts& parts, const SpreadParts& kinds,
+                                        const SpreadBands& bands, int count, std::uint64_t seed);
+std::vector<MonostableBuild> MonostableBuilds(const MonostableParts& parts, const SpreadParts& kinds,
+                                              const SpreadBands& bands, int count, std::uint64_t seed);
 
 }  // namespace trilloben

@@ -1,10 +1,22 @@
 // The spread in every report: its block, keys and rows, the bands' options,
 // and the leakage and recovery warnings.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+#include <vector>
 
 #include <string>
 
 #include "cli_run.h"
+
+extern char** environ;
 
 namespace trilloben::testing {
 namespace {
@@ -133,6 +145,90 @@ TEST(SpreadGuarantee, MetOrNoneExistsSaidPlainly) {
     EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.err;
     EXPECT_TRUE(Has(c.status == 0 ? run.out : run.err, c.says)) << c.arguments << "\n" << run.out << run.err;
   }
+}
+
+}  // namespace
+}  // namespace trilloben::testing
+
+namespace trilloben::testing {
+namespace {
+
+bool HaveNgspice() { return std::system("command -v ngspice >/dev/null 2>&1") == 0; }
+
+std::string Between(const std::string& text, const std::string& from, const std::string& to) {
+  const std::size_t a = text.find(from);
+  if (a == std::string::npos) return "";
+  return text.substr(a, text.find(to, a) - a);
+}
+
+// Seeded, so the same seed draws the same builds; no progress bar where
+// stderr is no terminal; the percentiles beside the analytic band.
+TEST(SpreadMonteCarlo, TheSameSeedRepeatsAndTheBarStaysOffAPipe) {
+  if (!HaveNgspice()) GTEST_SKIP() << "ngspice is not installed";
+  const std::string design = "design monostable --pulse 10m --supply 9 --fit --simulate --monte-carlo 6" + kDrive;
+  const CliRun first = RunCli(design + " --seed 7 --format json");
+  const CliRun again = RunCli(design + " --seed 7 --format json");
+  const CliRun other = RunCli(design + " --seed 8 --format json");
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.err, "");
+  const std::string mc = Between(first.out, "\"monte_carlo\": ", "\"findings\"");
+  EXPECT_TRUE(Has(mc, "{\"runs\": 6, \"seed\": 7, \"failed\": 0, \"percentiles\": {\"0.135\": ")) << first.out;
+  EXPECT_TRUE(Has(mc, "\"unit\": \"s\"}")) << mc;
+  EXPECT_EQ(mc, Between(again.out, "\"monte_carlo\": ", "\"findings\""));
+  EXPECT_NE(Between(mc, "percentiles", "}"), Between(Between(other.out, "\"monte_carlo\": ", "\"findings\""),
+                                                     "percentiles", "}"));
+  const CliRun text = RunCli(design);
+  EXPECT_TRUE(Has(text.out, "  Monte Carlo, R3 at 0.5, seed 1: 6 of 6 runs, 0 without a figure\n    0.135 % "))
+      << text.out;
+  EXPECT_TRUE(Has(text.out, "    analytic ±3σ ")) << text.out;
+}
+
+TEST(SpreadMonteCarlo, OptionsGoWithWhatTheyNeed) {
+  for (const char* options : {"--monte-carlo 10", "--simulate --monte-carlo 0", "--simulate --monte-carlo 2.5",
+                              "--simulate --seed 3", "--simulate --monte-carlo 5 --seed -1"}) {
+    const CliRun run = RunCli(std::string("design astable --frequency 1k ") + options + kDrive);
+    EXPECT_EQ(run.status, 2) << options;
+    EXPECT_TRUE(Has(run.err, "--monte-carlo") || Has(run.err, "--seed")) << run.err;
+  }
+}
+
+// Ctrl+C during the runs: the report of what was done, a line that says
+// so, status 1, and soon.
+TEST(SpreadMonteCarlo, CtrlCStopsWithWhatWasDone) {
+  if (!HaveNgspice()) GTEST_SKIP() << "ngspice is not installed";
+  TempDir dir;
+  const std::string out = (dir.path / "out").string(), err = (dir.path / "err").string();
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::vector<std::string> words{TRILLOBEN_BINARY, "design", "astable", "--frequency", "1k", "--fit", "--simulate",
+                                 "--monte-carlo", "100000", "--drive-c", kShippedDriveC};
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&files);
+  std::this_thread::sleep_for(std::chrono::seconds(4));
+  ::kill(pid, SIGINT);
+  const auto start = std::chrono::steady_clock::now();
+  int status = 0;
+  pid_t ended = 0;
+  while ((ended = ::waitpid(pid, &status, WNOHANG)) == 0 &&
+         std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  if (ended == 0) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    FAIL() << "still running 20 s after Ctrl+C";
+  }
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal";
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  const std::string report = ReadText(out), said = ReadText(err);
+  EXPECT_TRUE(Has(report, " of 100000 runs (stopped), ")) << report;
+  EXPECT_TRUE(Has(said, "the Monte Carlo was stopped after ")) << said;
+  EXPECT_FALSE(Has(said, "Monte Carlo [")) << "no progress bar off a terminal";
 }
 
 }  // namespace
