@@ -2,6 +2,9 @@
 
 #include <poll.h>
 #include <sched.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -147,6 +150,11 @@ MonteCarlo RunMonteCarlo(const DesignResult& r, const SpreadBands& bands, int ru
     if (pid == 0) {
       // A worker: its share of the runs, one line each as it finishes.
       stops.DefaultInChild();
+#ifdef __linux__
+      // A worker outlives no parent, however it ends.
+      ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+      if (::getppid() == 1) ::_exit(0);
+#endif
       ::close(pipe[0]);
       for (const Worker& other : workers) ::close(other.fd);
       for (std::size_t i = w; i < static_cast<std::size_t>(runs); i += count) {
