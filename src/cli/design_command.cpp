@@ -410,24 +410,6 @@ std::vector<Part> MonostablePanelOf(const std::vector<Part>& faithful, const Mon
   return WithValues(faithful, {{"R1", c.r1}, {"R2", c.r2}, {"R3", c.pot}, {"C1", c.c1}, {"C2", c.c}});
 }
 
-// The diodes that recover fast enough where `diode` does not.
-std::string FasterDiodes(DiodeKind diode, double frequency, double duty) {
-  const bool fastEnough = diode != DiodeKind::D1N4148 && !DiodeTooSlowToFit(DiodeKind::D1N4148, frequency, duty);
-  return fastEnough ? "--diode 1N4148 or --diode none" : "--diode none";
-}
-
-std::string SlowDiodeRefusal(DiodeKind diode, double frequency, double duty) {
-  const auto percent = [](double share) {
-    const double p = share * 100;
-    return Plain(p < 10 ? std::round(p * 10) / 10 : std::round(p)) + " %";
-  };
-  return "--fit: the " + std::string(Diode(diode).name) + " across R2 recovers too slowly for " +
-         WithUnit(frequency, "Hz") + (duty == 0.5 ? "" : " at " + percent(duty) + " duty") +
-         " (its recovery is " + percent(DiodeRecoveryShare(diode, frequency, duty)) +
-         " of the output's high time, and a fit is trusted up to " + percent(kFitDiodeRecoveryShare) +
-         "), so no values can be trusted to deliver it; use " + FasterDiodes(diode, frequency, duty);
-}
-
 template <typename Candidate, typename Runs>
 Delivered DeliveredOf(const DesignResult& r, const Candidate& c, Runs runs) {
   Delivered d{r.delivered.supply, r.delivered.asked, {}};
@@ -474,15 +456,18 @@ void Fit(DesignResult& r, const DesignOptions& o, ValueSource& files) {
   std::vector<Part> panel;
   if (r.circuit == Circuit::Astable) {
     const AstableAsk ask{report.asked, o.duty, spread, o.alternatives};
+    const double duty = o.duty.value_or(0.5);
+    // Past the timer's limit no diode helps.
+    if (const auto refusal = AstableFitRefusal(r.timer, DiodeKind::None, report.asked, duty))
+      throw NoFit("--fit: " + *refusal);
     if (!o.diodeGiven) r.diode = ChooseDiode(ask, stock, r.astable.supply, r.timer, report.diodeChoice);
+    if (const auto refusal = AstableFitRefusal(r.timer, r.diode, report.asked, duty))
+      throw NoFit("--fit: " + *refusal);
     const auto found = FitDrawnAstable(ask, stock, r.astable.supply, r.timer, r.diode);
     if (found.empty())
       throw NoFit("--fit: no standard values within the " + std::string(Timer(r.timer).name) +
-                  "'s limits deliver " + WithUnit(report.asked, "Hz"));
-    // The values found would deliver on paper only.
-    const double duty = o.duty.value_or(0.5);
-    if (DiodeTooSlowToFit(r.diode, report.asked, duty))
-      throw NoFit(SlowDiodeRefusal(r.diode, report.asked, duty));
+                  "'s limits deliver " + WithUnit(report.asked, "Hz") + ": " +
+                  NoCleanFitRemedy(r.timer, r.diode));
     const auto runs = [](const AstableCandidate& c, std::size_t i) {
       return DeliveredRun{kFitSettings[i], c.runs[i].frequency > 0, c.runs[i].frequency, c.runs[i].duty};
     };
@@ -504,7 +489,8 @@ void Fit(DesignResult& r, const DesignOptions& o, ValueSource& files) {
     const auto found = FitDrawnMonostable(ask, stock, r.timer);
     if (found.empty())
       throw NoFit("--fit: no standard values within the " + std::string(Timer(r.timer).name) +
-                  "'s limits deliver a pulse of " + WithUnit(report.asked, "s"));
+                  "'s limits deliver a pulse of " + WithUnit(report.asked, "s") + ": " +
+                  NoCleanFitRemedy(r.timer, DiodeKind::None));
     const auto runs = [](const MonostableCandidate& c, std::size_t i) {
       return DeliveredRun{kFitSettings[i], c.runs[i] > 0, c.runs[i], 0};
     };

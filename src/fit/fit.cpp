@@ -228,7 +228,9 @@ struct MonostableSearch {
 
   void Score(const MonostableChoice& parts) {
     MonostableCandidate cand{parts, {}, {}};
-    cand.standing = Stand(ask.pulse, ask.spread, model(parts, kHalf), true,
+    const double half = model(parts, kHalf);
+    if (!(half > 0)) return;  // the model passes over it
+    cand.standing = Stand(ask.pulse, ask.spread, half, true,
                           [&](double x) { return model(parts, x); });
     found.push_back(cand);
   }

@@ -84,7 +84,7 @@ double Lowest(const Waveform& w, const std::string& node, double from, double to
 }
 
 AstableParts PartsOf(const AstableCircuit& c) {
-  return {c.r1, c.r2, c.potentiometer, c.c1, c.supply, c.timer, c.diode};
+  return {c.r1, c.r2, c.potentiometer, c.c1, c.supply, c.timer, c.diode, c.figures};
 }
 
 // Where the diode may trip the timer, or the parts cannot oscillate
@@ -133,12 +133,12 @@ bool KeepsSwitching(const AstableCircuit& c, const Transient& full, SimDeadline 
 }  // namespace
 
 SwitchingCause SwitchingCauseOf(const AstableCircuit& c) {
-  const AstableParts parts = PartsOf(c);
-  if (!DeliveredAstable(parts, c.potSetting).oscillates) return SwitchingCause::PotTooLarge;
-  const double enough = 0.5 * Timer(c.timer).responseTime;
-  if (DiodeCouplingTime(parts, c.potSetting) > enough) return SwitchingCause::DiodeCapacitance;
-  if (DiodeRecoveryTime(parts, c.potSetting) > enough) return SwitchingCause::DiodeRecovery;
-  return SwitchingCause::None;
+  switch (AstableTiming(PartsOf(c), c.potSetting)) {
+    case TimingCause::DiodeCapacitance: return SwitchingCause::DiodeCapacitance;
+    case TimingCause::DiodeRecovery: return SwitchingCause::DiodeRecovery;
+    case TimingCause::Clean: return SwitchingCause::None;
+    default: return SwitchingCause::PotTooLarge;
+  }
 }
 
 std::string SwitchingCauseText(const AstableCircuit& c, SwitchingCause cause) {
