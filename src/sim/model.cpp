@@ -75,14 +75,18 @@ Cq q gnd {tdelay/1000} IC=0
 Bqs qsd gnd V = u(V(q,gnd) - 0.5)
 Rqs qsd qs 1k
 Cqs qs gnd {tdelay/10000} IC=0
+* the output and pin 7 follow that copy held to 0 ... 1: Gear's method may
+* carry it a little past 1 in one long step, and pin 7 would then be a
+* negative resistance that throws C1's charge about
+Bon on gnd V = min(max(V(qs,gnd), 0), 1)
 )" + "* output stage: high is " + Number(timer.outputHighDrop) +
          " V under the supply, low " + Number(timer.outputLow) + " V, 10 ohms out\n"
-         "Bout outi gnd V = V(qs,gnd)*max(V(vcc,gnd) - " + Number(timer.outputHighDrop) +
-         ", 0) + (1 - V(qs,gnd))*" + Number(timer.outputLow) + "\n"
+         "Bout outi gnd V = V(on,gnd)*max(V(vcc,gnd) - " + Number(timer.outputHighDrop) +
+         ", 0) + (1 - V(on,gnd))*" + Number(timer.outputLow) + "\n"
          "Rout outi out 10\n"
          "* discharge switch: " + Number(timer.dischargeSaturation) + " V and " +
          Number(timer.dischargeOn) + " ohms to ground while the output is low\n"
-         "Bdis dis gnd I = (1 - V(qs,gnd))*" + DischargeCurrent(timer) + "\n" +
+         "Bdis dis gnd I = (1 - V(on,gnd))*" + DischargeCurrent(timer) + "\n" +
          ".ends " + name + "\n";
 }
 

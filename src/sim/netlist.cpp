@@ -118,7 +118,7 @@ MonostableParts PartsOf(const MonostableCircuit& c) {
 // The measuring commands of a standalone astable. The period is timed on
 // C1, which crosses the middle of its swing once each way per period
 // whatever spikes the output shows; the duty is the output's average over
-// whole periods against its high level. `level` follows `pot`.
+// whole periods against its swing from low to high. `level` follows `pot`.
 std::string AstableMeasuring(const AstableCircuit& c, const Transient& t) {
   const TimerData& timer = Timer(c.timer);
   const double vs = c.supply, high = std::max(vs - timer.outputHighDrop, 0.0);
@@ -144,7 +144,8 @@ std::string AstableMeasuring(const AstableCircuit& c, const Transient& t) {
          Line("meas tran tend when v(cap)=$&level rise=" + last) +
          Line("meas tran vavg avg v(out) from=tstart to=tend") +
          Line("let period = (tend - tstart) / " + std::to_string(span)) +
-         Line("let frequency = 1 / period") + Line("let duty = vavg / " + SpiceNumber(high)) +
+         Line("let frequency = 1 / period") + Line("let duty = (vavg - " + SpiceNumber(timer.outputLow) + ") / " +
+                                                    SpiceNumber(high - timer.outputLow)) +
          Line("print period frequency duty") + Line("quit") + Line(".endc");
 }
 
