@@ -326,6 +326,41 @@ double CouplingOf(const AstableParts& p, const AstableWork& w) {
   return paths * (cj + pins) * std::log(dip / margin);
 }
 
+// The monostable's timing with pin 6's capacitance cp on node A, r away
+// from C2: two nodes, so the time to the threshold is that of
+//   cp A' = (T - A) / R1 - (A - Vc) / r,  C2 Vc' = (A - Vc) / r,
+// T the supply less pin 6's current across R1. Both start `start` under T
+// (pin 7 held them at V0); A reaches the threshold `gap` under T. Its
+// deviation from T is a fast and a slow exponential; the slow rate is the
+// determinant over the fast one (no cancellation at r near 0). Pin 6's
+// capacitance beside C2 adds to it only where r is small; behind a large r
+// it charges from R1 alone, in the first microseconds. `oneNode` is
+// ln(iStart / iEnd), the answer for cp = 0.
+double MonostableCharge(double r1, double r, double c2, double cp, double start, double gap,
+                        double oneNode) {
+  if (!(cp > 0)) return (r1 + r) * c2 * oneNode;
+  const double ga = 1 / r1, g = 1 / r;
+  const double a = -(ga + g) / cp, b = g / cp, dd = -g / c2;
+  const double trace = a + dd, det = ga * g / (cp * c2);
+  const double fast = (trace - std::sqrt(std::max(trace * trace - 4 * det, 0.0))) / 2;
+  const double slow = det / fast;
+  // A's deviation -start at t = 0, its slope a (-start) + b (-start).
+  const double slope0 = -(a + b) * start;
+  const double slowShare = (slope0 + fast * start) / (slow - fast);
+  const double fastShare = -start - slowShare;
+  const auto deviation = [&](double t) {
+    return slowShare * std::exp(slow * t) + fastShare * std::exp(fast * t);
+  };
+  // A climbs throughout: bracket the crossing, then halve.
+  double lo = 0, hi = (r1 + r) * (c2 + cp) * std::max(oneNode, 1e-3);
+  for (int i = 0; i < 200 && deviation(hi) < -gap; ++i) hi *= 2;
+  for (int i = 0; i < 100 && hi - lo > 1e-12 * hi; ++i) {
+    const double mid = (lo + hi) / 2;
+    (deviation(mid) < -gap ? lo : hi) = mid;
+  }
+  return (lo + hi) / 2;
+}
+
 }  // namespace
 
 ModelFigures FiguresOf(const AstableParts& p) { return p.figures.value_or(TypicalFigures(p.timer)); }
@@ -446,8 +481,16 @@ MonostableDelivery DeliveredMonostable(const MonostableParts& p, double potSetti
   const double iStart = (toward - v0) / (p.r1 + r);
   if (!(iEnd > 0 && iStart > iEnd)) return d;
   d.normal = true;
-  d.pulse = (p.r1 + r) * (p.c2 + f.pinCapacitance) * std::log(iStart / iEnd) + f.response;
+  d.pulse = MonostableCharge(p.r1, r, p.c2, f.pinCapacitance, toward - v0, toward - vs * kThreshold,
+                             std::log(iStart / iEnd)) +
+            f.response;
   return d;
+}
+
+double MonostableRest(const MonostableParts& p) {
+  double v0 = 0, r0 = 0;
+  DischargeSource(Timer(p.timer), std::max(p.r1, kLeastOhms), p.supply, v0, r0);
+  return v0;
 }
 
 double LongestTriggerLow(const MonostableParts& p) {

@@ -94,6 +94,11 @@ struct MonostableDelivery {
 
 MonostableDelivery DeliveredMonostable(const MonostableParts& parts, double potSetting);
 
+// Where pin 7 holds pins 6 and 7, and C2 with them, between pulses: R1 from
+// the rail against the switch's saturation and on-resistance. A pulse
+// starts from there.
+double MonostableRest(const MonostableParts& parts);
+
 // The longest the coupling network holds pin 2 under the trigger level,
 // however long the press: R2 C1 ln(3/2).
 double LongestTriggerLow(const MonostableParts& parts);

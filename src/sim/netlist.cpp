@@ -189,7 +189,10 @@ std::string Monostable(const MonostableCircuit& c, const Transient& t, Use use) 
       Element("R2", "vcc", "trig", c.r2, "pull-up, rail to pin 2") +
       Element("R1", "vcc", "thres", c.r1, "rail to pins 6 and 7") +
       Potentiometer("thres", kCapacitorNode, c.potentiometer, c.potSetting) +
-      Capacitor("C2", kCapacitorNode, "0", c.c2, 0, "timing capacitor to ground") +
+      // C2 at rest, as pin 7 holds it between pulses: charging it through a
+      // large R3 would take longer than the run waits before the press.
+      Capacitor("C2", kCapacitorNode, "0", c.c2, MonostableRest(PartsOf(c)),
+                "timing capacitor to ground, at rest") +
       ControlCapacitor("C3", c.c3, c.supply) + Timer(c.timer, "trig", "thres", "thres") +
       Analysis(t);
   if (use == Use::Standalone) net += MonostableMeasuring(c, t);
