@@ -142,19 +142,12 @@ SwitchingCause SwitchingCauseOf(const AstableCircuit& c) {
 }
 
 std::string SwitchingCauseText(const AstableCircuit& c, SwitchingCause cause) {
-  const std::string diode(Diode(c.diode).name);
   const std::string lead = "the output keeps switching every fraction of a microsecond instead of timing: ";
   switch (cause) {
-    case SwitchingCause::PotTooLarge:
-      return lead + "R3 is so large against R2 that pins 2 and 6 jump past both trip points at each "
-                    "switching, so the timer runs on its own delays; turn R3 down or choose a larger R2.";
-    case SwitchingCause::DiodeRecovery:
-      return lead + "the " + diode + "'s slow recovery drags pins 2 and 6 down each time pin 7 falls; "
-                    "a fast diode such as the 1N4148 does not.";
+    case SwitchingCause::PotTooLarge: return lead + TimingCauseText(TimingCause::PotTooLarge, c.diode);
+    case SwitchingCause::DiodeRecovery: return lead + TimingCauseText(TimingCause::DiodeRecovery, c.diode);
     case SwitchingCause::DiodeCapacitance:
-      return lead + "the " + diode + "'s own capacitance carries each fall of pin 7 across to pins 2 "
-                    "and 6, and R3 and R2 are too large to pull them back before the timer answers; "
-                    "turn R3 down, since a faster diode does not help.";
+      return lead + TimingCauseText(TimingCause::DiodeCapacitance, c.diode);
     case SwitchingCause::None: break;
   }
   return lead + "the timer answers a disturbance of pins 2 and 6 at each switching.";
