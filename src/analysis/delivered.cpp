@@ -29,6 +29,11 @@
 // Rt = r + R2 + R0, and VB = V0 + (Vc - V0) (R2 + R0) / Rt; the trigger trips at
 //   Vc_low = V0 + (Vtr - V0) Rt / (R2 + R0),  t = Rt C ln((Vc_high - V0) / (Vc_low - V0)).
 //
+// Pin 6 takes its input current throughout; pin 2 gives its own only
+// while it is near or under the trigger level, and half of it at the trip
+// point, where its comparator's input pair is balanced: the discharge ends
+// with Vc lower by r times that half.
+//
 // Pins 2 and 6 sit above r, so they see Vc plus the drop across r: the
 // charge ends with Vc below Vth and the discharge with Vc above Vtr, and a
 // larger r shortens both. The response time adds td to each half and moves
@@ -94,25 +99,26 @@ double InCircuit(double track, double setting) {
 struct Branch {
   double r2;
   double is, nvt, rs;
-  double Diode(double u) const { return is * std::expm1(u); }
+  // the junction's recombination current, ISR (e^(k u) - 1) with k = N / NR
+  double isr = 0, k = 0.5;
+  double Diode(double u) const { return is * std::expm1(u) + isr * std::expm1(k * u); }
+  double DiodeSlope(double u) const { return is * std::exp(u) + isr * k * std::exp(k * u); }
   double Volts(double u) const { return nvt * u + Diode(u) * rs; }
-  double VoltsSlope(double u) const { return nvt + is * std::exp(u) * rs; }
+  double VoltsSlope(double u) const { return nvt + DiodeSlope(u) * rs; }
   double Amps(double u) const { return Diode(u) + Volts(u) / r2; }
-  double AmpsSlope(double u) const { return is * std::exp(u) + VoltsSlope(u) / r2; }
+  double AmpsSlope(double u) const { return DiodeSlope(u) + VoltsSlope(u) / r2; }
 };
 
 // The u where i(u) * rSeries + v(u) = target; both terms grow with u, and
 // convexly, so Newton's steps from above come down onto it without
 // overshooting. The diode carrying the whole current through rSeries alone,
-// with nothing across itself, gives that start: f is positive there.
+// with nothing across itself and no recombination, gives that start: f is
+// positive there.
 double SolveBranch(const Branch& b, double rSeries, double target) {
   double u = std::log1p(target / (rSeries * b.is));
   for (int i = 0; i < 60; ++i) {
-    const double grown = std::expm1(u);
-    const double diode = b.is * grown, volts = b.nvt * u + diode * b.rs;
-    const double value = (diode + volts / b.r2) * rSeries + volts - target;
-    const double voltsSlope = b.nvt + (diode + b.is) * b.rs;
-    const double slope = ((diode + b.is) + voltsSlope / b.r2) * rSeries + voltsSlope;
+    const double value = b.Amps(u) * rSeries + b.Volts(u) - target;
+    const double slope = b.AmpsSlope(u) * rSeries + b.VoltsSlope(u);
     const double next = u - value / slope;
     if (!(next < u) || u - next <= 1e-10 * u) return std::max(next, 0.0);
     u = next;
@@ -215,7 +221,8 @@ struct AstableWork {
 Branch BranchOf(const AstableParts& p, const ModelFigures& f) {
   const DiodeData& diode = Diode(p.diode);
   return {p.r2, ShiftedSaturation(diode, f.dropShift), diode.emission * kThermalVoltage,
-          diode.seriesResistance};
+          diode.seriesResistance, ShiftedRecombination(diode, f.dropShift),
+          diode.emission / diode.recombinationEmission};
 }
 
 // What pin 7 holds node A at while the output is low, and the resistance
@@ -271,7 +278,12 @@ AstableWork WorkAstable(const AstableParts& p, double potSetting, bool first = f
     w.cause = TimingCause::InputCurrent;
     return w;
   }
-  const double vcLow = v0 + r * ith + (vtr - v0) * rt / (p.r2 + r0);
+  // At the trip the trigger comparator's input pair is balanced, so pin 2
+  // gives half its current into pins 2 and 6: C1 must come down that much
+  // further through r. (Above the level it gives none, so the discharge
+  // itself runs on towards the same floor.)
+  const double itrAtTrip = f.triggerCurrent / 2;
+  const double vcLow = v0 + r * (ith - itrAtTrip) + (vtr - v0) * rt / (p.r2 + r0);
   const double vcHigh = ChargeEndVolts(p, r, ith, b, uEnd);
 
   // Each half runs on for td past its trip point.

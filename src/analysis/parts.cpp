@@ -60,17 +60,19 @@ constexpr std::array<TimerData, 3> kTimers{{
 constexpr std::array<DiodeData, 3> kDiodes{{
     {DiodeKind::D1N4001, "1N4001", "D1N4001",
      14.11e-9, 1.984, 33.89e-3,  // IS, N, RS of the published 1N4001 model
+     0, 2,                       // no ISR in that model
      5.7e-6,                     // TT of that model
      2e-6,                       // 1N4001 datasheets (Vishay, Diodes Inc.): trr about 2 us
      25.89e-12, 0.3245, 0.44,    // CJO, VJ, M of that model (datasheets: 15 pF at 4 V, 1 MHz)
      "IKF=94.81 XTI=3 EG=1.11 FC=0.5 BV=50 IBV=10u"},
     {DiodeKind::D1N4148, "1N4148", "D1N4148",
      2.682e-9, 1.836, 0.5664,    // IS, N, RS of the published 1N4148 model
+     1.565e-9, 2,                // ISR, NR of that model: a fifth of the current at 1 mA
      11.54e-9,                   // TT of that model
      4e-9,                       // 1N4148 datasheets: trr at most 4 ns
      4e-12, 0.5, 0.3333,         // CJO, VJ, M of that model (datasheets: 4 pF at 0 V)
-     "IKF=44.17m XTI=3 EG=1.11 FC=0.5 ISR=1.565n NR=2 BV=100 IBV=100u"},
-    {DiodeKind::None, "none", "", 0, 1, 0, 0, 0, 0, 1, 0, ""}}};
+     "IKF=44.17m XTI=3 EG=1.11 FC=0.5 BV=100 IBV=100u"},
+    {DiodeKind::None, "none", "", 0, 1, 0, 0, 2, 0, 0, 0, 1, 0, ""}}};
 
 }  // namespace
 
@@ -103,12 +105,28 @@ std::optional<DiodeKind> DiodeNamed(std::string_view name) {
 
 double DiodeDrop(const DiodeData& d, double current) {
   if (d.kind == DiodeKind::None || current <= 0) return 0;
-  return d.emission * kThermalVoltage * std::log1p(current / d.saturationCurrent) +
-         current * d.seriesResistance;
+  // The junction's voltage: the Shockley current alone gives it from above,
+  // and Newton's steps on the convex sum come down onto it.
+  const double nvt = d.emission * kThermalVoltage, rvt = d.recombinationEmission * kThermalVoltage;
+  double v = nvt * std::log1p(current / d.saturationCurrent);
+  for (int i = 0; i < 60 && d.recombinationCurrent > 0; ++i) {
+    const double value = d.saturationCurrent * std::expm1(v / nvt) +
+                         d.recombinationCurrent * std::expm1(v / rvt) - current;
+    const double slope = d.saturationCurrent * std::exp(v / nvt) / nvt +
+                         d.recombinationCurrent * std::exp(v / rvt) / rvt;
+    const double next = v - value / slope;
+    if (!(next < v) || v - next <= 1e-12) break;
+    v = next;
+  }
+  return v + current * d.seriesResistance;
 }
 
 double ShiftedSaturation(const DiodeData& d, double volts) {
   return d.saturationCurrent * std::exp(-volts / (d.emission * kThermalVoltage));
+}
+
+double ShiftedRecombination(const DiodeData& d, double volts) {
+  return d.recombinationCurrent * std::exp(-volts / (d.recombinationEmission * kThermalVoltage));
 }
 
 double RecoveryFigure(DiodeKind kind) { return Diode(kind).recoveryTime; }

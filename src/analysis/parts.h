@@ -42,10 +42,14 @@ struct DiodeData {
   std::string_view name;     // as the command line spells it
   std::string_view model;    // the SPICE model's name; empty for none
   // The junction's Shockley relation with series resistance, as its SPICE
-  // model: V = n Vt ln(1 + I / Is) + I Rs.
+  // model: V = n Vt ln(1 + I / Is) + I Rs (with no recombination current).
   double saturationCurrent;  // A
   double emission;           // n
   double seriesResistance;   // ohms
+  // Its recombination current at low forward currents,
+  // ISR (e^(V / (NR Vt)) - 1), beside the Shockley current.
+  double recombinationCurrent;   // A, ISR; 0 where the model gives none
+  double recombinationEmission;  // NR
   double transitTime;        // s, what sets the reverse recovery
   double recoveryTime;       // s, the datasheet's reverse recovery time
   // Junction capacitance CJO / (1 + V / VJ)^M at V volts reversed.
@@ -99,8 +103,10 @@ std::optional<DiodeKind> DiodeNamed(std::string_view name);
 
 // The voltage across the diode carrying `current` amperes forward.
 double DiodeDrop(const DiodeData& d, double current);
-// Its saturation current with the drop shifted by `volts`.
+// Its saturation current with the drop shifted by `volts`, and its
+// recombination current likewise.
 double ShiftedSaturation(const DiodeData& d, double volts);
+double ShiftedRecombination(const DiodeData& d, double volts);
 
 // The diode's reverse recovery as every text quotes it: the datasheet's
 // trr.

@@ -95,7 +95,11 @@ std::string DiodeModel(const DiodeData& d, const ModelFigures& f) {
   return ".model " + std::string(d.model) + " D(IS=" + Number(ShiftedSaturation(d, f.dropShift)) +
          " N=" + Number(d.emission) + " RS=" + Number(d.seriesResistance) + " TT=" +
          Number(d.transitTime * f.transitScale) + " CJO=" + Number(d.junctionCapacitance) + " VJ=" +
-         Number(d.junctionPotential) + " M=" + Number(d.gradingExponent) + " " +
+         Number(d.junctionPotential) + " M=" + Number(d.gradingExponent) +
+         (d.recombinationCurrent > 0 ? " ISR=" + Number(ShiftedRecombination(d, f.dropShift)) +
+                                           " NR=" + Number(d.recombinationEmission)
+                                     : std::string()) +
+         " " +
          std::string(d.spiceRest) + ")\n";
 }
 

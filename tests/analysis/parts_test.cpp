@@ -24,7 +24,14 @@ TEST(DiodeDrop, TheShockleyRelationOfEachModel) {
   // n Vt ln(1 + I / Is) + I Rs, worked by hand at 1 mA and 100 mA.
   EXPECT_NEAR(DiodeDrop(Diode(DiodeKind::D1N4001), 1e-3), 0.573, 0.001);
   EXPECT_NEAR(DiodeDrop(Diode(DiodeKind::D1N4001), 0.1), 0.812, 0.002);
-  EXPECT_NEAR(DiodeDrop(Diode(DiodeKind::D1N4148), 1e-3), 0.610, 0.001);  // datasheets: at most 0.72 V
+  // The 1N4148's model adds a recombination current ISR (e^(V / 2 Vt) - 1):
+  // Shockley alone would give 0.610 V; the sum reaches 1 mA at a junction
+  // voltage of 0.6003 V (0.83 mA of Shockley current, 0.17 mA of
+  // recombination), plus 0.57 mV across RS.
+  EXPECT_NEAR(DiodeDrop(Diode(DiodeKind::D1N4148), 1e-3), 0.601, 0.001);  // datasheets: at most 0.72 V
+  // At 2.5 uA, as in a megohm chain, recombination carries a quarter
+  // (0.64 uA): 0.311 V, not the 0.325 V of Shockley alone.
+  EXPECT_NEAR(DiodeDrop(Diode(DiodeKind::D1N4148), 2.5e-6), 0.311, 0.001);
   EXPECT_EQ(DiodeDrop(Diode(DiodeKind::None), 1e-3), 0);
   EXPECT_EQ(DiodeDrop(Diode(DiodeKind::D1N4001), 0), 0);
   // The 1N4148's 4 pF at 0 V falls with reverse voltage.

@@ -57,7 +57,11 @@ INSTANTIATE_TEST_SUITE_P(
         AstableCase{"2.2 kHz 70 %, 1N4148, TLC555", 47e3, 20e3, 5e3, 4.7e-9, DiodeKind::D1N4148,
                     TimerFamily::TLC555},
         AstableCase{"10 kHz, none, 15 V", 4.7e3, 47e3, 1e3, 1.5e-9, DiodeKind::None,
-                    TimerFamily::NE555, 15}));
+                    TimerFamily::NE555, 15},
+        // microamps in the chain: the 1N4148's recombination current sets its
+        // drop, and pin 2's current at the trip moves the discharge's end
+        AstableCase{"0.09 Hz class 10, 1N4148, 1.2M 1.2M 500k", 1.2e6, 1.2e6, 500e3, 10e-6,
+                    DiodeKind::D1N4148, TimerFamily::NE555}));
 
 struct MonostableCase {
   const char* what;
