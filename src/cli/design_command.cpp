@@ -431,12 +431,19 @@ DiodeKind ChooseDiode(const AstableAsk& ask, const FitStock& stock, double suppl
           "). --diode 1N4001 or --diode none chooses otherwise.";
     return DiodeKind::D1N4148;
   }
+  // The 1N4001's stored charge spikes the timer through all but a few ohms
+  // of R3, so its fits often cannot trim across the resistors' tolerance.
   const auto drawn = FitDrawnAstable(ask, stock, supply, timer, DiodeKind::D1N4001);
-  if (!drawn.empty() && drawn.front().standing.meetsGoal) return DiodeKind::D1N4001;
+  const bool drawnMeets = !drawn.empty() && drawn.front().standing.meetsGoal;
+  if (drawnMeets && drawn.front().standing.coversSpread) return DiodeKind::D1N4001;
   const auto fast = FitDrawnAstable(ask, stock, supply, timer, DiodeKind::D1N4148);
-  if (fast.empty() || !fast.front().standing.meetsGoal) return DiodeKind::D1N4001;
-  why = "The fit uses a 1N4148 across R2: with the drawn 1N4001 no values meet the goal for " + at +
-        ". --diode 1N4001 or --diode none chooses otherwise.";
+  const bool fastMeets = !fast.empty() && fast.front().standing.meetsGoal;
+  if (!fastMeets || (drawnMeets && !fast.front().standing.coversSpread)) return DiodeKind::D1N4001;
+  why = "The fit uses a 1N4148 across R2: with the drawn 1N4001 no values " +
+        std::string(drawnMeets ? "leave R3 room to trim across the resistors' tolerance"
+                               : "meet the goal") +
+        " for " + at + " (its slow recovery would make the output spike through a larger R3). "
+        "--diode 1N4001 or --diode none chooses otherwise.";
   return DiodeKind::D1N4148;
 }
 

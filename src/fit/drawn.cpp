@@ -58,7 +58,9 @@ MonostableParts DrawnMonostableParts(const MonostableChoice& c, double supply, T
 
 bool AstableHolds(const AstableParts& parts) {
   for (const double setting : kPotSettings)
-    if (!AstableCleanAcrossSpread(parts, setting)) return false;
+    if (!AstableCleanAcrossSpread(parts, setting) ||
+        !(AstableSensitivity(parts, setting) <= kSensitiveMove))
+      return false;
   if (DiodeRecoveryTime(parts, 0.5) > kFitLongestRecovery) return false;
   AstableParts most = parts;
   most.figures = MaximumParasitics(parts.timer);
@@ -69,7 +71,9 @@ bool AstableHolds(const AstableParts& parts) {
 
 bool MonostableHolds(const MonostableParts& parts) {
   for (const double setting : kPotSettings) {
-    if (!DeliveredMonostable(parts, setting).normal) return false;
+    if (!DeliveredMonostable(parts, setting).normal ||
+        !(MonostableSensitivity(parts, setting) <= kSensitiveMove))
+      return false;
     for (const ModelFigures& f : SpreadCorners(parts.timer)) {
       MonostableParts at = parts;
       at.figures = f;
@@ -130,13 +134,17 @@ std::string NoCleanFitRemedy(TimerFamily timer, DiodeKind diode) {
 std::vector<AstableCandidate> FitDrawnAstable(const AstableAsk& ask, const FitStock& stock,
                                               double supply, TimerFamily timer, DiodeKind diode) {
   return FitAstable(ask, stock, AstableFitLimits(timer, supply, diode),
-                    DrawnAstableModel(supply, timer, diode));
+                    DrawnAstableModel(supply, timer, diode), [=](const AstableChoice& c) {
+                      return AstableHolds(DrawnAstableParts(c, supply, timer, diode));
+                    });
 }
 
 std::vector<MonostableCandidate> FitDrawnMonostable(const MonostableAsk& ask, const FitStock& stock,
                                                     TimerFamily timer) {
   return FitMonostable(ask, stock, TimerFitLimits(timer, ask.supply),
-                       DrawnMonostableModel(ask.supply, timer));
+                       DrawnMonostableModel(ask.supply, timer), [&](const MonostableChoice& c) {
+                         return MonostableHolds(DrawnMonostableParts(c, ask.supply, timer));
+                       });
 }
 
 }  // namespace trilloben

@@ -56,7 +56,9 @@ bool DiodeTooSlowToFit(DiodeKind diode, double frequency, double duty);
 // from typical to its maximum.
 inline constexpr double kFitLargestParasiticMove = 0.01;
 // True when the parts switch cleanly at R3 at 0, 0.5 and 1 at every corner
-// of the spread, and their timing moves within kFitLargestParasiticMove.
+// of the spread, stand on no knife edge there (kSensitiveMove), and their
+// timing moves within kFitLargestParasiticMove. The fits take only such
+// parts.
 bool AstableHolds(const AstableParts& parts);
 bool MonostableHolds(const MonostableParts& parts);
 
