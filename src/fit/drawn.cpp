@@ -22,6 +22,13 @@ std::string Figure(double value, const char* unit) {
 }
 std::string Hertz(double value) { return Figure(value, "Hz"); }
 std::string Seconds(double value) { return Figure(value, "s"); }
+// A share as a percentage: a decimal below 10 %.
+std::string Percent(double share) {
+  const double p = share * 100;
+  char text[32];
+  std::snprintf(text, sizeof text, "%g %%", p < 10 ? std::round(p * 10) / 10 : std::round(p));
+  return text;
+}
 
 }  // namespace
 
@@ -117,6 +124,10 @@ std::optional<std::string> AstableFitRefusal(TimerFamily timer, DiodeKind diode,
     const DiodeData& d = Diode(diode);
     return "the " + std::string(d.name) + " across R2 recovers too slowly (about " +
            Seconds(RecoveryFigure(diode)) + ") for " + Hertz(frequency) +
+           (duty == 0.5 ? "" : " at " + Percent(duty) + " duty") + ": its stored charge takes " +
+           Percent(DiodeRecoveryShare(diode, frequency, duty)) +
+           " of the output's high time, and a fit is trusted up to " +
+           Percent(kFitDiodeRecoveryShare) +
            ", so no values can be trusted to deliver it; use --diode 1N4148 or --diode none";
   }
   return std::nullopt;
