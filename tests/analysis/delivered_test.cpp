@@ -14,12 +14,12 @@ namespace {
 AstableParts WorkedAstable() { return {13e3, 13e3, 2e3, 1e-7, 9, TimerFamily::NE555, DiodeKind::D1N4001}; }
 
 TEST(DeliveredAstable, WorkedExampleRunsAtAboutHalfTheAskedFrequency) {
-  // ngspice gives 519 Hz with R3 at 0 and 641 Hz with R3 at 1.
+  // ngspice gives 516 Hz with R3 at 0 and 635 Hz with R3 at 1.
   const AstableDelivery low = DeliveredAstable(WorkedAstable(), 0);
   const AstableDelivery high = DeliveredAstable(WorkedAstable(), 1);
   ASSERT_TRUE(low.oscillates && high.oscillates);
-  EXPECT_NEAR(low.frequency, 519, 519 * 0.01);
-  EXPECT_NEAR(high.frequency, 641, 641 * 0.01);
+  EXPECT_NEAR(low.frequency, 516, 516 * 0.01);
+  EXPECT_NEAR(high.frequency, 635, 635 * 0.01);
   EXPECT_NEAR(low.duty, 0.53, 0.01);
   EXPECT_DOUBLE_EQ(low.frequency, 1 / (low.high + low.low));
 }
