@@ -1,5 +1,6 @@
 #include "fit/drawn.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -94,6 +95,44 @@ bool MonostableHolds(const MonostableParts& parts) {
   return worst.normal && std::fabs(worst.pulse / typical.pulse - 1) <= kFitLargestParasiticMove;
 }
 
+double AstableSpreadMove(const AstableParts& parts) {
+  const AstableDelivery typical = DeliveredAstable(parts, 0.5);
+  if (!typical.oscillates) return HUGE_VAL;
+  double most = 0;
+  for (const ModelFigures& f : SpreadCorners(parts.timer)) {
+    AstableParts at = parts;
+    at.figures = f;
+    const AstableDelivery d = DeliveredAstable(at, 0.5);
+    if (!d.oscillates) return HUGE_VAL;
+    most = std::max(most, std::fabs(d.frequency / typical.frequency - 1));
+  }
+  return most;
+}
+
+double MonostableSpreadMove(const MonostableParts& parts) {
+  const MonostableDelivery typical = DeliveredMonostable(parts, 0.5);
+  if (!typical.normal) return HUGE_VAL;
+  double most = 0;
+  for (const ModelFigures& f : SpreadCorners(parts.timer)) {
+    MonostableParts at = parts;
+    at.figures = f;
+    const MonostableDelivery d = DeliveredMonostable(at, 0.5);
+    if (!d.normal) return HUGE_VAL;
+    most = std::max(most, std::fabs(d.pulse / typical.pulse - 1));
+  }
+  return most;
+}
+
+namespace {
+
+// Within kFitLandingAcrossSpread of `asked` at every corner, given the
+// typical figure's own error.
+bool LandsAcrossSpread(double typicalError, double move) {
+  return std::fabs(typicalError) + move <= kFitLandingAcrossSpread;
+}
+
+}  // namespace
+
 AstableModel DrawnAstableModel(double supply, TimerFamily timer, DiodeKind diode) {
   return [=](const AstableChoice& c, double setting) {
     const AstableParts parts = DrawnAstableParts(c, supply, timer, diode);
@@ -146,7 +185,9 @@ std::vector<AstableCandidate> FitDrawnAstable(const AstableAsk& ask, const FitSt
                                               double supply, TimerFamily timer, DiodeKind diode) {
   return FitAstable(ask, stock, AstableFitLimits(timer, supply, diode),
                     DrawnAstableModel(supply, timer, diode), [=](const AstableChoice& c) {
-                      return AstableHolds(DrawnAstableParts(c, supply, timer, diode));
+                      const AstableParts parts = DrawnAstableParts(c, supply, timer, diode);
+                      const double error = DeliveredAstable(parts, 0.5).frequency / ask.frequency - 1;
+                      return AstableHolds(parts) && LandsAcrossSpread(error, AstableSpreadMove(parts));
                     });
 }
 
@@ -154,7 +195,10 @@ std::vector<MonostableCandidate> FitDrawnMonostable(const MonostableAsk& ask, co
                                                     TimerFamily timer) {
   return FitMonostable(ask, stock, TimerFitLimits(timer, ask.supply),
                        DrawnMonostableModel(ask.supply, timer), [&](const MonostableChoice& c) {
-                         return MonostableHolds(DrawnMonostableParts(c, ask.supply, timer));
+                         const MonostableParts parts = DrawnMonostableParts(c, ask.supply, timer);
+                         const double error = DeliveredMonostable(parts, 0.5).pulse / ask.pulse - 1;
+                         return MonostableHolds(parts) &&
+                                LandsAcrossSpread(error, MonostableSpreadMove(parts));
                        });
 }
 

@@ -57,10 +57,20 @@ bool DiodeTooSlowToFit(DiodeKind diode, double frequency, double duty);
 inline constexpr double kFitLargestParasiticMove = 0.01;
 // True when the parts switch cleanly at R3 at 0, 0.5 and 1 at every corner
 // of the spread, stand on no knife edge there (kSensitiveMove), and their
-// timing moves within kFitLargestParasiticMove. The fits take only such
-// parts.
+// timing moves within kFitLargestParasiticMove with every parasitic at its
+// maximum. The fits take only such parts, and only where their timing at
+// every corner lands within kFitLandingAcrossSpread of the ask.
 bool AstableHolds(const AstableParts& parts);
 bool MonostableHolds(const MonostableParts& parts);
+
+// A fit must land within this share of the ask at half track at every
+// corner of the spread: the 3 % a fit promises on the bench, less a margin
+// for what the relations and the simulation still differ by.
+inline constexpr double kFitLandingAcrossSpread = 0.03;
+// The largest share by which any corner of the spread moves the timing at
+// half track from its typical figure (infinite where one does not time).
+double AstableSpreadMove(const AstableParts& parts);
+double MonostableSpreadMove(const MonostableParts& parts);
 
 // Why no fit is made for this ask, in plain words naming the remedy: past
 // the timer's frequency limit (the one limit design and analyse warn at), or

@@ -128,9 +128,19 @@ TEST(FitAstable, DutyAtHalfTrackWithinTwoPoints) {
       SCOPED_TRACE(testing::Message() << duty << " at " << f << " Hz");
       const auto fit =
           FitDrawnAstable({f, duty, 0.05, 0}, stock, 9, TimerFamily::NE555, DiodeKind::D1N4148);
+      // At 5 % of 25 us the high time is 1.25 us (2.5 us at 10 %; the low
+      // time likewise at 90 and 95 %), and the comparator's 50 to 200 ns
+      // lengthens that half by its response and the overshoot that follows,
+      // some 0.3 us across the spread: no parts land within 3 % at every
+      // corner, so none are offered.
+      if (f == 40e3 && (duty <= 0.10 || duty >= 0.90)) {
+        EXPECT_TRUE(fit.empty());
+        continue;
+      }
       ASSERT_FALSE(fit.empty());
       const AstableParts parts =
           DrawnAstableParts(fit[0].parts, 9, TimerFamily::NE555, DiodeKind::D1N4148);
+      EXPECT_LE(std::abs(fit[0].standing.error) + AstableSpreadMove(parts), kFitLandingAcrossSpread);
       const AstableDelivery half = DeliveredAstable(parts, 0.5);
       EXPECT_TRUE(fit[0].standing.meetsGoal);
       EXPECT_NEAR(half.duty, duty, 0.02);
@@ -270,7 +280,10 @@ TEST(FitMonostable, ALongPulseOnTheBipolarTimerTakesALargeCapacitor) {
       FitStock stock = StockFor(k.series);
       stock.capacitors = SeriesValues(caps, kSeriesCapacitorLowest, kSeriesCapacitorHighest);
       const auto fit = FitDrawnMonostable({t, 9, k.spread, 0}, stock, TimerFamily::NE555);
-      ASSERT_EQ(fit.size(), 1u);
+      if (fit.empty()) {  // nothing lands within 3 % at every corner
+        EXPECT_NE(k.series, Series::E96);
+        continue;
+      }
       const MonostableParts parts = DrawnMonostableParts(fit[0].parts, 9, TimerFamily::NE555);
       EXPECT_TRUE(MonostableHolds(parts));
       EXPECT_GE(parts.c2, 380e-6 * 0.9);
