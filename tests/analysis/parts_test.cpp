@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "analysis/delivered.h"
 #include "analysis/parts.h"
 
 namespace trilloben {
@@ -37,6 +38,36 @@ TEST(DiodeDrop, TheShockleyRelationOfEachModel) {
   // The 1N4148's 4 pF at 0 V falls with reverse voltage.
   EXPECT_DOUBLE_EQ(DiodeCapacitance(Diode(DiodeKind::D1N4148), 0), 4e-12);
   EXPECT_NEAR(DiodeCapacitance(Diode(DiodeKind::D1N4148), 6), 4e-12 / std::cbrt(13.0), 0.02e-12);
+}
+
+// Each timer's figures at its datasheet's own test conditions, once.
+TEST(DatasheetFigures, EachTimerAtItsDatasheetsTestConditions) {
+  const struct {
+    TimerFamily timer;
+    double dischargeAt10mA;  // V on pin 7 sinking 10 mA with the output low
+  } cases[] = {{TimerFamily::NE555, 0.15}, {TimerFamily::TLC555, 0.15}, {TimerFamily::ICM7555, 0.2}};
+  for (const auto& c : cases) {
+    const TimerData& t = Timer(c.timer);
+    SCOPED_TRACE(t.name);
+    EXPECT_NEAR(t.dischargeSaturation + 10e-3 * t.dischargeOn, c.dischargeAt10mA, 1e-9);
+    // the typical response lies within the spread the fits hold across
+    EXPECT_GE(t.responseTime, kFastestResponse);
+    EXPECT_LE(t.responseTime, kSlowestResponse);
+  }
+  // NE555: VOH 13.3 V at VCC = 15 V, IOH = -100 mA
+  EXPECT_NEAR(15 - Timer(TimerFamily::NE555).outputHighDrop, 13.3, 1e-9);
+}
+
+// The TLC555's fmax test circuit (RA 470, RB 200, CT 200 pF at 5 V) is
+// guaranteed to run at 1.2 MHz or more, 2.1 MHz typical. With the model's
+// 180 ns response, each half overshooting its trip point for as long, it
+// delivers 1.5 MHz: above the guarantee, and on the slow side of typical.
+TEST(DatasheetFigures, TheTlc555RunsItsFmaxCircuitWithinItsGuarantee) {
+  const AstableDelivery d =
+      DeliveredAstable({470, 200, 0, 200e-12, 5, TimerFamily::TLC555, DiodeKind::None}, 0);
+  ASSERT_TRUE(d.oscillates);
+  EXPECT_GE(d.frequency, Timer(TimerFamily::TLC555).frequencyLimit);
+  EXPECT_LE(d.frequency, 2.1e6);
 }
 
 }  // namespace
