@@ -166,8 +166,11 @@ std::optional<std::string> AstableFitRefusal(TimerFamily timer, DiodeKind diode,
            (duty == 0.5 ? "" : " at " + Percent(duty) + " duty") + ": its stored charge takes " +
            Percent(DiodeRecoveryShare(diode, frequency, duty)) +
            " of the output's high time, and a fit is trusted up to " +
-           Percent(kFitDiodeRecoveryShare) +
-           ", so no values can be trusted to deliver it; use --diode 1N4148 or --diode none";
+           Percent(kFitDiodeRecoveryShare) + ", so no values can be trusted to deliver it; use " +
+           // never the choice already made
+           (diode != DiodeKind::D1N4148 && !DiodeTooSlowToFit(DiodeKind::D1N4148, frequency, duty)
+                ? "--diode 1N4148 or --diode none"
+                : "--diode none");
   }
   return std::nullopt;
 }
