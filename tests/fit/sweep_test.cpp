@@ -116,11 +116,12 @@ std::vector<Ask> Asks() {
         ((a.timer == TimerFamily::ICM7555 && a.asked >= 47e3) ||
          (a.timer == TimerFamily::NE555 && a.asked >= 50e3 && a.series == Series::E12)))
       a.within = std::nullopt;
-    // Known to land a little wide: the astable's pins 2 and 6, behind half
-    // of a 500 k R3, are taken as beside C1 (the monostable's two-node
-    // solution is not carried to the astable yet), which costs 0.5 % at
-    // 10 pF per pin (330 Hz, 1.8 M and 1.5 nF: -3.1 % at that corner); and a
-    // 10 us pulse at the slow response and 10 pF lands +3.06 %.
+    // Known to land a little wide: 330 Hz in class 10 on the ICM7555 (1.8 M,
+    // half of a 500 k R3, 1.5 nF) runs -3.1 % in ngspice at 10 pF per pin
+    // where the relations say -2.6 %; they take the astable's pins 2 and 6
+    // as beside C1, not behind R3 (the monostable's two-node solution is not
+    // carried to the astable yet). A 10 us pulse at the slow response and
+    // 10 pF lands +3.06 %.
     if ((a.astable && a.asked == 330 && a.series == Series::E12) ||
         (!a.astable && a.asked == 10e-6 && a.timer == TimerFamily::NE555))
       a.within = 0.035;
