@@ -101,12 +101,25 @@ struct Branch {
   double is, nvt, rs;
   // the junction's recombination current, ISR (e^(k u) - 1) with k = N / NR
   double isr = 0, k = 0.5;
-  double Diode(double u) const { return is * std::expm1(u) + isr * std::expm1(k * u); }
-  double DiodeSlope(double u) const { return is * std::exp(u) + isr * k * std::exp(k * u); }
-  double Volts(double u) const { return nvt * u + Diode(u) * rs; }
-  double VoltsSlope(double u) const { return nvt + DiodeSlope(u) * rs; }
-  double Amps(double u) const { return Diode(u) + Volts(u) / r2; }
-  double AmpsSlope(double u) const { return DiodeSlope(u) + VoltsSlope(u) / r2; }
+  // Everything at one u, each exponential taken once.
+  struct At {
+    double diode, diodeSlope, volts, voltsSlope, amps, ampsSlope;
+  };
+  At Eval(double u) const {
+    const double grown = std::expm1(u);
+    const double recombined = isr > 0 ? std::expm1(k * u) : 0;
+    At a{};
+    a.diode = is * grown + isr * recombined;
+    a.diodeSlope = is * (grown + 1) + isr * k * (recombined + 1);
+    a.volts = nvt * u + a.diode * rs;
+    a.voltsSlope = nvt + a.diodeSlope * rs;
+    a.amps = a.diode + a.volts / r2;
+    a.ampsSlope = a.diodeSlope + a.voltsSlope / r2;
+    return a;
+  }
+  double Diode(double u) const { return Eval(u).diode; }
+  double Volts(double u) const { return Eval(u).volts; }
+  double Amps(double u) const { return Eval(u).amps; }
 };
 
 // The u where i(u) * rSeries + v(u) = target; both terms grow with u, and
@@ -117,8 +130,9 @@ struct Branch {
 double SolveBranch(const Branch& b, double rSeries, double target) {
   double u = std::log1p(target / (rSeries * b.is));
   for (int i = 0; i < 60; ++i) {
-    const double value = b.Amps(u) * rSeries + b.Volts(u) - target;
-    const double slope = b.AmpsSlope(u) * rSeries + b.VoltsSlope(u);
+    const Branch::At a = b.Eval(u);
+    const double value = a.amps * rSeries + a.volts - target;
+    const double slope = a.ampsSlope * rSeries + a.voltsSlope;
     const double next = u - value / slope;
     if (!(next < u) || u - next <= 1e-10 * u) return std::max(next, 0.0);
     u = next;
@@ -151,12 +165,17 @@ bool ChargeWithDiode(const AstableParts& p, double r, double ith, double cap, co
   const double vs = p.supply;
   const double uStart = SolveBranch(b, p.r1 + r, vs - vcStart + ith * r);
   if (!(uStart > uEnd)) return false;
-  const double iStart = b.Amps(uStart) - ith, iEnd = b.Amps(uEnd) - ith;
+  const Branch::At atStart = b.Eval(uStart), atEnd = b.Eval(uEnd);
+  const double iStart = atStart.amps - ith, iEnd = atEnd.amps - ith;
   if (!(iEnd > 0)) return false;
-  diodeStart = b.Diode(uStart);
-  diodeEnd = b.Diode(uEnd);
-  const double junction =
-      Integrate([&](double u) { return b.VoltsSlope(u) / (b.Amps(u) - ith); }, uEnd, uStart);
+  diodeStart = atStart.diode;
+  diodeEnd = atEnd.diode;
+  const double junction = Integrate(
+      [&](double u) {
+        const Branch::At a = b.Eval(u);
+        return a.voltsSlope / (a.amps - ith);
+      },
+      uEnd, uStart);
   time = cap * ((p.r1 + r) * std::log(iStart / iEnd) + junction);
   endCurrent = iEnd;
   return true;
@@ -202,7 +221,8 @@ double ChargeEndVolts(const AstableParts& p, double r, double ith, const Branch*
     const double i = vs * (1 - kThreshold) / chain - ith;
     return vs - ith * chain - i * (chain + r);
   }
-  return vs - b->Amps(uEnd) * (p.r1 + r) - b->Volts(uEnd) + ith * r;
+  const Branch::At end = b->Eval(uEnd);
+  return vs - end.amps * (p.r1 + r) - end.volts + ith * r;
 }
 
 // One astable at one setting of R3, worked through.
@@ -363,7 +383,19 @@ double MonostableCharge(double r1, double r, double c2, double cp, double start,
   const auto deviation = [&](double t) {
     return slowShare * std::exp(slow * t) + fastShare * std::exp(fast * t);
   };
-  // A climbs throughout: bracket the crossing, then halve.
+  // The slow exponential alone gives the crossing nearly: the fast one has
+  // died away by then wherever the pulse is normal. Newton's steps finish it.
+  if (slowShare < 0 && -gap / slowShare > 0 && -gap / slowShare < 1) {
+    double t = std::log(-gap / slowShare) / slow;
+    for (int i = 0; i < 8 && t > 0; ++i) {
+      const double slope = slowShare * slow * std::exp(slow * t) + fastShare * fast * std::exp(fast * t);
+      if (!(slope > 0)) break;
+      const double step = (deviation(t) + gap) / slope;
+      t -= step;
+      if (std::fabs(step) <= 1e-12 * t) return t;
+    }
+  }
+  // Otherwise, A climbing throughout: bracket the crossing, then halve.
   double lo = 0, hi = (r1 + r) * (c2 + cp) * std::max(oneNode, 1e-3);
   for (int i = 0; i < 200 && deviation(hi) < -gap; ++i) hi *= 2;
   for (int i = 0; i < 100 && hi - lo > 1e-12 * hi; ++i) {

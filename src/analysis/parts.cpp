@@ -145,10 +145,13 @@ ModelFigures MaximumParasitics(TimerFamily timer) {
 std::vector<ModelFigures> SpreadCorners(TimerFamily timer) {
   const TimerData& t = Timer(timer);
   std::vector<ModelFigures> corners;
+  // The harshest first, so that a judgement that stops at the first
+  // failing corner stops soon: the fastest comparator, the diode's most
+  // stored charge, the least pin capacitance to soak up its kick.
   for (const double response : {kFastestResponse, kSlowestResponse})
-    for (const double pins : {kLeastPinCapacitance, kMostPinCapacitance})
-      for (const bool most : {false, true})
-        for (const double transit : {1.0, kSlowestTransitScale})
+    for (const double transit : {kSlowestTransitScale, 1.0})
+      for (const double pins : {kLeastPinCapacitance, kMostPinCapacitance})
+        for (const bool most : {true, false})
           corners.push_back({response, pins, most ? t.thresholdCurrentMax : t.thresholdCurrent,
                              most ? t.triggerCurrentMax : t.triggerCurrent, transit, 0});
   return corners;

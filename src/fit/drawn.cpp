@@ -65,34 +65,41 @@ MonostableParts DrawnMonostableParts(const MonostableChoice& c, double supply, T
 }
 
 bool AstableHolds(const AstableParts& parts) {
-  for (const double setting : kPotSettings)
-    if (!AstableCleanAcrossSpread(parts, setting) ||
-        !(AstableSensitivity(parts, setting) <= kSensitiveMove))
-      return false;
+  // The cheap judgements first, and full track first: the most R3 is where
+  // a slow diode trips the timer.
+  for (auto setting = kPotSettings.rbegin(); setting != kPotSettings.rend(); ++setting)
+    if (!AstableCleanAcrossSpread(parts, *setting)) return false;
   if (DiodeRecoveryTime(parts, 0.5) > kFitLongestRecovery) return false;
   AstableParts most = parts;
   most.figures = MaximumParasitics(parts.timer);
   const AstableDelivery typical = DeliveredAstable(parts, 0.5), worst = DeliveredAstable(most, 0.5);
-  return worst.oscillates &&
-         std::fabs(worst.frequency / typical.frequency - 1) <= kFitLargestParasiticMove;
+  if (!(worst.oscillates &&
+        std::fabs(worst.frequency / typical.frequency - 1) <= kFitLargestParasiticMove))
+    return false;
+  for (const double setting : kPotSettings)
+    if (!(AstableSensitivity(parts, setting) <= kSensitiveMove)) return false;
+  return true;
 }
 
 bool MonostableHolds(const MonostableParts& parts) {
-  for (const double setting : kPotSettings) {
-    if (!DeliveredMonostable(parts, setting).normal ||
-        !(MonostableSensitivity(parts, setting) <= kSensitiveMove))
-      return false;
-    for (const ModelFigures& f : SpreadCorners(parts.timer)) {
+  const std::vector<ModelFigures> corners = SpreadCorners(parts.timer);
+  for (auto setting = kPotSettings.rbegin(); setting != kPotSettings.rend(); ++setting) {
+    if (!DeliveredMonostable(parts, *setting).normal) return false;
+    for (const ModelFigures& f : corners) {
       MonostableParts at = parts;
       at.figures = f;
-      if (!DeliveredMonostable(at, setting).normal) return false;
+      if (!DeliveredMonostable(at, *setting).normal) return false;
     }
   }
   MonostableParts most = parts;
   most.figures = MaximumParasitics(parts.timer);
   const MonostableDelivery typical = DeliveredMonostable(parts, 0.5),
                            worst = DeliveredMonostable(most, 0.5);
-  return worst.normal && std::fabs(worst.pulse / typical.pulse - 1) <= kFitLargestParasiticMove;
+  if (!(worst.normal && std::fabs(worst.pulse / typical.pulse - 1) <= kFitLargestParasiticMove))
+    return false;
+  for (const double setting : kPotSettings)
+    if (!(MonostableSensitivity(parts, setting) <= kSensitiveMove)) return false;
+  return true;
 }
 
 double AstableSpreadMove(const AstableParts& parts) {
@@ -190,7 +197,7 @@ std::vector<AstableCandidate> FitDrawnAstable(const AstableAsk& ask, const FitSt
                     DrawnAstableModel(supply, timer, diode), [=](const AstableChoice& c) {
                       const AstableParts parts = DrawnAstableParts(c, supply, timer, diode);
                       const double error = DeliveredAstable(parts, 0.5).frequency / ask.frequency - 1;
-                      return AstableHolds(parts) && LandsAcrossSpread(error, AstableSpreadMove(parts));
+                      return LandsAcrossSpread(error, AstableSpreadMove(parts)) && AstableHolds(parts);
                     });
 }
 
@@ -200,8 +207,8 @@ std::vector<MonostableCandidate> FitDrawnMonostable(const MonostableAsk& ask, co
                        DrawnMonostableModel(ask.supply, timer), [&](const MonostableChoice& c) {
                          const MonostableParts parts = DrawnMonostableParts(c, ask.supply, timer);
                          const double error = DeliveredMonostable(parts, 0.5).pulse / ask.pulse - 1;
-                         return MonostableHolds(parts) &&
-                                LandsAcrossSpread(error, MonostableSpreadMove(parts));
+                         return LandsAcrossSpread(error, MonostableSpreadMove(parts)) &&
+                                MonostableHolds(parts);
                        });
 }
 
