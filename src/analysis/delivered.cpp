@@ -29,6 +29,11 @@
 // Rt = r + R2 + R0, and VB = V0 + (Vc - V0) (R2 + R0) / Rt; the trigger trips at
 //   Vc_low = V0 + (Vtr - V0) Rt / (R2 + R0),  t = Rt C ln((Vc_high - V0) / (Vc_low - V0)).
 //
+// Pin 6 takes its input current throughout; pin 2 gives its own only
+// while it is near or under the trigger level, and half of it at the trip
+// point, where its comparator's input pair is balanced: the discharge ends
+// with Vc lower by r times that half.
+//
 // Pins 2 and 6 sit above r, so they see Vc plus the drop across r: the
 // charge ends with Vc below Vth and the discharge with Vc above Vtr, and a
 // larger r shortens both. The response time adds td to each half and moves
@@ -94,25 +99,40 @@ double InCircuit(double track, double setting) {
 struct Branch {
   double r2;
   double is, nvt, rs;
-  double Diode(double u) const { return is * std::expm1(u); }
-  double Volts(double u) const { return nvt * u + Diode(u) * rs; }
-  double VoltsSlope(double u) const { return nvt + is * std::exp(u) * rs; }
-  double Amps(double u) const { return Diode(u) + Volts(u) / r2; }
-  double AmpsSlope(double u) const { return is * std::exp(u) + VoltsSlope(u) / r2; }
+  // the junction's recombination current, ISR (e^(k u) - 1) with k = N / NR
+  double isr = 0, k = 0.5;
+  // Everything at one u, each exponential taken once.
+  struct At {
+    double diode, diodeSlope, volts, voltsSlope, amps, ampsSlope;
+  };
+  At Eval(double u) const {
+    const double grown = std::expm1(u);
+    const double recombined = isr > 0 ? std::expm1(k * u) : 0;
+    At a{};
+    a.diode = is * grown + isr * recombined;
+    a.diodeSlope = is * (grown + 1) + isr * k * (recombined + 1);
+    a.volts = nvt * u + a.diode * rs;
+    a.voltsSlope = nvt + a.diodeSlope * rs;
+    a.amps = a.diode + a.volts / r2;
+    a.ampsSlope = a.diodeSlope + a.voltsSlope / r2;
+    return a;
+  }
+  double Diode(double u) const { return Eval(u).diode; }
+  double Volts(double u) const { return Eval(u).volts; }
+  double Amps(double u) const { return Eval(u).amps; }
 };
 
 // The u where i(u) * rSeries + v(u) = target; both terms grow with u, and
 // convexly, so Newton's steps from above come down onto it without
 // overshooting. The diode carrying the whole current through rSeries alone,
-// with nothing across itself, gives that start: f is positive there.
+// with nothing across itself and no recombination, gives that start: f is
+// positive there.
 double SolveBranch(const Branch& b, double rSeries, double target) {
   double u = std::log1p(target / (rSeries * b.is));
   for (int i = 0; i < 60; ++i) {
-    const double grown = std::expm1(u);
-    const double diode = b.is * grown, volts = b.nvt * u + diode * b.rs;
-    const double value = (diode + volts / b.r2) * rSeries + volts - target;
-    const double voltsSlope = b.nvt + (diode + b.is) * b.rs;
-    const double slope = ((diode + b.is) + voltsSlope / b.r2) * rSeries + voltsSlope;
+    const Branch::At a = b.Eval(u);
+    const double value = a.amps * rSeries + a.volts - target;
+    const double slope = a.ampsSlope * rSeries + a.voltsSlope;
     const double next = u - value / slope;
     if (!(next < u) || u - next <= 1e-10 * u) return std::max(next, 0.0);
     u = next;
@@ -135,37 +155,45 @@ double Integrate(F f, double a, double b) {
 }
 
 // The charging half with the diode: from C1 at `vcStart` until pins 2 and 6
-// reach the threshold. Gives the time and the current at its end; false
-// when it starts at or above its end.
+// reach the threshold. Gives the time and the current into C1 at its end;
+// false when it starts at or above its end. `ith` is what pin 6 takes from
+// the chain, `cap` C1 with the pins' own capacitance.
 // `uEnd` is where pins 2 and 6 reach the threshold (ThresholdJunction).
-bool ChargeWithDiode(const AstableParts& p, double r, const Branch& b, double uEnd,
-                     double vcStart, double& time, double& endCurrent, double& diodeStart,
-                     double& diodeEnd) {
+bool ChargeWithDiode(const AstableParts& p, double r, double ith, double cap, const Branch& b,
+                     double uEnd, double vcStart, double& time, double& endCurrent,
+                     double& diodeStart, double& diodeEnd) {
   const double vs = p.supply;
-  const double uStart = SolveBranch(b, p.r1 + r, vs - vcStart);
+  const double uStart = SolveBranch(b, p.r1 + r, vs - vcStart + ith * r);
   if (!(uStart > uEnd)) return false;
-  const double iStart = b.Amps(uStart), iEnd = b.Amps(uEnd);
-  diodeStart = b.Diode(uStart);
-  diodeEnd = b.Diode(uEnd);
-  const double junction =
-      Integrate([&](double u) { return b.VoltsSlope(u) / b.Amps(u); }, uEnd, uStart);
-  time = p.c1 * ((p.r1 + r) * std::log(iStart / iEnd) + junction);
+  const Branch::At atStart = b.Eval(uStart), atEnd = b.Eval(uEnd);
+  const double iStart = atStart.amps - ith, iEnd = atEnd.amps - ith;
+  if (!(iEnd > 0)) return false;
+  diodeStart = atStart.diode;
+  diodeEnd = atEnd.diode;
+  const double junction = Integrate(
+      [&](double u) {
+        const Branch::At a = b.Eval(u);
+        return a.voltsSlope / (a.amps - ith);
+      },
+      uEnd, uStart);
+  time = cap * ((p.r1 + r) * std::log(iStart / iEnd) + junction);
   endCurrent = iEnd;
   return true;
 }
 
-bool ChargeWithoutDiode(const AstableParts& p, double r, double vcStart, double& time,
-                        double& endCurrent) {
-  const double vs = p.supply;
-  const double iEnd = vs * (1 - kThreshold) / (p.r1 + p.r2);
-  const double iStart = (vs - vcStart) / (p.r1 + p.r2 + r);
-  if (!(iStart > iEnd)) return false;
-  time = p.c1 * (p.r1 + p.r2 + r) * std::log(iStart / iEnd);
+// Without the diode the chain charges C1 towards the supply less what pin
+// 6's current drops across R1 and R2.
+bool ChargeWithoutDiode(const AstableParts& p, double r, double ith, double cap, double vcStart,
+                        double& time, double& endCurrent) {
+  const double vs = p.supply, chain = p.r1 + p.r2;
+  const double iEnd = vs * (1 - kThreshold) / chain - ith;
+  const double iStart = (vs - ith * chain - vcStart) / (chain + r);
+  if (!(iEnd > 0 && iStart > iEnd)) return false;
+  time = cap * (chain + r) * std::log(iStart / iEnd);
   endCurrent = iEnd;
   return true;
 }
 
-// Where C1 stands when pins 2 and 6 reach the threshold.
 // What the diode holds at the end of a charge of `time` seconds that began
 // with it empty (the discharge before swept it out) and its current falling
 // from `start` to `end`, taken as a straight line: with the charge-control
@@ -185,17 +213,21 @@ double ThresholdJunction(const AstableParts& p, const Branch& b) {
   return SolveBranch(b, p.r1, p.supply * (1 - kThreshold));
 }
 
-double ChargeEndVolts(const AstableParts& p, double r, const Branch* b, double uEnd) {
+// Where C1 stands when pins 2 and 6 reach the threshold.
+double ChargeEndVolts(const AstableParts& p, double r, double ith, const Branch* b, double uEnd) {
   const double vs = p.supply;
   if (b == nullptr) {
-    const double i = vs * (1 - kThreshold) / (p.r1 + p.r2);
-    return vs - i * (p.r1 + p.r2 + r);
+    const double chain = p.r1 + p.r2;
+    const double i = vs * (1 - kThreshold) / chain - ith;
+    return vs - ith * chain - i * (chain + r);
   }
-  return vs - b->Amps(uEnd) * (p.r1 + r) - b->Volts(uEnd);
+  const Branch::At end = b->Eval(uEnd);
+  return vs - end.amps * (p.r1 + r) - end.volts + ith * r;
 }
 
 // One astable at one setting of R3, worked through.
 struct AstableWork {
+  TimingCause cause = TimingCause::PotTooLarge;
   bool oscillates = false;
   double r = 0;            // R3's share in circuit
   double v0 = 0;           // what pin 7 holds node A at
@@ -206,22 +238,42 @@ struct AstableWork {
   double firstHigh = 0;
 };
 
+Branch BranchOf(const AstableParts& p, const ModelFigures& f) {
+  const DiodeData& diode = Diode(p.diode);
+  return {p.r2, ShiftedSaturation(diode, f.dropShift), diode.emission * kThermalVoltage,
+          diode.seriesResistance, ShiftedRecombination(diode, f.dropShift),
+          diode.emission / diode.recombinationEmission};
+}
+
+// What pin 7 holds node A at while the output is low, and the resistance
+// behind it: R1 from the rail against the switch's saturation and
+// on-resistance.
+void DischargeSource(const TimerData& t, double r1, double supply, double& v0, double& r0) {
+  const double rd = t.dischargeOn;
+  v0 = (supply * rd + t.dischargeSaturation * r1) / (r1 + rd);
+  r0 = r1 * rd / (r1 + rd);
+}
+
 // `first`: also the first charge, from an empty C1.
 AstableWork WorkAstable(const AstableParts& p, double potSetting, bool first = false) {
   AstableWork w;
   const TimerData& timer = Timer(p.timer);
   const DiodeData& diode = Diode(p.diode);
   if (!(p.r1 > 0 && p.r2 > 0 && p.c1 > 0 && p.supply > 0 && p.r3 >= 0)) return w;
-  const double vs = p.supply, td = timer.responseTime;
+  const ModelFigures f = FiguresOf(p);
+  const double vs = p.supply, td = f.response, ith = f.thresholdCurrent;
+  // Pins 2 and 6 sit a small part of R3 away from C1: their capacitance
+  // charges with it.
+  const double cap = p.c1 + 2 * f.pinCapacitance;
   const double r = InCircuit(p.r3, potSetting);
-  const Branch branch{p.r2, diode.saturationCurrent, diode.emission * kThermalVoltage,
-                      diode.seriesResistance};
+  const Branch branch = BranchOf(p, f);
   const Branch* b = diode.kind == DiodeKind::None ? nullptr : &branch;
   double diodeStart = 0, diodeEnd = 0;  // the diode's own current as the charge starts and ends
   const double uEnd = b ? ThresholdJunction(p, *b) : 0;
   const auto charge = [&](double from, double& time, double& endCurrent) {
-    return b ? ChargeWithDiode(p, r, *b, uEnd, from, time, endCurrent, diodeStart, diodeEnd)
-             : ChargeWithoutDiode(p, r, from, time, endCurrent);
+    return b ? ChargeWithDiode(p, r, ith, cap, *b, uEnd, from, time, endCurrent, diodeStart,
+                               diodeEnd)
+             : ChargeWithoutDiode(p, r, ith, cap, from, time, endCurrent);
   };
 
   // The first charge, from an empty C1, ends at the threshold whether or not
@@ -232,26 +284,41 @@ AstableWork WorkAstable(const AstableParts& p, double potSetting, bool first = f
     w.firstHigh = firstCharge + td;
   }
 
-  // Discharge: towards V0 through Rt.
-  const double rd = timer.dischargeOn;
-  const double v0 = vs * rd / (p.r1 + rd), r0 = p.r1 * rd / (p.r1 + rd);
+  // Discharge: C1 towards V0 less what pin 6 takes through R2, through Rt.
+  double v0 = 0, r0 = 0;
+  DischargeSource(timer, p.r1, vs, v0, r0);
   const double rt = r + p.r2 + r0;
   const double vtr = vs * kTrigger;
-  if (!(vtr > v0)) return w;
-  const double vcLow = v0 + (vtr - v0) * rt / (p.r2 + r0);
-  const double vcHigh = ChargeEndVolts(p, r, b, uEnd);
+  const double floor = v0 - (p.r2 + r0) * ith;  // where C1 would come to rest
+  if (!(vtr > v0)) {
+    w.cause = TimingCause::NoDischarge;
+    return w;
+  }
+  if (b ? !(branch.Amps(uEnd) > ith) : !(vs * (1 - kThreshold) / (p.r1 + p.r2) > ith)) {
+    w.cause = TimingCause::InputCurrent;
+    return w;
+  }
+  // At the trip the trigger comparator's input pair is balanced, so pin 2
+  // gives half its current into pins 2 and 6: C1 must come down that much
+  // further through r. (Above the level it gives none, so the discharge
+  // itself runs on towards the same floor.)
+  const double itrAtTrip = f.triggerCurrent / 2;
+  const double vcLow = v0 + r * (ith - itrAtTrip) + (vtr - v0) * rt / (p.r2 + r0);
+  const double vcHigh = ChargeEndVolts(p, r, ith, b, uEnd);
 
   // Each half runs on for td past its trip point.
-  const double lowEndCurrent = (vcLow - v0) / rt;
-  const double chargeFrom = vcLow - lowEndCurrent * td / p.c1;
+  const double lowEndCurrent = (vcLow - floor) / rt;
+  const double chargeFrom = vcLow - lowEndCurrent * td / cap;
   double charging = 0, highEndCurrent = 0;
   if (!charge(chargeFrom, charging, highEndCurrent)) return w;
   // The charge the diode stores is swept out of it backwards when pin 7
   // falls: C1 pays for it.
-  const double stored = StoredCharge(diode.transitTime, charging, diodeStart, diodeEnd);
-  const double dischargeFrom = vcHigh + (highEndCurrent * td - stored) / p.c1;
+  const double stored =
+      StoredCharge(diode.transitTime * f.transitScale, charging, diodeStart, diodeEnd);
+  const double dischargeFrom = vcHigh + (highEndCurrent * td - stored) / cap;
   if (!(dischargeFrom > vcLow)) return w;
-  const double discharge = rt * p.c1 * std::log((dischargeFrom - v0) / (vcLow - v0));
+  const double discharge = rt * cap * std::log((dischargeFrom - floor) / (vcLow - floor));
+  w.cause = TimingCause::Clean;
   w.oscillates = true;
   w.r = r;
   w.v0 = v0;
@@ -263,7 +330,87 @@ AstableWork WorkAstable(const AstableParts& p, double potSetting, bool first = f
   return w;
 }
 
+double RecoveryOf(const AstableParts& p, const AstableWork& w) {
+  const DiodeData& diode = Diode(p.diode);
+  if (diode.kind == DiodeKind::None || !w.oscillates) return 0;
+  const double reverse = (w.vcHigh - w.v0) /
+                         (w.r + Timer(p.timer).dischargeOn + diode.seriesResistance);
+  if (!(reverse > 0)) return 0;
+  return diode.transitTime * FiguresOf(p).transitScale * std::log1p(w.diodeEnd / reverse);
+}
+
+// Pin 7's fall reaches pins 2 and 6 through the diode's capacitance, shared
+// with the pins' own: they dip by that share of the fall, from the
+// threshold, and climb back through R3 and R2 in (r || R2)(Cj + Cp). Past
+// the trigger level for as long as that takes to come back above it.
+double CouplingOf(const AstableParts& p, const AstableWork& w) {
+  const DiodeData& diode = Diode(p.diode);
+  if (diode.kind == DiodeKind::None || !w.oscillates) return 0;
+  const ModelFigures f = FiguresOf(p);
+  const double vth = p.supply * kThreshold, margin = p.supply * (kThreshold - kTrigger);
+  const double fall = std::max(vth + DiodeDrop(diode, w.diodeEnd) - w.v0, 0.0);
+  // The junction's mean capacitance over the swing from forward to reversed.
+  const double cj = DiodeCapacitance(diode, (vth - w.v0) / 2);
+  const double pins = 2 * f.pinCapacitance;
+  const double dip = fall * cj / (cj + pins);
+  if (!(dip > margin)) return 0;
+  const double paths = w.r * p.r2 / (w.r + p.r2);
+  return paths * (cj + pins) * std::log(dip / margin);
+}
+
+// The monostable's timing with pin 6's capacitance cp on node A, r away
+// from C2: two nodes, so the time to the threshold is that of
+//   cp A' = (T - A) / R1 - (A - Vc) / r,  C2 Vc' = (A - Vc) / r,
+// T the supply less pin 6's current across R1. Both start `start` under T
+// (pin 7 held them at V0); A reaches the threshold `gap` under T. Its
+// deviation from T is a fast and a slow exponential; the slow rate is the
+// determinant over the fast one (no cancellation at r near 0). Pin 6's
+// capacitance beside C2 adds to it only where r is small; behind a large r
+// it charges from R1 alone, in the first microseconds. `oneNode` is
+// ln(iStart / iEnd), the answer for cp = 0.
+double MonostableCharge(double r1, double r, double c2, double cp, double start, double gap,
+                        double oneNode) {
+  if (!(cp > 0)) return (r1 + r) * c2 * oneNode;
+  const double ga = 1 / r1, g = 1 / r;
+  const double a = -(ga + g) / cp, b = g / cp, dd = -g / c2;
+  const double trace = a + dd, det = ga * g / (cp * c2);
+  const double fast = (trace - std::sqrt(std::max(trace * trace - 4 * det, 0.0))) / 2;
+  const double slow = det / fast;
+  // A's deviation -start at t = 0, its slope a (-start) + b (-start).
+  const double slope0 = -(a + b) * start;
+  const double slowShare = (slope0 + fast * start) / (slow - fast);
+  const double fastShare = -start - slowShare;
+  const auto deviation = [&](double t) {
+    return slowShare * std::exp(slow * t) + fastShare * std::exp(fast * t);
+  };
+  // The slow exponential alone gives the crossing nearly: the fast one has
+  // died away by then wherever the pulse is normal. Newton's steps finish it.
+  if (slowShare < 0 && -gap / slowShare > 0 && -gap / slowShare < 1) {
+    double t = std::log(-gap / slowShare) / slow;
+    for (int i = 0; i < 8 && t > 0; ++i) {
+      const double slope = slowShare * slow * std::exp(slow * t) + fastShare * fast * std::exp(fast * t);
+      if (!(slope > 0)) break;
+      const double step = (deviation(t) + gap) / slope;
+      t -= step;
+      if (std::fabs(step) <= 1e-12 * t) return t;
+    }
+  }
+  // Otherwise, A climbing throughout: bracket the crossing, then halve.
+  double lo = 0, hi = (r1 + r) * (c2 + cp) * std::max(oneNode, 1e-3);
+  for (int i = 0; i < 200 && deviation(hi) < -gap; ++i) hi *= 2;
+  for (int i = 0; i < 100 && hi - lo > 1e-12 * hi; ++i) {
+    const double mid = (lo + hi) / 2;
+    (deviation(mid) < -gap ? lo : hi) = mid;
+  }
+  return (lo + hi) / 2;
+}
+
 }  // namespace
+
+ModelFigures FiguresOf(const AstableParts& p) { return p.figures.value_or(TypicalFigures(p.timer)); }
+ModelFigures FiguresOf(const MonostableParts& p) {
+  return p.figures.value_or(TypicalFigures(p.timer));
+}
 
 AstableDelivery DeliveredAstable(const AstableParts& p, double potSetting) {
   const AstableWork w = WorkAstable(p, potSetting);
@@ -278,28 +425,15 @@ AstableDelivery DeliveredAstable(const AstableParts& p, double potSetting) {
 }
 
 double DiodeRecoveryTime(const AstableParts& p, double potSetting) {
-  const DiodeData& diode = Diode(p.diode);
-  if (diode.kind == DiodeKind::None) return 0;
-  const AstableWork w = WorkAstable(p, potSetting);
-  if (!w.oscillates) return 0;
-  const double forward = w.diodeEnd;
-  const double reverse = (w.vcHigh - w.v0) /
-                         (w.r + Timer(p.timer).dischargeOn + diode.seriesResistance);
-  if (!(reverse > 0)) return 0;
-  return diode.transitTime * std::log1p(forward / reverse);
+  return RecoveryOf(p, WorkAstable(p, potSetting));
 }
 
 bool DiodeRecoveryTrips(const AstableParts& p, double potSetting) {
-  return DiodeRecoveryTime(p, potSetting) > 0.5 * Timer(p.timer).responseTime;
+  return DiodeRecoveryTime(p, potSetting) > 0.5 * FiguresOf(p).response;
 }
 
 double DiodeCouplingTime(const AstableParts& p, double potSetting) {
-  const DiodeData& diode = Diode(p.diode);
-  if (diode.kind == DiodeKind::None) return 0;
-  const AstableWork w = WorkAstable(p, potSetting);
-  if (!w.oscillates) return 0;
-  const double paths = w.r * p.r2 / (w.r + p.r2);
-  return paths * DiodeCapacitance(diode, w.vcHigh - w.v0);
+  return CouplingOf(p, WorkAstable(p, potSetting));
 }
 
 double DiodeKnockTime(const AstableParts& p, double potSetting) {
@@ -307,25 +441,100 @@ double DiodeKnockTime(const AstableParts& p, double potSetting) {
 }
 
 bool DiodeKnocksTimer(const AstableParts& p, double potSetting) {
-  return DiodeKnockTime(p, potSetting) > 0.5 * Timer(p.timer).responseTime;
+  return DiodeKnockTime(p, potSetting) > 0.5 * FiguresOf(p).response;
 }
 
 double AstableFirstHigh(const AstableParts& p, double potSetting) {
   return WorkAstable(p, potSetting, true).firstHigh;
 }
 
+namespace {
+
+TimingCause Judged(const AstableParts& p, double potSetting, double enough) {
+  const AstableWork w = WorkAstable(p, potSetting);
+  if (!w.oscillates) return w.cause;
+  if (CouplingOf(p, w) > enough) return TimingCause::DiodeCapacitance;
+  if (RecoveryOf(p, w) > enough) return TimingCause::DiodeRecovery;
+  return TimingCause::Clean;
+}
+
+}  // namespace
+
+TimingCause AstableTiming(const AstableParts& p, double potSetting) {
+  return Judged(p, potSetting, kLockingKnock);
+}
+
+TimingCause AstableSpikes(const AstableParts& p, double potSetting) {
+  return Judged(p, potSetting, 0.5 * FiguresOf(p).response);
+}
+
+bool AstableCleanAcrossSpread(const AstableParts& p, double potSetting) {
+  if (AstableSpikes(p, potSetting) != TimingCause::Clean) return false;
+  for (const ModelFigures& f : SpreadCorners(p.timer)) {
+    AstableParts at = p;
+    at.figures = f;
+    if (AstableSpikes(at, potSetting) != TimingCause::Clean) return false;
+  }
+  return true;
+}
+
+TimingCause MonostableTiming(const MonostableParts& p, double potSetting) {
+  return DeliveredMonostable(p, potSetting).normal ? TimingCause::Clean : TimingCause::NoPulse;
+}
+
+std::string TimingCauseText(TimingCause cause, DiodeKind diode) {
+  const std::string name(Diode(diode).name);
+  switch (cause) {
+    case TimingCause::Clean: return "it times cleanly.";
+    case TimingCause::PotTooLarge:
+      return "R3 is so large against R2 that pins 2 and 6 jump past both trip points at each "
+             "switching, so the timer runs on its own delays; turn R3 down or choose a larger R2.";
+    case TimingCause::NoDischarge:
+      return "pin 7 cannot pull pins 2 and 6 down to the trigger level against R1; choose a "
+             "larger R1.";
+    case TimingCause::DiodeRecovery:
+      return "the " + name + "'s slow recovery drags pins 2 and 6 down each time pin 7 falls, so "
+             "the output spikes or keeps switching; a fast diode such as the 1N4148 does not.";
+    case TimingCause::DiodeCapacitance:
+      return "the " + name + "'s own capacitance carries each fall of pin 7 across to pins 2 and "
+             "6, and R3 and R2 are too large to pull them back before the timer answers; turn R3 "
+             "down or use a diode of less capacitance such as the 1N4148.";
+    case TimingCause::InputCurrent:
+      return "the timing resistors carry less current than pin 6 takes, so the threshold is "
+             "never reached; choose smaller resistors or a CMOS timer.";
+    case TimingCause::NoPulse:
+      return "pins 6 and 7 start at or above the threshold, so the output only flickers; turn R3 "
+             "down.";
+  }
+  return "";
+}
+
 MonostableDelivery DeliveredMonostable(const MonostableParts& p, double potSetting) {
   MonostableDelivery d;
   if (!(p.r1 > 0 && p.c2 > 0 && p.supply > 0 && p.r3 >= 0)) return d;
   const TimerData& timer = Timer(p.timer);
-  const double vs = p.supply, rd = timer.dischargeOn;
+  const ModelFigures f = FiguresOf(p);
+  const double vs = p.supply, ith = f.thresholdCurrent;
   const double r = InCircuit(p.r3, potSetting);
-  const double v0 = vs * rd / (p.r1 + rd);
-  const double trip = vs - vs * (1 - kThreshold) * (p.r1 + r) / p.r1;
-  if (!(trip > v0)) return d;
+  double v0 = 0, r0 = 0;
+  DischargeSource(timer, p.r1, vs, v0, r0);
+  // C2 charges towards the supply less pin 6's current across R1; the
+  // current into it when pins 6 and 7 reach the threshold, and at the start.
+  const double toward = vs - ith * p.r1;
+  const double iEnd = vs * (1 - kThreshold) / p.r1 - ith;
+  const double iStart = (toward - v0) / (p.r1 + r);
+  if (!(iEnd > 0 && iStart > iEnd)) return d;
   d.normal = true;
-  d.pulse = (p.r1 + r) * p.c2 * std::log((vs - v0) / (vs - trip)) + timer.responseTime;
+  d.pulse = MonostableCharge(p.r1, r, p.c2, f.pinCapacitance, toward - v0, toward - vs * kThreshold,
+                             std::log(iStart / iEnd)) +
+            f.response;
   return d;
+}
+
+double MonostableRest(const MonostableParts& p) {
+  double v0 = 0, r0 = 0;
+  DischargeSource(Timer(p.timer), std::max(p.r1, kLeastOhms), p.supply, v0, r0);
+  return v0;
 }
 
 double LongestTriggerLow(const MonostableParts& p) {

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <array>
+#include <optional>
+#include <string>
 
 #include "analysis/parts.h"
 
@@ -23,6 +25,8 @@ struct AstableParts {
   double supply = 9;
   TimerFamily timer = TimerFamily::NE555;
   DiodeKind diode = DiodeKind::D1N4001;
+  // The timer's and the diode's figures; none: the family's typical ones.
+  std::optional<ModelFigures> figures = std::nullopt;
 };
 
 struct AstableDelivery {
@@ -78,6 +82,7 @@ struct MonostableParts {
   double r2 = 0;     // trigger pull-up
   double c1 = 1e-6;  // trigger coupling, as drawn
   TimerFamily timer = TimerFamily::NE555;
+  std::optional<ModelFigures> figures = std::nullopt;
 };
 
 struct MonostableDelivery {
@@ -88,6 +93,11 @@ struct MonostableDelivery {
 };
 
 MonostableDelivery DeliveredMonostable(const MonostableParts& parts, double potSetting);
+
+// Where pin 7 holds pins 6 and 7, and C2 with them, between pulses: R1 from
+// the rail against the switch's saturation and on-resistance. A pulse
+// starts from there.
+double MonostableRest(const MonostableParts& parts);
 
 // The longest the coupling network holds pin 2 under the trigger level,
 // however long the press: R2 C1 ln(3/2).
@@ -102,6 +112,39 @@ struct TriggerResponse {
 
 // What a press of `pressWidth` seconds on the Trigger terminal gives.
 TriggerResponse PressedTrigger(const MonostableParts& parts, double potSetting, double pressWidth);
+
+// The figures an evaluation runs on: the parts' own, else the typical ones.
+ModelFigures FiguresOf(const AstableParts& parts);
+ModelFigures FiguresOf(const MonostableParts& parts);
+
+// Why a setting does not time cleanly: one output rise and one fall a
+// period (or one pulse a press), with no lock-up and no spike.
+enum class TimingCause {
+  Clean,
+  PotTooLarge,       // R3 so large against R2 that pins 2 and 6 jump past both trip points
+  NoDischarge,       // pin 7 cannot pull pins 2 and 6 down to the trigger level
+  DiodeRecovery,     // the diode's stored charge drags pins 2 and 6 down as pin 7 falls
+  DiodeCapacitance,  // its capacitance carries pin 7's fall across to pins 2 and 6
+  InputCurrent,      // the timing current does not outrun pin 6's input current
+  NoPulse,           // the monostable's pins 6 and 7 start at or above the threshold
+};
+
+// A knock of pins 2 and 6 longer than this keeps the timer switching
+// instead of timing (the program's ngspice runs of fitted 1N4001 astables
+// kept switching from 0.93 us on and ran within 3 % up to 0.64 us); a
+// shorter one that still outlasts half the response gives a spike after
+// each fall, which the slow-diode warning tells.
+inline constexpr double kLockingKnock = 0.75e-6;  // s
+// Locks up or times nothing: no figure can be told.
+TimingCause AstableTiming(const AstableParts& parts, double potSetting);
+// The stricter judgement: not even a spike.
+TimingCause AstableSpikes(const AstableParts& parts, double potSetting);
+TimingCause MonostableTiming(const MonostableParts& parts, double potSetting);
+// Clean at typical figures and at every corner of the spread.
+bool AstableCleanAcrossSpread(const AstableParts& parts, double potSetting);
+
+// The cause in one plain sentence, naming the remedy.
+std::string TimingCauseText(TimingCause cause, DiodeKind diode);
 
 // The settings of R3 every delivered block shows.
 inline constexpr std::array<double, 3> kPotSettings{0, 0.5, 1};

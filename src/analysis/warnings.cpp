@@ -86,7 +86,7 @@ void CheckLargeTiming(std::vector<Warning>& out, const TimerData& t, double supp
   Add(out, WarningCode::ResistorAboveLimit,
       std::string(names) + " come to " + Ohms(total) + ", more than the " + Ohms(largest) +
           " that the " + std::string(t.name) + "'s threshold current (" +
-          Show(t.thresholdCurrent, "A") + ") allows at " + Show(supply, "V") + ".");
+          Show(t.cmos ? t.thresholdCurrent : t.thresholdCurrentMax, "A") + ") allows at " + Show(supply, "V") + ".");
 }
 
 void CheckCapacitor(std::vector<Warning>& out, std::string_view name, double farads) {
@@ -101,7 +101,88 @@ void CheckCapacitor(std::vector<Warning>& out, std::string_view name, double far
             ": below 100 pF the strays of the board and the pins add to it and set the timing.");
 }
 
+// The figures moved one at a time: the diode's drop either way, and each
+// parasitic by half its typical either way.
+std::vector<ModelFigures> Nudged(const ModelFigures& f) {
+  std::vector<ModelFigures> out;
+  for (const double sign : {-1.0, 1.0}) {
+    const double k = 1 + sign * kSensitiveShare;
+    ModelFigures m = f;
+    m.dropShift += sign * kSensitiveDrop;
+    out.push_back(m);
+    m = f;
+    m.response *= k;
+    out.push_back(m);
+    m = f;
+    m.pinCapacitance *= k;
+    out.push_back(m);
+    m = f;
+    m.thresholdCurrent *= k;
+    m.triggerCurrent *= k;
+    out.push_back(m);
+    m = f;
+    m.transitScale *= k;
+    out.push_back(m);
+  }
+  return out;
+}
+
+std::string Setting(double pot) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", pot);
+  return text;
+}
+
+std::string Settings(const std::vector<double>& pots) {
+  std::vector<std::string> texts;
+  for (const double pot : pots) texts.push_back(Setting(pot));
+  std::vector<std::string_view> views(texts.begin(), texts.end());
+  return Names(views);
+}
+
+void CheckUnstable(std::vector<Warning>& out, const std::vector<std::pair<double, std::string>>& bad) {
+  for (const auto& [pot, cause] : bad)
+    Add(out, WarningCode::UnstableTiming,
+        "With R3 at " + Setting(pot) + " of its track the circuit does not time cleanly: " + cause);
+}
+
+void CheckSensitive(std::vector<Warning>& out, const std::vector<double>& pots, bool diode) {
+  if (pots.empty()) return;
+  Add(out, WarningCode::SensitiveTiming,
+      "With R3 at " + Settings(pots) + " of its track the timing stands on a knife edge: it moves " +
+          "by more than 10 % for " + (diode ? "50 mV of the diode's drop or " : "") +
+          "half the timer's typical pin capacitance, input current or delay, so a real circuit may "
+          "run far from this figure or not at all.");
+}
+
 }  // namespace
+
+double AstableSensitivity(const AstableParts& p, double pot) {
+  const AstableDelivery base = DeliveredAstable(p, pot);
+  if (!base.oscillates) return HUGE_VAL;
+  double most = 0;
+  for (const ModelFigures& f : Nudged(FiguresOf(p))) {
+    AstableParts at = p;
+    at.figures = f;
+    if (AstableTiming(at, pot) != TimingCause::Clean) return HUGE_VAL;
+    most = std::max(most, std::fabs(DeliveredAstable(at, pot).frequency / base.frequency - 1));
+  }
+  return most;
+}
+
+double MonostableSensitivity(const MonostableParts& p, double pot) {
+  const MonostableDelivery base = DeliveredMonostable(p, pot);
+  if (!base.normal) return HUGE_VAL;
+  double most = 0;
+  for (const ModelFigures& f : Nudged(FiguresOf(p))) {
+    MonostableParts at = p;
+    at.figures = f;
+    const MonostableDelivery d = DeliveredMonostable(at, pot);
+    if (!d.normal) return HUGE_VAL;
+    most = std::max(most, std::fabs(d.pulse / base.pulse - 1));
+  }
+  return most;
+}
 
 std::string_view WarningCodeName(WarningCode code) {
   switch (code) {
@@ -118,6 +199,9 @@ std::string_view WarningCodeName(WarningCode code) {
     case WarningCode::CapacitorLeakage: return "capacitor-leakage";
     case WarningCode::NeverTimesOut: return "never-times-out";
     case WarningCode::SlowRecovery: return "slow-recovery";
+    case WarningCode::UnstableTiming: return "unstable-timing";
+    case WarningCode::SensitiveTiming: return "sensitive-timing";
+    case WarningCode::TriggerAboveSupply: return "trigger-above-supply";
   }
   return "";
 }
@@ -129,7 +213,9 @@ bool DiodeTooSlow(DiodeKind diode, double period) {
 }
 
 double LargestTimingResistance(TimerFamily timer, double supply) {
-  return supply / 3 / (kThresholdCurrentShare * Timer(timer).thresholdCurrent);
+  const TimerData& t = Timer(timer);
+  // The CMOS parts' maximum is a leakage limit far above what they draw.
+  return supply / 3 / (kThresholdCurrentShare * (t.cmos ? t.thresholdCurrent : t.thresholdCurrentMax));
 }
 
 std::vector<Warning> AstableWarnings(const AstableParts& p, double askedFrequency,
@@ -139,10 +225,17 @@ std::vector<Warning> AstableWarnings(const AstableParts& p, double askedFrequenc
   CheckSupply(out, t, p.supply);
   double fastest = std::max(askedFrequency, 0.0);
   bool knocks = false;
+  std::vector<std::pair<double, std::string>> unstable;
+  std::vector<double> sensitive;
   for (const double pot : pots) {
-    const AstableDelivery d = DeliveredAstable(p, pot);
-    if (d.oscillates) fastest = std::max(fastest, d.frequency);
     knocks = knocks || DiodeRecoveryTrips(p, pot);
+    const TimingCause cause = AstableTiming(p, pot);
+    if (cause != TimingCause::Clean) {
+      unstable.push_back({pot, TimingCauseText(cause, p.diode)});
+      continue;
+    }
+    fastest = std::max(fastest, DeliveredAstable(p, pot).frequency);
+    if (AstableSensitivity(p, pot) > kSensitiveMove) sensitive.push_back(pot);
   }
   if (fastest > kFormAdvice)
     Add(out, WarningCode::Above100kHz,
@@ -155,10 +248,12 @@ std::vector<Warning> AstableWarnings(const AstableParts& p, double askedFrequenc
   CheckSmallResistors(out, {{"R1", p.r1}, {"R2", p.r2}});
   CheckLargeTiming(out, t, p.supply, p.r1 + p.r2 + p.r3, "R1 + R2 + R3");
   CheckCapacitor(out, "C1", p.c1);
+  CheckUnstable(out, unstable);
+  CheckSensitive(out, sensitive, p.diode != DiodeKind::None);
   if (knocks) {
     const DiodeData& d = Diode(p.diode);
     Add(out, WarningCode::SlowDiode,
-        "The " + std::string(d.name) + " recovers slowly (about " + Show(d.recoveryTime, "s") +
+        "The " + std::string(d.name) + " recovers slowly (about " + Show(RecoveryFigure(d.kind), "s") +
             "): each time pin 7 switches low it drags pins 2 and 6 down with it, so the output "
             "spikes after each fall or keeps switching; a fast diode such as the 1N4148 does not.");
   }
@@ -171,10 +266,19 @@ std::vector<Warning> MonostableWarnings(const MonostableParts& p, double askedPu
   const TimerData& t = Timer(p.timer);
   CheckSupply(out, t, p.supply);
   double shortest = askedPulse > 0 ? askedPulse : HUGE_VAL;
+  std::vector<std::pair<double, std::string>> unstable;
+  std::vector<double> sensitive;
   for (const double pot : pots) {
     const MonostableDelivery d = DeliveredMonostable(p, pot);
-    if (d.normal) shortest = std::min(shortest, d.pulse);
+    if (!d.normal) {
+      unstable.push_back({pot, TimingCauseText(TimingCause::NoPulse, DiodeKind::None)});
+      continue;
+    }
+    shortest = std::min(shortest, d.pulse);
+    if (MonostableSensitivity(p, pot) > kSensitiveMove) sensitive.push_back(pot);
   }
+  CheckUnstable(out, unstable);
+  CheckSensitive(out, sensitive, false);
   if (std::isfinite(shortest) && shortest < t.shortestPulse)
     Add(out, WarningCode::PulseBelowLimit,
         "The " + std::string(t.name) + " times pulses of " + Show(t.shortestPulse, "s") +
@@ -191,6 +295,14 @@ std::vector<Warning> MonostableWarnings(const MonostableParts& p, double askedPu
             Show(shortest, "s") +
             " pulse: a press held longer than the pulse stretches it, and on release pin 2 is "
             "kicked above the supply, towards twice it.");
+  // The datasheets allow an input no more than a few tenths of a volt past the rail.
+  constexpr double kAboveRail = 0.3;  // V
+  const double kick = PressedTrigger(p, pots.empty() ? 0.5 : pots.front(), kUsualPress).pin2OnRelease;
+  if (kick > p.supply + kAboveRail)
+    Add(out, WarningCode::TriggerAboveSupply,
+        "Releasing a press of " + Show(kUsualPress, "s") + " kicks pin 2 through C1 to " +
+            Show(kick, "V") + ", above the " + Show(p.supply, "V") +
+            " supply; a diode from pin 2 to the supply keeps it within the timer's ratings.");
   return out;
 }
 

@@ -26,6 +26,9 @@ enum class WarningCode {
   CapacitorLeakage,     // the leakage takes more than 1 % of the charging current
   NeverTimesOut,        // the leakage takes all of it
   SlowRecovery,         // the monostable needs longer than its pulse before the next trigger
+  UnstableTiming,       // a setting of R3 where the circuit does not time cleanly
+  SensitiveTiming,      // a knife edge: small moves of the diode or the parasitics move it much
+  TriggerAboveSupply,   // the monostable's release kicks pin 2 above the supply
 };
 
 // "above-100khz", "frequency-above-limit", ...
@@ -46,6 +49,20 @@ std::vector<Warning> AstableWarnings(const AstableParts& parts, double askedFreq
                                      std::span<const double> pots = kPotSettings);
 std::vector<Warning> MonostableWarnings(const MonostableParts& parts, double askedPulse,
                                         std::span<const double> pots = kPotSettings);
+
+// A press as long as the one --simulate holds by default: what the
+// release kick is judged at.
+inline constexpr double kUsualPress = 50e-3;  // s
+// A knife edge: the timing moves by more than this share for a diode drop
+// kSensitiveDrop off, or any parasitic kSensitiveShare off its typical.
+inline constexpr double kSensitiveMove = 0.10;
+inline constexpr double kSensitiveDrop = 0.05;   // V
+inline constexpr double kSensitiveShare = 0.5;
+
+// The largest move of the delivered frequency (or pulse) under those
+// changes, a share; infinite when one of them stops the clean timing.
+double AstableSensitivity(const AstableParts& parts, double potSetting);
+double MonostableSensitivity(const MonostableParts& parts, double potSetting);
 
 // The largest timing resistance (R1 + R2 + R3, or R1 + R3) the timer's
 // threshold current allows at this supply.

@@ -433,24 +433,6 @@ std::vector<Part> MonostablePanelOf(const std::vector<Part>& faithful, const Mon
   return WithValues(faithful, {{"R1", c.r1}, {"R2", c.r2}, {"R3", c.pot}, {"C1", c.c1}, {"C2", c.c}});
 }
 
-// The diodes that recover fast enough where `diode` does not.
-std::string FasterDiodes(DiodeKind diode, double frequency, double duty) {
-  const bool fastEnough = diode != DiodeKind::D1N4148 && !DiodeTooSlowToFit(DiodeKind::D1N4148, frequency, duty);
-  return fastEnough ? "--diode 1N4148 or --diode none" : "--diode none";
-}
-
-std::string SlowDiodeRefusal(DiodeKind diode, double frequency, double duty) {
-  const auto percent = [](double share) {
-    const double p = share * 100;
-    return Plain(p < 10 ? std::round(p * 10) / 10 : std::round(p)) + " %";
-  };
-  return "--fit: the " + std::string(Diode(diode).name) + " across R2 recovers too slowly for " +
-         WithUnit(frequency, "Hz") + (duty == 0.5 ? "" : " at " + percent(duty) + " duty") +
-         " (its recovery is " + percent(DiodeRecoveryShare(diode, frequency, duty)) +
-         " of the output's high time, and a fit is trusted up to " + percent(kFitDiodeRecoveryShare) +
-         "), so no values can be trusted to deliver it; use " + FasterDiodes(diode, frequency, duty);
-}
-
 template <typename Candidate, typename Runs>
 Delivered DeliveredOf(const DesignResult& r, const Candidate& c, Runs runs) {
   Delivered d{r.delivered.supply, r.delivered.asked, {}};
@@ -472,12 +454,19 @@ DiodeKind ChooseDiode(const AstableAsk& ask, const FitStock& stock, double suppl
           "). --diode 1N4001 or --diode none chooses otherwise.";
     return DiodeKind::D1N4148;
   }
+  // The 1N4001's stored charge spikes the timer through all but a few ohms
+  // of R3, so its fits often cannot trim across the resistors' tolerance.
   const auto drawn = FitDrawnAstable(ask, stock, supply, timer, DiodeKind::D1N4001);
-  if (!drawn.empty() && drawn.front().standing.meetsGoal) return DiodeKind::D1N4001;
+  const bool drawnMeets = !drawn.empty() && drawn.front().standing.meetsGoal;
+  if (drawnMeets && drawn.front().standing.coversSpread) return DiodeKind::D1N4001;
   const auto fast = FitDrawnAstable(ask, stock, supply, timer, DiodeKind::D1N4148);
-  if (fast.empty() || !fast.front().standing.meetsGoal) return DiodeKind::D1N4001;
-  why = "The fit uses a 1N4148 across R2: with the drawn 1N4001 no values meet the goal for " + at +
-        ". --diode 1N4001 or --diode none chooses otherwise.";
+  const bool fastMeets = !fast.empty() && fast.front().standing.meetsGoal;
+  if (!fastMeets || (drawnMeets && !fast.front().standing.coversSpread)) return DiodeKind::D1N4001;
+  why = "The fit uses a 1N4148 across R2: with the drawn 1N4001 no values " +
+        std::string(drawnMeets ? "leave R3 room to trim across the resistors' tolerance"
+                               : "meet the goal") +
+        " for " + at + " (its slow recovery would make the output spike through a larger R3). "
+        "--diode 1N4001 or --diode none chooses otherwise.";
   return DiodeKind::D1N4148;
 }
 
@@ -526,7 +515,13 @@ void Fit(DesignResult& r, const DesignOptions& o, ValueSource& files, const Spre
   std::vector<Part> panel;
   if (r.circuit == Circuit::Astable) {
     AstableAsk ask{report.asked, o.duty, spread, o.alternatives};
+    const double duty = o.duty.value_or(0.5);
+    // Past the timer's limit no diode helps.
+    if (const auto refusal = AstableFitRefusal(r.timer, DiodeKind::None, report.asked, duty))
+      throw NoFit("--fit: " + *refusal);
     if (!o.diodeGiven) r.diode = ChooseDiode(ask, stock, r.astable.supply, r.timer, report.diodeChoice);
+    if (const auto refusal = AstableFitRefusal(r.timer, r.diode, report.asked, duty))
+      throw NoFit("--fit: " + *refusal);
     if (o.guarantee) ask.alternatives = std::max(o.alternatives, kGuaranteeCandidates);
     auto found = FitDrawnAstable(ask, stock, r.astable.supply, r.timer, r.diode);
     if (o.guarantee && !found.empty()) {
@@ -541,11 +536,8 @@ void Fit(DesignResult& r, const DesignOptions& o, ValueSource& files, const Spre
     }
     if (found.empty())
       throw NoFit("--fit: no standard values within the " + std::string(Timer(r.timer).name) +
-                  "'s limits deliver " + WithUnit(report.asked, "Hz"));
-    // The values found would deliver on paper only.
-    const double duty = o.duty.value_or(0.5);
-    if (DiodeTooSlowToFit(r.diode, report.asked, duty))
-      throw NoFit(SlowDiodeRefusal(r.diode, report.asked, duty));
+                  "'s limits deliver " + WithUnit(report.asked, "Hz") + ": " +
+                  NoCleanFitRemedy(r.timer, r.diode));
     const auto runs = [](const AstableCandidate& c, std::size_t i) {
       return DeliveredRun{kFitSettings[i], c.runs[i].frequency > 0, c.runs[i].frequency, c.runs[i].duty};
     };
@@ -578,7 +570,8 @@ void Fit(DesignResult& r, const DesignOptions& o, ValueSource& files, const Spre
     }
     if (found.empty())
       throw NoFit("--fit: no standard values within the " + std::string(Timer(r.timer).name) +
-                  "'s limits deliver a pulse of " + WithUnit(report.asked, "s"));
+                  "'s limits deliver a pulse of " + WithUnit(report.asked, "s") + ": " +
+                  NoCleanFitRemedy(r.timer, DiodeKind::None));
     const auto runs = [](const MonostableCandidate& c, std::size_t i) {
       return DeliveredRun{kFitSettings[i], c.runs[i] > 0, c.runs[i], 0};
     };

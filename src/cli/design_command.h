@@ -32,9 +32,11 @@ struct PanelLine {
 // What the parts give with R3 at one setting of its track.
 struct DeliveredRun {
   double pot = 0;
-  bool works = false;  // the astable oscillates, the monostable times normally
+  bool works = false;  // the astable oscillates, the monostable times normally, cleanly
   double value = 0;    // Hz or s
   double duty = 0;     // astable: the fraction of the period the output is high
+  // It does not time cleanly (a warning says why): no figure is told.
+  bool unstable = false;
 };
 
 struct Delivered {

@@ -173,7 +173,8 @@ void Deliver(DesignResult& r) {
     if (!r.analysed) delivered.asked = StoredDecimal(r.design.frequency);
     for (const double pot : r.pots) {
       const AstableDelivery at = DeliveredAstable(r.astable, pot);
-      delivered.runs.push_back({pot, at.oscillates, at.frequency, at.duty});
+      const bool clean = AstableTiming(r.astable, pot) == TimingCause::Clean;
+      delivered.runs.push_back({pot, clean, clean ? at.frequency : 0, clean ? at.duty : 0, !clean});
     }
     r.warnings = AstableWarnings(r.astable, delivered.asked.value_or(0));
   } else {
@@ -181,7 +182,7 @@ void Deliver(DesignResult& r) {
     if (!r.analysed) delivered.asked = StoredDecimal(r.design.pulseDuration);
     for (const double pot : r.pots) {
       const MonostableDelivery at = DeliveredMonostable(r.monostable, pot);
-      delivered.runs.push_back({pot, at.normal, at.pulse, 0});
+      delivered.runs.push_back({pot, at.normal, at.pulse, 0, !at.normal});
     }
     r.warnings = MonostableWarnings(r.monostable, delivered.asked.value_or(0));
   }
@@ -568,7 +569,7 @@ void WriteDeliveredText(std::ostream& out, const DesignResult& r) {
     const std::string at = "  R3 at " + Plain(run.pot);
     std::string text = at + std::string(at.size() < 13 ? 13 - at.size() : 1, ' ');
     if (!run.works) {
-      text += r.circuit == Circuit::Astable ? "no oscillation" : "no proper pulse";
+      text += r.circuit == Circuit::Astable ? "no clean oscillation" : "no proper pulse";
     } else {
       text += What(r.circuit) + " " + PadRight(WithUnit(run.value, SimUnit(r.circuit)), 12);
       if (d.asked) text += " " + Ratio(run.value / *d.asked) + " x asked";

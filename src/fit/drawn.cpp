@@ -1,8 +1,37 @@
 #include "fit/drawn.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
 #include "analysis/warnings.h"
 
 namespace trilloben {
+
+namespace {
+
+std::string Figure(double value, const char* unit) {
+  static constexpr std::pair<double, const char*> kPrefixes[] = {
+      {1e6, "M"}, {1e3, "k"}, {1, ""}, {1e-3, "m"}, {1e-6, "u"}, {1e-9, "n"}};
+  for (const auto& [factor, prefix] : kPrefixes)
+    if (std::fabs(value) >= factor * 0.9995 || factor == 1e-9) {
+      char text[48];
+      std::snprintf(text, sizeof text, "%.3g %s%s", value / factor, prefix, unit);
+      return text;
+    }
+  return std::to_string(value);
+}
+std::string Hertz(double value) { return Figure(value, "Hz"); }
+std::string Seconds(double value) { return Figure(value, "s"); }
+// A share as a percentage: a decimal below 10 %.
+std::string Percent(double share) {
+  const double p = share * 100;
+  char text[32];
+  std::snprintf(text, sizeof text, "%g %%", p < 10 ? std::round(p * 10) / 10 : std::round(p));
+  return text;
+}
+
+}  // namespace
 
 FitLimits TimerFitLimits(TimerFamily timer, double supply) {
   return {1e3, LargestTimingResistance(timer, supply), 100e-12, 1000e-6};
@@ -35,11 +64,87 @@ MonostableParts DrawnMonostableParts(const MonostableChoice& c, double supply, T
   return {c.r1, c.pot, c.c, supply, c.r2, c.c1, timer};
 }
 
+bool AstableHolds(const AstableParts& parts) {
+  // The cheap judgements first, and full track first: the most R3 is where
+  // a slow diode trips the timer.
+  for (auto setting = kPotSettings.rbegin(); setting != kPotSettings.rend(); ++setting)
+    if (!AstableCleanAcrossSpread(parts, *setting)) return false;
+  if (DiodeRecoveryTime(parts, 0.5) > kFitLongestRecovery) return false;
+  AstableParts most = parts;
+  most.figures = MaximumParasitics(parts.timer);
+  const AstableDelivery typical = DeliveredAstable(parts, 0.5), worst = DeliveredAstable(most, 0.5);
+  if (!(worst.oscillates &&
+        std::fabs(worst.frequency / typical.frequency - 1) <= kFitLargestParasiticMove))
+    return false;
+  for (const double setting : kPotSettings)
+    if (!(AstableSensitivity(parts, setting) <= kSensitiveMove)) return false;
+  return true;
+}
+
+bool MonostableHolds(const MonostableParts& parts) {
+  const std::vector<ModelFigures> corners = SpreadCorners(parts.timer);
+  for (auto setting = kPotSettings.rbegin(); setting != kPotSettings.rend(); ++setting) {
+    if (!DeliveredMonostable(parts, *setting).normal) return false;
+    for (const ModelFigures& f : corners) {
+      MonostableParts at = parts;
+      at.figures = f;
+      if (!DeliveredMonostable(at, *setting).normal) return false;
+    }
+  }
+  MonostableParts most = parts;
+  most.figures = MaximumParasitics(parts.timer);
+  const MonostableDelivery typical = DeliveredMonostable(parts, 0.5),
+                           worst = DeliveredMonostable(most, 0.5);
+  if (!(worst.normal && std::fabs(worst.pulse / typical.pulse - 1) <= kFitLargestParasiticMove))
+    return false;
+  for (const double setting : kPotSettings)
+    if (!(MonostableSensitivity(parts, setting) <= kSensitiveMove)) return false;
+  return true;
+}
+
+double AstableSpreadMove(const AstableParts& parts) {
+  const AstableDelivery typical = DeliveredAstable(parts, 0.5);
+  if (!typical.oscillates) return HUGE_VAL;
+  double most = 0;
+  for (const ModelFigures& f : SpreadCorners(parts.timer)) {
+    AstableParts at = parts;
+    at.figures = f;
+    const AstableDelivery d = DeliveredAstable(at, 0.5);
+    if (!d.oscillates) return HUGE_VAL;
+    most = std::max(most, std::fabs(d.frequency / typical.frequency - 1));
+  }
+  return most;
+}
+
+double MonostableSpreadMove(const MonostableParts& parts) {
+  const MonostableDelivery typical = DeliveredMonostable(parts, 0.5);
+  if (!typical.normal) return HUGE_VAL;
+  double most = 0;
+  for (const ModelFigures& f : SpreadCorners(parts.timer)) {
+    MonostableParts at = parts;
+    at.figures = f;
+    const MonostableDelivery d = DeliveredMonostable(at, 0.5);
+    if (!d.normal) return HUGE_VAL;
+    most = std::max(most, std::fabs(d.pulse / typical.pulse - 1));
+  }
+  return most;
+}
+
+namespace {
+
+// Within kFitLandingAcrossSpread of `asked` at every corner, given the
+// typical figure's own error.
+bool LandsAcrossSpread(double typicalError, double move) {
+  return std::fabs(typicalError) + move <= kFitLandingAcrossSpread;
+}
+
+}  // namespace
+
 AstableModel DrawnAstableModel(double supply, TimerFamily timer, DiodeKind diode) {
   return [=](const AstableChoice& c, double setting) {
-    const AstableDelivery d = DeliveredAstable(DrawnAstableParts(c, supply, timer, diode), setting);
-    if (!d.oscillates) return AstableResponse{};
     const AstableParts parts = DrawnAstableParts(c, supply, timer, diode);
+    const AstableDelivery d = DeliveredAstable(parts, setting);
+    if (!d.oscillates) return AstableResponse{};
     // judged at half track only, where the search asks
     const bool trusted = setting != 0.5 || DiodeRecoveryTime(parts, setting) <= kFitLongestRecovery;
     return AstableResponse{d.frequency, d.duty, trusted};
@@ -48,22 +153,63 @@ AstableModel DrawnAstableModel(double supply, TimerFamily timer, DiodeKind diode
 
 MonostableModel DrawnMonostableModel(double supply, TimerFamily timer) {
   return [=](const MonostableChoice& c, double setting) {
-    const MonostableDelivery d =
-        DeliveredMonostable(DrawnMonostableParts(c, supply, timer), setting);
+    const MonostableParts parts = DrawnMonostableParts(c, supply, timer);
+    const MonostableDelivery d = DeliveredMonostable(parts, setting);
     return d.normal ? d.pulse : 0.0;
   };
+}
+
+std::optional<std::string> AstableFitRefusal(TimerFamily timer, DiodeKind diode, double frequency,
+                                             double duty) {
+  const TimerData& t = Timer(timer);
+  if (frequency > t.frequencyLimit)
+    return "the " + std::string(t.name) + " is good for " + Hertz(t.frequencyLimit) +
+           " at most, so no values can deliver " + Hertz(frequency) +
+           (t.cmos ? "" : "; a CMOS timer such as the TLC555 (--timer TLC555) goes faster");
+  if (DiodeTooSlowToFit(diode, frequency, duty)) {
+    const DiodeData& d = Diode(diode);
+    return "the " + std::string(d.name) + " across R2 recovers too slowly (about " +
+           Seconds(RecoveryFigure(diode)) + ") for " + Hertz(frequency) +
+           (duty == 0.5 ? "" : " at " + Percent(duty) + " duty") + ": its stored charge takes " +
+           Percent(DiodeRecoveryShare(diode, frequency, duty)) +
+           " of the output's high time, and a fit is trusted up to " +
+           Percent(kFitDiodeRecoveryShare) + ", so no values can be trusted to deliver it; use " +
+           // never the choice already made
+           (diode != DiodeKind::D1N4148 && !DiodeTooSlowToFit(DiodeKind::D1N4148, frequency, duty)
+                ? "--diode 1N4148 or --diode none"
+                : "--diode none");
+  }
+  return std::nullopt;
+}
+
+std::string NoCleanFitRemedy(TimerFamily timer, DiodeKind diode) {
+  std::string remedy =
+      "no combination switches cleanly across the timer's and the diode's spread with its timing "
+      "held within 1 %; ";
+  if (diode == DiodeKind::D1N4001) remedy += "a faster diode (--diode 1N4148), ";
+  if (!Timer(timer).cmos) remedy += "a CMOS timer (--timer TLC555), ";
+  return remedy + "or another capacitor series (--cap-series E12) may";
 }
 
 std::vector<AstableCandidate> FitDrawnAstable(const AstableAsk& ask, const FitStock& stock,
                                               double supply, TimerFamily timer, DiodeKind diode) {
   return FitAstable(ask, stock, AstableFitLimits(timer, supply, diode),
-                    DrawnAstableModel(supply, timer, diode));
+                    DrawnAstableModel(supply, timer, diode), [=](const AstableChoice& c) {
+                      const AstableParts parts = DrawnAstableParts(c, supply, timer, diode);
+                      const double error = DeliveredAstable(parts, 0.5).frequency / ask.frequency - 1;
+                      return LandsAcrossSpread(error, AstableSpreadMove(parts)) && AstableHolds(parts);
+                    });
 }
 
 std::vector<MonostableCandidate> FitDrawnMonostable(const MonostableAsk& ask, const FitStock& stock,
                                                     TimerFamily timer) {
   return FitMonostable(ask, stock, TimerFitLimits(timer, ask.supply),
-                       DrawnMonostableModel(ask.supply, timer));
+                       DrawnMonostableModel(ask.supply, timer), [&](const MonostableChoice& c) {
+                         const MonostableParts parts = DrawnMonostableParts(c, ask.supply, timer);
+                         const double error = DeliveredMonostable(parts, 0.5).pulse / ask.pulse - 1;
+                         return LandsAcrossSpread(error, MonostableSpreadMove(parts)) &&
+                                MonostableHolds(parts);
+                       });
 }
 
 }  // namespace trilloben

@@ -2,6 +2,8 @@
 // deliver, within the limits of the chosen timer.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "analysis/delivered.h"
@@ -49,6 +51,34 @@ inline constexpr double kFitDiodeRecoveryShare = 0.02;
 inline constexpr double kFitLongestRecovery = 0.75e-6;
 // True when no fit can be trusted with this diode at this frequency and duty.
 bool DiodeTooSlowToFit(DiodeKind diode, double frequency, double duty);
+
+// A fit's timing may move by at most this share when every parasitic goes
+// from typical to its maximum.
+inline constexpr double kFitLargestParasiticMove = 0.01;
+// True when the parts switch cleanly at R3 at 0, 0.5 and 1 at every corner
+// of the spread, stand on no knife edge there (kSensitiveMove), and their
+// timing moves within kFitLargestParasiticMove with every parasitic at its
+// maximum. The fits take only such parts, and only where their timing at
+// every corner lands within kFitLandingAcrossSpread of the ask.
+bool AstableHolds(const AstableParts& parts);
+bool MonostableHolds(const MonostableParts& parts);
+
+// A fit must land within this share of the ask at half track at every
+// corner of the spread: the 3 % a fit promises on the bench, less a margin
+// for what the relations and the simulation still differ by.
+inline constexpr double kFitLandingAcrossSpread = 0.03;
+// The largest share by which any corner of the spread moves the timing at
+// half track from its typical figure (infinite where one does not time).
+double AstableSpreadMove(const AstableParts& parts);
+double MonostableSpreadMove(const MonostableParts& parts);
+
+// Why no fit is made for this ask, in plain words naming the remedy: past
+// the timer's frequency limit (the one limit design and analyse warn at), or
+// a diode too slow for it. Nothing when a fit may be tried.
+std::optional<std::string> AstableFitRefusal(TimerFamily timer, DiodeKind diode, double frequency,
+                                             double duty);
+// What to say when no candidate holds: the remedies that apply.
+std::string NoCleanFitRemedy(TimerFamily timer, DiodeKind diode);
 
 std::vector<AstableCandidate> FitDrawnAstable(const AstableAsk& ask, const FitStock& stock,
                                               double supply, TimerFamily timer, DiodeKind diode);

@@ -116,8 +116,9 @@ int Tier(const FitStanding& s) {
 // One order for all: by the trim's standing (Tier), then by the size of the
 // error at half track. The best is first and each runner-up follows it
 // under the same rule.
-template <typename Candidate, typename Key>
-std::vector<Candidate> Rank(std::vector<Candidate> all, int alternatives, Key key) {
+template <typename Candidate, typename Key, typename Holds>
+std::vector<Candidate> Rank(std::vector<Candidate> all, int alternatives, Key key,
+                            const Holds& holds) {
   std::sort(all.begin(), all.end(), [&](const Candidate& a, const Candidate& b) {
     return std::make_tuple(Tier(a.standing), std::abs(a.standing.error), key(a)) <
            std::make_tuple(Tier(b.standing), std::abs(b.standing.error), key(b));
@@ -125,10 +126,13 @@ std::vector<Candidate> Rank(std::vector<Candidate> all, int alternatives, Key ke
   all.erase(std::unique(all.begin(), all.end(),
                         [&](const Candidate& a, const Candidate& b) { return key(a) == key(b); }),
             all.end());
-  const auto keep = std::min<std::size_t>(
-      all.size(), 1 + static_cast<std::size_t>(std::max(alternatives, 0)));
-  all.resize(keep);
-  return all;
+  const auto keep = 1 + static_cast<std::size_t>(std::max(alternatives, 0));
+  std::vector<Candidate> kept;
+  for (Candidate& c : all) {
+    if (kept.size() == keep) break;
+    if (!holds || holds(c.parts)) kept.push_back(std::move(c));
+  }
+  return kept;
 }
 
 // --- astable ---------------------------------------------------------------
@@ -228,7 +232,9 @@ struct MonostableSearch {
 
   void Score(const MonostableChoice& parts) {
     MonostableCandidate cand{parts, {}, {}};
-    cand.standing = Stand(ask.pulse, ask.spread, model(parts, kHalf), true,
+    const double half = model(parts, kHalf);
+    if (!(half > 0)) return;  // the model passes over it
+    cand.standing = Stand(ask.pulse, ask.spread, half, true,
                           [&](double x) { return model(parts, x); });
     found.push_back(cand);
   }
@@ -248,14 +254,15 @@ struct MonostableSearch {
 }  // namespace
 
 std::vector<AstableCandidate> FitAstable(const AstableAsk& ask, const FitStock& stock,
-                                         const FitLimits& limits, const AstableModel& model) {
+                                         const FitLimits& limits, const AstableModel& model,
+                                         const AstableCheck& holds) {
   if (!(ask.frequency > 0)) return {};
   const FitStock clean = Clean(stock);
   AstableSearch search{ask, clean, limits, model, ask.duty.value_or(kHalf), {}};
   search.Run();
   auto ranked = Rank(std::move(search.found), ask.alternatives, [](const AstableCandidate& c) {
     return std::make_tuple(c.parts.r1, c.parts.r2, c.parts.pot, c.parts.c);
-  });
+  }, holds);
   for (AstableCandidate& c : ranked)
     for (std::size_t i = 0; i < kFitSettings.size(); ++i)
       c.runs[i] = model(c.parts, kFitSettings[i]);
@@ -264,7 +271,8 @@ std::vector<AstableCandidate> FitAstable(const AstableAsk& ask, const FitStock& 
 
 std::vector<MonostableCandidate> FitMonostable(const MonostableAsk& ask, const FitStock& stock,
                                                const FitLimits& limits,
-                                               const MonostableModel& model) {
+                                               const MonostableModel& model,
+                                               const MonostableCheck& holds) {
   if (!(ask.pulse > 0)) return {};
   const FitStock clean = Clean(stock);
   const auto trigger = SizeTriggerNetwork(ask.pulse, ask.supply, clean, limits);
@@ -273,7 +281,7 @@ std::vector<MonostableCandidate> FitMonostable(const MonostableAsk& ask, const F
   search.Run();
   auto ranked = Rank(std::move(search.found), ask.alternatives, [](const MonostableCandidate& c) {
     return std::make_tuple(c.parts.r1, c.parts.pot, c.parts.c);
-  });
+  }, holds);
   for (MonostableCandidate& c : ranked)
     for (std::size_t i = 0; i < kFitSettings.size(); ++i)
       c.runs[i] = model(c.parts, kFitSettings[i]);

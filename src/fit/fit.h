@@ -126,11 +126,19 @@ inline constexpr const char* kFitRankingRule =
     "then a trim that covers it, then one that reaches the ask, then one that does not), then by "
     "the error at the aimed setting; the chosen design is the first under this rule and each "
     "alternative follows it.";
+// Whether candidate parts hold up beyond what the model's figures say (they
+// switch cleanly across the parts' spread, say): judged only for the
+// candidates the ranking reaches, in its order, so that a costly judgement
+// is paid for few. None: every candidate holds.
+using AstableCheck = std::function<bool(const AstableChoice&)>;
+using MonostableCheck = std::function<bool(const MonostableChoice&)>;
 std::vector<AstableCandidate> FitAstable(const AstableAsk& ask, const FitStock& stock,
-                                         const FitLimits& limits, const AstableModel& model);
+                                         const FitLimits& limits, const AstableModel& model,
+                                         const AstableCheck& holds = nullptr);
 std::vector<MonostableCandidate> FitMonostable(const MonostableAsk& ask, const FitStock& stock,
                                                const FitLimits& limits,
-                                               const MonostableModel& model);
+                                               const MonostableModel& model,
+                                               const MonostableCheck& holds = nullptr);
 
 // The trigger network for a pulse: the pull-up for about 100 uA from the
 // supply, and the largest coupling capacitor up to the 1 uF drawn that lets

@@ -24,14 +24,20 @@ std::string TimerSubcircuitName(TimerFamily family);
 // longer: the solver cannot follow a 100 ns switching event with steps
 // sized for seconds (it gives up, "timestep too small"), and a few
 // microseconds more change a period of seconds by nothing measurable.
-std::string TimerSubcircuit(const TimerData& timer, double longestStep);
+// Pins 2 and 6 each carry the figures' capacitance to ground; pin 6 takes
+// the threshold current all the time and pin 2 gives the trigger current
+// while its comparator is on; pin 7 switches through the family's
+// saturation voltage and on-resistance.
+std::string TimerSubcircuit(const TimerData& timer, const ModelFigures& figures,
+                            double longestStep);
 
 // The stage time constant the subcircuit's `tdelay` parameter is given; the
 // latch's three stages together lag by about kStagesToResponse of it.
-double TimerStageTime(const TimerData& timer, double longestStep);
+double TimerStageTime(double response, double longestStep);
 inline constexpr double kStagesToResponse = 1.75;
 
-// The diode's SPICE model card; empty for no diode.
-std::string DiodeModel(const DiodeData& diode);
+// The diode's SPICE model card, its transit time and drop as the figures
+// move them; empty for no diode.
+std::string DiodeModel(const DiodeData& diode, const ModelFigures& figures);
 
 }  // namespace trilloben

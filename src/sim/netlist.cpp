@@ -87,8 +87,10 @@ std::string Analysis(const Transient& t) {
                                              SpiceNumber(t.maxStep) + " uic");
 }
 
-std::string Models(TimerFamily timer, DiodeKind diode, double longestStep) {
-  return TimerSubcircuit(Timer(timer), longestStep) + DiodeModel(Diode(diode));
+std::string Models(TimerFamily timer, DiodeKind diode, const std::optional<ModelFigures>& figures,
+                   double longestStep) {
+  const ModelFigures f = figures.value_or(TypicalFigures(timer));
+  return TimerSubcircuit(Timer(timer), f, longestStep) + DiodeModel(Diode(diode), f);
 }
 
 // R3 as the parameter `pot` sets it.
@@ -106,17 +108,17 @@ std::string HowToRun() {
 }
 
 AstableParts PartsOf(const AstableCircuit& c) {
-  return {c.r1, c.r2, c.potentiometer, c.c1, c.supply, c.timer, c.diode};
+  return {c.r1, c.r2, c.potentiometer, c.c1, c.supply, c.timer, c.diode, c.figures};
 }
 
 MonostableParts PartsOf(const MonostableCircuit& c) {
-  return {c.r1, c.potentiometer, c.c2, c.supply, c.r2, c.c1, c.timer};
+  return {c.r1, c.potentiometer, c.c2, c.supply, c.r2, c.c1, c.timer, c.figures};
 }
 
 // The measuring commands of a standalone astable. The period is timed on
 // C1, which crosses the middle of its swing once each way per period
 // whatever spikes the output shows; the duty is the output's average over
-// whole periods against its high level. `level` follows `pot`.
+// whole periods against its swing from low to high. `level` follows `pot`.
 std::string AstableMeasuring(const AstableCircuit& c, const Transient& t) {
   const TimerData& timer = Timer(c.timer);
   const double vs = c.supply, high = std::max(vs - timer.outputHighDrop, 0.0);
@@ -142,7 +144,8 @@ std::string AstableMeasuring(const AstableCircuit& c, const Transient& t) {
          Line("meas tran tend when v(cap)=$&level rise=" + last) +
          Line("meas tran vavg avg v(out) from=tstart to=tend") +
          Line("let period = (tend - tstart) / " + std::to_string(span)) +
-         Line("let frequency = 1 / period") + Line("let duty = vavg / " + SpiceNumber(high)) +
+         Line("let frequency = 1 / period") + Line("let duty = (vavg - " + SpiceNumber(timer.outputLow) + ") / " +
+                                                    SpiceNumber(high - timer.outputLow)) +
          Line("print period frequency duty") + Line("quit") + Line(".endc");
 }
 
@@ -162,7 +165,7 @@ std::string Astable(const AstableCircuit& c, const Transient& t, Use use) {
   title += c.diode == DiodeKind::None ? "" : "with D1 (" + std::string(d.name) + ") across it ";
   title += "to pins 2 and 6, then R3 and C1 to ground";
   std::string net = Line(title) + (use == Use::Standalone ? HowToRun() : "") +
-                    Models(c.timer, c.diode, t.maxStep) + Supply(c.supply) +
+                    Models(c.timer, c.diode, c.figures, t.maxStep) + Supply(c.supply) +
                     Element("R1", "vcc", "dis", c.r1, "rail to pin 7") +
                     Element("R2", "dis", "trig", c.r2, "pin 7 to pins 2 and 6") +
                     Potentiometer("trig", kCapacitorNode, c.potentiometer, c.potSetting) +
@@ -180,13 +183,16 @@ std::string Monostable(const MonostableCircuit& c, const Transient& t, Use use) 
       Line("* 555 monostable (" + timer + ") as the schematic draws it: R1 from the supply to "
            "pins 6 and 7, then R3 and C2 to ground; the Trigger terminal through C1 to pin 2, "
            "pulled up by R2") +
-      (use == Use::Standalone ? HowToRun() : "") + Models(c.timer, DiodeKind::None, t.maxStep) +
+      (use == Use::Standalone ? HowToRun() : "") + Models(c.timer, DiodeKind::None, c.figures, t.maxStep) +
       Supply(c.supply) + TriggerPulse("trigger", c.supply, t, c.r2 * c.c1) +
       Capacitor("C1", "trigger", "trig", c.c1, 0, "Trigger terminal to pin 2") +
       Element("R2", "vcc", "trig", c.r2, "pull-up, rail to pin 2") +
       Element("R1", "vcc", "thres", c.r1, "rail to pins 6 and 7") +
       Potentiometer("thres", kCapacitorNode, c.potentiometer, c.potSetting) +
-      Capacitor("C2", kCapacitorNode, "0", c.c2, 0, "timing capacitor to ground") +
+      // C2 at rest, as pin 7 holds it between pulses: charging it through a
+      // large R3 would take longer than the run waits before the press.
+      Capacitor("C2", kCapacitorNode, "0", c.c2, MonostableRest(PartsOf(c)),
+                "timing capacitor to ground, at rest") +
       ControlCapacitor("C3", c.c3, c.supply) + Timer(c.timer, "trig", "thres", "thres") +
       Analysis(t);
   if (use == Use::Standalone) net += MonostableMeasuring(c, t);
@@ -267,7 +273,7 @@ std::string MonostableNetlistToRun(const MonostableCircuit& c, const Transient& 
 }
 
 std::string WriteDatasheetAstableNetlist(const DatasheetAstable& c, const Transient& t) {
-  return Line("* datasheet 555 astable") + Models(c.timer, DiodeKind::None, t.maxStep) +
+  return Line("* datasheet 555 astable") + Models(c.timer, DiodeKind::None, std::nullopt, t.maxStep) +
          Supply(c.supply) + Element("RA", "vcc", "dis", c.ra, "rail to pin 7") +
          Element("RB", "dis", kCapacitorNode, c.rb, "pin 7 to pins 2 and 6") +
          Capacitor("C", kCapacitorNode, "0", c.c, 0, "timing capacitor to ground") +
@@ -276,7 +282,7 @@ std::string WriteDatasheetAstableNetlist(const DatasheetAstable& c, const Transi
 }
 
 std::string WriteDatasheetMonostableNetlist(const DatasheetMonostable& c, const Transient& t) {
-  return Line("* datasheet 555 monostable") + Models(c.timer, DiodeKind::None, t.maxStep) +
+  return Line("* datasheet 555 monostable") + Models(c.timer, DiodeKind::None, std::nullopt, t.maxStep) +
          Supply(c.supply) + TriggerPulse("trig", c.supply, t) +
          Element("R", "vcc", kCapacitorNode, c.r, "rail to pins 6 and 7") +
          Capacitor("C", kCapacitorNode, "0", c.c, 0, "timing capacitor to ground") +

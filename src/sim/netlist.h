@@ -2,6 +2,7 @@
 // schematics draw them, and of the two datasheet reference circuits.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ struct AstableCircuit {
   double supply = 9;
   TimerFamily timer = TimerFamily::NE555;
   DiodeKind diode = DiodeKind::D1N4001;
+  std::optional<ModelFigures> figures = std::nullopt;  // none: the timer's typical figures
 };
 
 // The monostable as drawn: R1 from the rail to pins 6 and 7, R3 (the
@@ -39,6 +41,7 @@ struct MonostableCircuit {
   double c3 = 1e-7;
   double supply = 9;
   TimerFamily timer = TimerFamily::NE555;
+  std::optional<ModelFigures> figures = std::nullopt;
 };
 
 // The datasheet's astable: RA from the rail to pin 7, RB from pin 7 to pins

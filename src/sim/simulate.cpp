@@ -84,7 +84,7 @@ double Lowest(const Waveform& w, const std::string& node, double from, double to
 }
 
 AstableParts PartsOf(const AstableCircuit& c) {
-  return {c.r1, c.r2, c.potentiometer, c.c1, c.supply, c.timer, c.diode};
+  return {c.r1, c.r2, c.potentiometer, c.c1, c.supply, c.timer, c.diode, c.figures};
 }
 
 // Where the diode may trip the timer, or the parts cannot oscillate
@@ -133,28 +133,21 @@ bool KeepsSwitching(const AstableCircuit& c, const Transient& full, SimDeadline 
 }  // namespace
 
 SwitchingCause SwitchingCauseOf(const AstableCircuit& c) {
-  const AstableParts parts = PartsOf(c);
-  if (!DeliveredAstable(parts, c.potSetting).oscillates) return SwitchingCause::PotTooLarge;
-  const double enough = 0.5 * Timer(c.timer).responseTime;
-  if (DiodeCouplingTime(parts, c.potSetting) > enough) return SwitchingCause::DiodeCapacitance;
-  if (DiodeRecoveryTime(parts, c.potSetting) > enough) return SwitchingCause::DiodeRecovery;
-  return SwitchingCause::None;
+  switch (AstableTiming(PartsOf(c), c.potSetting)) {
+    case TimingCause::DiodeCapacitance: return SwitchingCause::DiodeCapacitance;
+    case TimingCause::DiodeRecovery: return SwitchingCause::DiodeRecovery;
+    case TimingCause::Clean: return SwitchingCause::None;
+    default: return SwitchingCause::PotTooLarge;
+  }
 }
 
 std::string SwitchingCauseText(const AstableCircuit& c, SwitchingCause cause) {
-  const std::string diode(Diode(c.diode).name);
   const std::string lead = "the output keeps switching every fraction of a microsecond instead of timing: ";
   switch (cause) {
-    case SwitchingCause::PotTooLarge:
-      return lead + "R3 is so large against R2 that pins 2 and 6 jump past both trip points at each "
-                    "switching, so the timer runs on its own delays; turn R3 down or choose a larger R2.";
-    case SwitchingCause::DiodeRecovery:
-      return lead + "the " + diode + "'s slow recovery drags pins 2 and 6 down each time pin 7 falls; "
-                    "a fast diode such as the 1N4148 does not.";
+    case SwitchingCause::PotTooLarge: return lead + TimingCauseText(TimingCause::PotTooLarge, c.diode);
+    case SwitchingCause::DiodeRecovery: return lead + TimingCauseText(TimingCause::DiodeRecovery, c.diode);
     case SwitchingCause::DiodeCapacitance:
-      return lead + "the " + diode + "'s own capacitance carries each fall of pin 7 across to pins 2 "
-                    "and 6, and R3 and R2 are too large to pull them back before the timer answers; "
-                    "turn R3 down, since a faster diode does not help.";
+      return lead + TimingCauseText(TimingCause::DiodeCapacitance, c.diode);
     case SwitchingCause::None: break;
   }
   return lead + "the timer answers a disturbance of pins 2 and 6 at each switching.";

@@ -14,27 +14,34 @@ namespace {
 AstableParts WorkedAstable() { return {13e3, 13e3, 2e3, 1e-7, 9, TimerFamily::NE555, DiodeKind::D1N4001}; }
 
 TEST(DeliveredAstable, WorkedExampleRunsAtAboutHalfTheAskedFrequency) {
-  // ngspice gives 519 Hz with R3 at 0 and 641 Hz with R3 at 1.
+  // ngspice gives 516 Hz with R3 at 0 and 635 Hz with R3 at 1.
   const AstableDelivery low = DeliveredAstable(WorkedAstable(), 0);
   const AstableDelivery high = DeliveredAstable(WorkedAstable(), 1);
   ASSERT_TRUE(low.oscillates && high.oscillates);
-  EXPECT_NEAR(low.frequency, 519, 519 * 0.01);
-  EXPECT_NEAR(high.frequency, 641, 641 * 0.01);
+  EXPECT_NEAR(low.frequency, 516, 516 * 0.01);
+  EXPECT_NEAR(high.frequency, 635, 635 * 0.01);
   EXPECT_NEAR(low.duty, 0.53, 0.01);
   EXPECT_DOUBLE_EQ(low.frequency, 1 / (low.high + low.low));
 }
 
 TEST(DeliveredAstable, WithoutDiodeOrPotItIsTheDatasheetRelation) {
-  // RA = R1, RB = R2, C charging from 1/3 to 2/3 of the supply through both
-  // and discharging through R2: f = 1 / (ln 2 (R1 + 2 R2) C), duty
-  // (R1 + R2) / (R1 + 2 R2); pin 7's 15 ohms and the 100 ns delays move it
-  // by under 0.5 %.
+  // RA = R1, RB = R2, C charging from 1/3 to 2/3 of the supply through both:
+  // (R1 + R2) C ln 2, the datasheet's. The discharge runs through R2 towards
+  // what pin 7 holds, V0 = (Vs 10 + 0.05 R1) / (R1 + 10) (its 50 mV of
+  // saturation and 10 ohms against R1): (R2 + 10) C ln((2/3 Vs - V0) / (1/3 Vs - V0)),
+  // 2.4 % longer than R2 C ln 2 at 5 V (V0 = 55 mV), 1 % at 15 V. Pin 6's
+  // 30 nA, the pins' 10 pF and the 100 ns delays move the rest by under 0.1 %.
   for (const double supply : {5.0, 9.0, 15.0}) {
     const AstableParts p{10e3, 47e3, 0, 1e-6, supply, TimerFamily::NE555, DiodeKind::None};
     const AstableDelivery d = DeliveredAstable(p, 0);
     ASSERT_TRUE(d.oscillates);
-    EXPECT_NEAR(d.frequency * std::log(2) * (10e3 + 2 * 47e3) * 1e-6, 1, 0.005) << supply;
-    EXPECT_NEAR(d.duty, 57.0 / 104.0, 0.002) << supply;
+    const double v0 = (supply * 10 + 0.05 * 10e3) / (10e3 + 10);
+    const double high = 57e3 * 1e-6 * std::log(2);
+    const double low = (47e3 + 10) * 1e-6 * std::log((supply * 2 / 3 - v0) / (supply / 3 - v0));
+    EXPECT_NEAR(d.frequency * (high + low), 1, 0.002) << supply;
+    EXPECT_NEAR(d.duty, high / (high + low), 0.001) << supply;
+    // and the datasheet's relation within the 2.4 % the saturation costs
+    EXPECT_NEAR(d.frequency * std::log(2) * (10e3 + 2 * 47e3) * 1e-6, 1, 0.012) << supply;
   }
 }
 
@@ -60,10 +67,13 @@ TEST(DeliveredAstable, APotLargeAgainstR2StopsTheOscillation) {
 }
 
 TEST(DiodeRecoveryTime, StorageTimeOfTheChargeTheForwardCurrentLeft) {
-  // R3 at 0.5 (1 k): the charge ends with 0.1915 mA in the chain, 39 uA of
-  // it in R2 at the 1N4001's 0.51 V; C1 then stands at 5.81 V and drives
-  // 5.70 mA back through 1015 ohms: 5.7 us ln(1 + 0.152 / 5.70) = 150 ns.
-  EXPECT_NEAR(DiodeRecoveryTime(WorkedAstable(), 0.5), 150e-9, 5e-9);
+  // R3 at 0.5 (1 k): the charge ends where i R1 + v = 3 V, the 1N4001 at
+  // v = n Vt ln(1 + IF / IS) = 1.984 x 25.9 mV x ln(1 + 0.157 mA / 14.1 nA)
+  // = 0.478 V: 0.1940 mA in the chain, 36.8 uA of it in R2, IF 0.157 mA.
+  // C1 then stands at 9 - 0.1940 mA x 14 k - 0.478 = 5.806 V and drives
+  // (5.806 - 0.057) / 1010 ohms = 5.692 mA back (pin 7 holds 57 mV: 50 mV of
+  // saturation and 10 ohms against R1): 5.7 us ln(1 + 0.157 / 5.692) = 155 ns.
+  EXPECT_NEAR(DiodeRecoveryTime(WorkedAstable(), 0.5), 155e-9, 2e-9);
   EXPECT_TRUE(DiodeRecoveryTrips(WorkedAstable(), 0.5));
   // R3 at 0: 0.4 A back through pin 7 alone, a few nanoseconds.
   EXPECT_LT(DiodeRecoveryTime(WorkedAstable(), 0), 5e-9);
@@ -75,20 +85,24 @@ TEST(DiodeRecoveryTime, StorageTimeOfTheChargeTheForwardCurrentLeft) {
 MonostableParts WorkedMonostable() { return {8.2e3, 1e3, 1e-7, 9, 91e3, 1e-6, TimerFamily::NE555}; }
 
 TEST(DeliveredMonostable, PotAtZeroIsOnePointOneRC) {
-  // 1.1 R C = R C ln 3; pin 7's 15 ohms leave 15 mV on C2 and the delay
-  // adds 100 ns: 1e-3 ln((9 - 0.0135) / 3) + 1e-7 = 1.0973 ms.
+  // 1.1 R C = R C ln 3; pin 7 leaves (9 x 10 + 0.05 x 10 k) / 10010 = 58.9 mV
+  // on C2 (50 mV of saturation and 10 ohms), pin 6's 30 nA lowers both ends
+  // by 0.3 mV, its 5 pF sits beside C2 and the delay adds 100 ns:
+  // 10 k x 100.005 n x ln((9 - 0.0003 - 0.0589) / (3 - 0.0003)) + 1e-7 = 1.0923 ms.
   const MonostableDelivery d = DeliveredMonostable({10e3, 5e3, 1e-7, 9, 91e3}, 0);
   ASSERT_TRUE(d.normal);
-  EXPECT_NEAR(d.pulse, 1.0973e-3, 0.0002e-3);
+  EXPECT_NEAR(d.pulse, 1.0923e-3, 0.0002e-3);
 }
 
 TEST(DeliveredMonostable, PinsAboveThePotTripEarly) {
-  // r = R1: pins 6 and 7 reach 6 V when C2 reaches 3 V, so from the 15 mV
-  // pin 7 leaves, T = 2 R1 C ln((9 - 0.0135) / 6) + 100 ns = 8.0794 ms: 0.81 R1 C,
-  // shorter than with no pot at all.
+  // r = R1: pins 6 and 7 reach 6 V when C2 reaches 3 V, so from the 58.9 mV
+  // pin 7 leaves, with pin 6's 30 nA taking 0.3 mV off both ends,
+  // T = 2 R1 C ln((9 - 0.0003 - 0.0589) / (6 - 0.0003)) + 100 ns = 7.9794 ms:
+  // 0.80 R1 C, shorter than with no pot at all. Pin 6's 5 pF, behind 10 k of
+  // R3, adds about R1 x 5 pF.
   const MonostableDelivery d = DeliveredMonostable({10e3, 10e3, 1e-6, 9, 91e3}, 1);
   ASSERT_TRUE(d.normal);
-  EXPECT_NEAR(d.pulse, 8.0794e-3, 0.0002e-3);
+  EXPECT_NEAR(d.pulse, 7.9794e-3, 0.0002e-3);
   // Beyond twice R1 the pins start above the threshold.
   EXPECT_FALSE(DeliveredMonostable({10e3, 30e3, 1e-6, 9, 91e3}, 1).normal);
 }

@@ -18,7 +18,13 @@ MonostableParts SoundMonostable() { return {820e3, 100e3, 1e-6, 9, 91e3, 1e-6, T
 
 TEST(Warnings, NoneForSoundParts) {
   EXPECT_TRUE(AstableWarnings(SoundAstable(), 1000).empty());
-  EXPECT_TRUE(MonostableWarnings(SoundMonostable(), 1).empty());
+  // The drawn trigger kicks pin 2 above the supply when a 50 ms press lets
+  // C1 charge through R2; with R2 C1 = 2 s it regains only 2.5 % of the
+  // supply meanwhile: 9 (2 - e^(-0.05 / 2)) = 9.22 V, within 0.3 V of the
+  // rail, and the longest hold, 2 s ln 1.5 = 0.81 s, stays under the 0.9 s pulse.
+  MonostableParts quiet = SoundMonostable();
+  quiet.r2 = 2e6;
+  EXPECT_TRUE(MonostableWarnings(quiet, 1).empty());
 }
 
 struct AstableCase {
@@ -114,6 +120,9 @@ TEST(Warnings, EachMonostableWarningAndItsTrigger) {
       {"1 ms with the drawn trigger", with([](MonostableParts& p) { p.r1 = 9.1e3; p.r3 = 0; p.c2 = 1e-7; }),
        0, WarningCode::HeldTrigger},
       {"20 V", with([](MonostableParts& p) { p.supply = 20; }), 0, WarningCode::SupplyOutsideTimer},
+      // R2 C1 = 91 ms: a 50 ms press lets pin 2 regain 1 - e^(-50 / 91) = 42 % of
+      // the supply, and release kicks it to 9 x 1.42 = 12.8 V
+      {"a 50 ms press through 91 k and 1 uF", SoundMonostable(), 0, WarningCode::TriggerAboveSupply},
   };
   for (const MonostableCase& k : cases) EXPECT_TRUE(Has(MonostableWarnings(k.parts, k.asked), k.code)) << k.what;
   // The held trigger needs a pulse shorter than R2 C1 ln 1.5 (36.9 ms here).

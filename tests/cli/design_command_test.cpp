@@ -417,7 +417,10 @@ TEST(DesignFit, ACmosLongDelayAndAnAskBeyondReach) {
   EXPECT_EQ(RunCli(ask + kDrive).status, 2);
   const CliRun beyond = RunCli("design astable --frequency 108M --fit" + kDrive);
   EXPECT_EQ(beyond.status, 2);
-  EXPECT_EQ(beyond.err, "trilloben design: --fit: no standard values within the NE555's limits deliver 108 MHz\n");
+  // one limit per timer, the one design and analyse warn at
+  EXPECT_EQ(beyond.err,
+            "trilloben design: --fit: the NE555 is good for 100 kHz at most, so no values can deliver "
+            "108 MHz; a CMOS timer such as the TLC555 (--timer TLC555) goes faster\n");
   EXPECT_EQ(beyond.out, "");
 }
 
@@ -438,20 +441,31 @@ TEST(DesignFit, ADiodeTooSlowForTheAskIsReplacedOrRefused) {
                                format + kDrive);
     EXPECT_EQ(slow.status, 2) << format;
     EXPECT_EQ(slow.err,
-              "trilloben design: --fit: the 1N4001 across R2 recovers too slowly for 20 kHz (its recovery "
-              "is 23 % of the output's high time, and a fit is trusted up to 2 %), so no values can be "
-              "trusted to deliver it; use --diode 1N4148 or --diode none\n")
+              "trilloben design: --fit: the 1N4001 across R2 recovers too slowly (about 2 us) for 20 kHz: "
+              "its stored charge takes 23 % of the output's high time, and a fit is trusted up to 2 %, "
+              "so no values can be trusted to deliver it; use --diode 1N4148 or --diode none\n")
         << format;
     EXPECT_EQ(slow.out, "") << format;
   }
   const CliRun shortHigh = RunCli("design astable --frequency 1k --duty 10 --fit --diode 1N4001" + kDrive);
   EXPECT_EQ(shortHigh.status, 2);
-  EXPECT_NE(shortHigh.err.find("for 1 kHz at 10 % duty (its recovery is 5.7 %"), std::string::npos)
+  EXPECT_NE(shortHigh.err.find("for 1 kHz at 10 % duty: its stored charge takes 5.7 %"), std::string::npos)
       << shortHigh.err;
-  // the drawn diode stays wherever it can be trusted
+  // Slow enough for the 1N4001's recovery, but its stored charge spikes the
+  // timer through more than R3's first few ohms (TT ln(1 + IF / IR) past
+  // half the fastest comparator's 50 ns), so its fits cannot trim across the
+  // tolerance: the fit takes the 1N4148 and says why. Asked for, the 1N4001
+  // is fitted with a tiny R3, and the fit says its trim falls short.
   const CliRun slowAsk = RunCli("design astable --frequency 100 --tolerance 5 --fit" + kDrive);
-  EXPECT_NE(slowAsk.out.find("\nD1     1N4001\n"), std::string::npos) << slowAsk.out;
-  EXPECT_EQ(slowAsk.out.find("The fit uses"), std::string::npos) << slowAsk.out;
+  EXPECT_NE(slowAsk.out.find("\nD1     1N4148\n"), std::string::npos) << slowAsk.out;
+  EXPECT_NE(slowAsk.out.find("The fit uses a 1N4148 across R2: with the drawn 1N4001 no values leave R3\n"
+                             "  room to trim across the resistors' tolerance for 100 Hz"),
+            std::string::npos)
+      << slowAsk.out;
+  const CliRun drawn = RunCli("design astable --frequency 100 --tolerance 5 --fit --diode 1N4001 --format json" + kDrive);
+  EXPECT_EQ(drawn.status, 0) << drawn.err;
+  EXPECT_NE(drawn.out.find("\"covers_spread\": false"), std::string::npos) << drawn.out;
+  EXPECT_EQ(drawn.out.find("unstable"), std::string::npos) << drawn.out;
   // without --fit the design is made and the slow diode is warned about
   const CliRun unfitted = RunCli("design astable --frequency 20k --tolerance 5" + kDrive);
   EXPECT_EQ(unfitted.status, 0);

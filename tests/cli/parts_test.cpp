@@ -45,7 +45,9 @@ TEST(PartsAsBuilt, EveryFormatNamesTheDiodeTheTimerAndTheSupplyUsed) {
       {{"astable", "--frequency", "2.2k", "--diode", "1N4148", "--timer", "TLC555", "--supply", "12"}, "1N4148", "TLC555", "12 V"},
       {{"astable", "--frequency", "5k", "--diode", "none", "--timer", "ICM7555", "--supply", "5"}, nullptr, "ICM7555", "5 V"},
       {{"astable", "--frequency", "38k", "--timer", "NE555"}, "1N4148", "NE555", "9 V"},  // chosen by the fit
-      {{"astable", "--frequency", "100", "--supply", "15"}, "1N4001", "NE555", "15 V"},
+      // chosen by the fit too: the 1N4001 would leave R3 no room to trim
+      {{"astable", "--frequency", "100", "--supply", "15"}, "1N4148", "NE555", "15 V"},
+      {{"astable", "--frequency", "100", "--supply", "15", "--diode", "1N4001"}, "1N4001", "NE555", "15 V"},
       {{"monostable", "--pulse", "250u", "--supply", "15", "--timer", "ICM7555"}, nullptr, "ICM7555", "15 V"},
       {{"monostable", "--pulse", "5", "--supply", "9", "--timer", "TLC555"}, nullptr, "TLC555", "9 V"},
   };

@@ -33,7 +33,8 @@ TEST(SpreadReport, EveryFormatCarriesIt) {
   ASSERT_NE(spread, std::string::npos) << text.out;
   EXPECT_LT(delivered, spread);
   EXPECT_TRUE(Has(text.out, "supply 8.1 V to 9.9 V, 0 °C to 70 °C)\n  R3 at 0    frequency ")) << text.out;
-  EXPECT_TRUE(Has(text.out, "  C1 ±10 % (polyester film)\n")) << text.out;
+  // the fit's 6.8 nF C1 is C0G, as the bill of materials has it
+  EXPECT_TRUE(Has(text.out, "  C1 ±5 % (C0G (NP0) ceramic)\n")) << text.out;
   EXPECT_TRUE(Has(text.out, "NE555 initial accuracy ±2.25 % (TI SLFS022, astable, typical")) << text.out;
 
   const CliRun json = RunCli(design + " --format json");
@@ -129,7 +130,9 @@ TEST(SpreadGuarantee, MetOrNoneExistsSaidPlainly) {
   } cases[] = {
       {"design astable --frequency 1k --tolerance 5 --fit --guarantee 6 --format json", 0, "\"guarantee\": 0.06, "},
       {"design astable --frequency 1k --tolerance 5 --fit --guarantee 6", 0, "- Guaranteed: every build stays within ±6 %"},
-      {"design monostable --pulse 1 --supply 9 --fit --guarantee 5 --format json", 0, "\"guarantee\": 0.05, "},
+      // 100 ms takes a film C2, whose ±10 % R3 can trim out; at 1 s the electrolytic's
+      // ±20 % is more than the drawn monostable's R3 can (below).
+      {"design monostable --pulse 100m --supply 9 --fit --guarantee 5 --format json", 0, "\"guarantee\": 0.05, "},
       {"design astable --frequency 1k --tolerance 5 --fit --guarantee 1", 2,
        "--guarantee: none exists: no standard values keep every build within ±1 % of 1 kHz with R3 trimmed (the "
        "closest keep ±"},

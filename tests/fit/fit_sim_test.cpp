@@ -1,7 +1,7 @@
 // Fitted designs in the program's own ngspice simulation: at half track they
 // run within 3 % of what was asked, across the ranges, in each class (with
 // the 1N4001 up to the frequency a fit is made for with it); a held button
-// does not stretch a fitted pulse; a CMOS timer times a fitted three-hour
+// does not stretch a fitted pulse; the TLC555 times a fitted three-hour
 // delay.
 #include <gtest/gtest.h>
 
@@ -47,13 +47,21 @@ TEST(FitSimulated, AstableAtHalfTrackWithinThreePercent) {
                 {Series::E12, 0.10, 50e3, DiodeKind::D1N4148}};
   for (const auto& pt : points) {
     SCOPED_TRACE(testing::Message() << SeriesName(pt.series) << " at " << pt.asked << " Hz");
-    const auto fit = FitDrawnAstable({pt.asked, pt.duty, pt.spread, 0}, StockFor(pt.series), 9,
-                                     TimerFamily::NE555, pt.diode);
-    ASSERT_FALSE(fit.empty());
     ASSERT_FALSE(DiodeTooSlowToFit(pt.diode, pt.asked, pt.duty.value_or(0.5)));
+    DiodeKind diode = pt.diode;
+    auto fit = FitDrawnAstable({pt.asked, pt.duty, pt.spread, 0}, StockFor(pt.series), 9,
+                               TimerFamily::NE555, diode);
+    // Where no pot small enough beside the 1N4001 lets it time cleanly, the
+    // fit offers nothing and names the 1N4148, which must then do it.
+    if (fit.empty() && diode == DiodeKind::D1N4001) {
+      diode = DiodeKind::D1N4148;
+      fit = FitDrawnAstable({pt.asked, pt.duty, pt.spread, 0}, StockFor(pt.series), 9,
+                            TimerFamily::NE555, diode);
+    }
+    ASSERT_FALSE(fit.empty());
     const AstableChoice& p = fit[0].parts;
     const AstableRun run =
-        SimulateAstable({p.r1, p.r2, p.pot, 0.5, p.c, 1e-7, 9, TimerFamily::NE555, pt.diode});
+        SimulateAstable({p.r1, p.r2, p.pot, 0.5, p.c, 1e-7, 9, TimerFamily::NE555, diode});
     ASSERT_TRUE(run.measured) << run.error;
     EXPECT_NEAR(run.measured->frequency / pt.asked, 1, 0.03);
   }
@@ -64,7 +72,10 @@ TEST(FitSimulated, MonostableAtHalfTrackWithinThreePercent) {
     Series series;
     double spread;
     double asked;
-  } points[] = {{Series::E96, 0.01, 100e-6}, {Series::E24, 0.05, 0.2}, {Series::E12, 0.10, 100}};
+  } points[] = {{Series::E96, 0.01, 100e-6}, {Series::E24, 0.05, 0.2}, {Series::E12, 0.10, 12},
+                // the NE555's threshold current keeps 100 s to large capacitors, where
+                // coarse resistors miss (the fit says so); fine ones land
+                {Series::E96, 0.01, 100}};
   for (const auto& pt : points) {
     SCOPED_TRACE(testing::Message() << SeriesName(pt.series) << " for " << pt.asked << " s");
     const auto fit =
@@ -101,7 +112,9 @@ TEST(FitSimulated, HeldButtonGivesTheFittedPulse) {
 
 TEST(FitSimulated, CmosTimerTimesAThreeHourDelay) {
   const double asked = 3 * 3600;
-  for (TimerFamily timer : {TimerFamily::TLC555, TimerFamily::ICM7555}) {
+  // (the ICM7555's input current has no datasheet bound below 10 nA, too
+  // much across the megohms three hours need, so it is not fitted for it)
+  for (TimerFamily timer : {TimerFamily::TLC555}) {
     SCOPED_TRACE(Timer(timer).name);
     const auto fit = FitDrawnMonostable({asked, 9, 0.01, 0}, StockFor(Series::E96), timer);
     ASSERT_FALSE(fit.empty());

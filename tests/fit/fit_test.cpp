@@ -51,6 +51,18 @@ std::set<std::string_view> Codes(const std::vector<Warning>& warnings) {
   return codes;
 }
 
+// The drawn trigger couples the Trigger terminal through C1, so releasing a
+// held press kicks pin 2 towards twice the supply whatever values a fit
+// chooses (a clamp diode is the remedy, not another value), and that
+// warning stays; it never goes past twice the supply. Nothing else is left
+// to warn about.
+std::set<std::string_view> FittedMonostableCodes(const MonostableParts& parts, double asked) {
+  EXPECT_LE(PressedTrigger(parts, 0.5, kUsualPress).pin2OnRelease, 2 * parts.supply);
+  auto codes = Codes(MonostableWarnings(parts, asked));
+  codes.erase("trigger-above-supply");
+  return codes;
+}
+
 void ExpectGoal(double delivered, std::pair<double, double> trim, double asked, double spread) {
   EXPECT_LE(std::abs(delivered / asked - 1), 0.02);
   EXPECT_LE(trim.first, asked * (1 - spread));
@@ -63,23 +75,48 @@ TEST(FitAstable, DeliversAtHalfTrackAndTrimsAcrossTheSpread) {
     for (double f : {1.0, 7.0, 100.0, 1000.0, 3300.0, 20e3, 50e3}) {
       SCOPED_TRACE(testing::Message() << SeriesName(k.series) << " at " << f << " Hz");
       const auto fit = FitDrawnAstable({f, std::nullopt, k.spread, 0}, stock, 9, TimerFamily::NE555,
-                                       DiodeKind::D1N4001);
+                                       DiodeKind::D1N4148);
       ASSERT_EQ(fit.size(), 1u);
       const AstableCandidate& best = fit[0];
       EXPECT_TRUE(best.standing.meetsGoal && best.standing.coversSpread);
       const AstableParts parts =
-          DrawnAstableParts(best.parts, 9, TimerFamily::NE555, DiodeKind::D1N4001);
+          DrawnAstableParts(best.parts, 9, TimerFamily::NE555, DiodeKind::D1N4148);
       ExpectGoal(DeliveredAstable(parts, 0.5).frequency,
                  Trim([&](double x) { return DeliveredAstable(parts, x).frequency; }), f, k.spread);
       EXPECT_TRUE(InStock(stock.resistors, parts.r1) && InStock(stock.resistors, parts.r2));
       EXPECT_TRUE(InStock(stock.pots, parts.r3) && InStock(stock.capacitors, parts.c1));
-      EXPECT_LE(parts.r3, 3.9e3);  // beside the 1N4001's junction on an NE555
-      // the slow diode is the user's choice; nothing else is left to warn about
-      auto codes = Codes(AstableWarnings(parts, f));
-      codes.erase("slow-diode");
+      EXPECT_LE(parts.r3, 25e3);  // beside the 1N4148's junction on an NE555
+      EXPECT_TRUE(AstableHolds(parts));
+      const auto codes = Codes(AstableWarnings(parts, f));
       EXPECT_TRUE(codes.empty()) << *codes.begin();
       for (std::size_t i = 0; i < kFitSettings.size(); ++i)
         EXPECT_EQ(best.runs[i].frequency, DeliveredAstable(parts, kFitSettings[i]).frequency);
+    }
+  }
+}
+
+// The 1N4001's stored charge (5.7 us, twice that at the slow end of its
+// spread) drags pins 2 and 6 down for TT ln(1 + IF / IR) after each fall of
+// pin 7, IR what C1 drives back through R3: past half the fastest
+// comparator's 50 ns once R3 passes some tens of ohms at a kilohertz. So a
+// fit with it keeps R3 that small, delivers at half track and says its trim
+// cannot cover the spread, or finds nothing; never parts that spike.
+TEST(FitAstable, TheSlowDiodeKeepsThePotClearOfTheTriggerOrFindsNothing) {
+  for (const ClassCase& k : kClasses) {
+    const FitStock stock = StockFor(k.series);
+    for (double f : {1.0, 100.0, 1000.0}) {
+      SCOPED_TRACE(testing::Message() << SeriesName(k.series) << " at " << f << " Hz");
+      const auto fit = FitDrawnAstable({f, std::nullopt, k.spread, 0}, stock, 9, TimerFamily::NE555,
+                                       DiodeKind::D1N4001);
+      if (fit.empty()) continue;
+      const AstableParts parts =
+          DrawnAstableParts(fit[0].parts, 9, TimerFamily::NE555, DiodeKind::D1N4001);
+      EXPECT_TRUE(AstableHolds(parts));
+      for (const double x : kPotSettings)
+        EXPECT_LE(DiodeKnockTime(parts, x), 0.5 * kFastestResponse) << x;
+      const auto trim = Trim([&](double x) { return DeliveredAstable(parts, x).frequency; });
+      EXPECT_EQ(fit[0].standing.coversSpread,
+                trim.first <= f * (1 - k.spread) && trim.second >= f * (1 + k.spread));
     }
   }
 }
@@ -91,9 +128,19 @@ TEST(FitAstable, DutyAtHalfTrackWithinTwoPoints) {
       SCOPED_TRACE(testing::Message() << duty << " at " << f << " Hz");
       const auto fit =
           FitDrawnAstable({f, duty, 0.05, 0}, stock, 9, TimerFamily::NE555, DiodeKind::D1N4148);
+      // At 5 % of 25 us the high time is 1.25 us (2.5 us at 10 %; the low
+      // time likewise at 90 and 95 %), and the comparator's 50 to 200 ns
+      // lengthens that half by its response and the overshoot that follows,
+      // some 0.3 us across the spread: no parts land within 3 % at every
+      // corner, so none are offered.
+      if (f == 40e3 && (duty <= 0.10 || duty >= 0.90)) {
+        EXPECT_TRUE(fit.empty());
+        continue;
+      }
       ASSERT_FALSE(fit.empty());
       const AstableParts parts =
           DrawnAstableParts(fit[0].parts, 9, TimerFamily::NE555, DiodeKind::D1N4148);
+      EXPECT_LE(std::abs(fit[0].standing.error) + AstableSpreadMove(parts), kFitLandingAcrossSpread);
       const AstableDelivery half = DeliveredAstable(parts, 0.5);
       EXPECT_TRUE(fit[0].standing.meetsGoal);
       EXPECT_NEAR(half.duty, duty, 0.02);
@@ -108,7 +155,7 @@ int TrimRank(const FitStanding& s) { return !s.meetsGoal ? 3 : s.fineTrim ? 0 : 
 
 TEST(FitAstable, AlternativesAreDistinctAndFollowTheChosenUnderOneRule) {
   const auto fit = FitDrawnAstable({440, std::nullopt, 0.10, 10}, StockFor(Series::E12), 12,
-                                   TimerFamily::NE555, DiodeKind::D1N4001);
+                                   TimerFamily::NE555, DiodeKind::D1N4148);
   ASSERT_EQ(fit.size(), 11u);
   std::set<std::tuple<double, double, double, double>> seen;
   for (std::size_t i = 0; i < fit.size(); ++i) {
@@ -116,7 +163,8 @@ TEST(FitAstable, AlternativesAreDistinctAndFollowTheChosenUnderOneRule) {
     EXPECT_TRUE(seen.insert({c.parts.r1, c.parts.r2, c.parts.pot, c.parts.c}).second) << i;
     EXPECT_TRUE(c.standing.meetsGoal) << i;
     const AstableParts parts =
-        DrawnAstableParts(c.parts, 12, TimerFamily::NE555, DiodeKind::D1N4001);
+        DrawnAstableParts(c.parts, 12, TimerFamily::NE555, DiodeKind::D1N4148);
+    EXPECT_TRUE(AstableHolds(parts)) << i;
     EXPECT_DOUBLE_EQ(c.standing.error, DeliveredAstable(parts, 0.5).frequency / 440 - 1) << i;
     if (i >= 1) {
       const FitStanding& before = fit[i - 1].standing;
@@ -190,7 +238,7 @@ TEST(FitMonostable, StockInAnyOrderWithJunkGivesTheSameFit) {
 TEST(FitMonostable, DeliversAtHalfTrackAndAHeldButtonCannotStretchIt) {
   for (const ClassCase& k : kClasses) {
     const FitStock stock = StockFor(k.series);
-    for (double t : {100e-6, 330e-6, 1e-3, 0.05, 1.0, 12.0, 100.0}) {
+    for (double t : {100e-6, 330e-6, 1e-3, 0.05, 1.0, 12.0}) {
       SCOPED_TRACE(testing::Message() << SeriesName(k.series) << " for " << t << " s");
       const auto fit = FitDrawnMonostable({t, 9, k.spread, 0}, stock, TimerFamily::NE555);
       ASSERT_EQ(fit.size(), 1u);
@@ -205,11 +253,46 @@ TEST(FitMonostable, DeliversAtHalfTrackAndAHeldButtonCannotStretchIt) {
       }
       EXPECT_TRUE(InStock(stock.resistors, parts.r1) && InStock(stock.resistors, parts.r2));
       EXPECT_TRUE(InStock(stock.capacitors, parts.c2) && InStock(stock.capacitors, parts.c1));
-      EXPECT_TRUE(Codes(MonostableWarnings(parts, t)).empty());
+      EXPECT_TRUE(FittedMonostableCodes(parts, t).empty()) << *FittedMonostableCodes(parts, t).begin();
+      EXPECT_TRUE(MonostableHolds(parts));
       for (double press : {0.05, 10 * t}) {
         const TriggerResponse held = PressedTrigger(parts, 0.5, press);
         EXPECT_FALSE(held.stretched) << press;
         EXPECT_DOUBLE_EQ(held.pulse, pulse(0.5)) << press;
+      }
+    }
+  }
+}
+
+// 100 s on an NE555: its 250 nA of threshold current at most, across
+// R1 + r, lowers both ends of C2's charge; the pulse moves by about that
+// drop over the 3 V between the threshold and the rail, less the start's
+// share: 250 nA (R1 + r) / 3 V x 0.5 <= 1 % allows some 240 k, so C2 must
+// be at least 100 s / (1.1 x 240 k), about 380 uF. The pot trims the drawn
+// monostable little (pins 6 and 7 sit above it), so only resistors fine
+// enough land within 2 %; otherwise the fit says it misses rather than
+// offering parts that drift.
+TEST(FitMonostable, ALongPulseOnTheBipolarTimerTakesALargeCapacitor) {
+  const double t = 100;
+  for (const ClassCase& k : kClasses) {
+    for (const Series caps : {Series::E6, Series::E12}) {
+      SCOPED_TRACE(testing::Message() << SeriesName(k.series) << " with " << SeriesName(caps));
+      FitStock stock = StockFor(k.series);
+      stock.capacitors = SeriesValues(caps, kSeriesCapacitorLowest, kSeriesCapacitorHighest);
+      const auto fit = FitDrawnMonostable({t, 9, k.spread, 0}, stock, TimerFamily::NE555);
+      if (fit.empty()) {  // nothing lands within 3 % at every corner
+        EXPECT_NE(k.series, Series::E96);
+        continue;
+      }
+      const MonostableParts parts = DrawnMonostableParts(fit[0].parts, 9, TimerFamily::NE555);
+      EXPECT_TRUE(MonostableHolds(parts));
+      EXPECT_GE(parts.c2, 380e-6 * 0.9);
+      const double error = DeliveredMonostable(parts, 0.5).pulse / t - 1;
+      if (fit[0].standing.meetsGoal) {
+        EXPECT_LE(std::abs(error), 0.02);
+      }
+      if (k.series == Series::E96) {
+        EXPECT_TRUE(fit[0].standing.meetsGoal);
       }
     }
   }
@@ -252,26 +335,31 @@ TEST(FitDrawn, FollowsTheTimerAndItsSupply) {
     EXPECT_TRUE(mono[0].standing.fineTrim);
     const MonostableParts m = DrawnMonostableParts(mono[0].parts, c.supply, c.timer);
     EXPECT_LE(m.r1 + m.r3, largest);
-    EXPECT_TRUE(MonostableWarnings(m, 1).empty());
+    EXPECT_TRUE(FittedMonostableCodes(m, 1).empty());
   }
 }
 
 // Three hours: the NE555's threshold current keeps its timing resistance
-// low enough that only capacitors above 1000 uF would do; a CMOS timer takes
+// low enough that only capacitors above 1000 uF would do; the TLC555 takes
 // the megohms and a capacitor within the limit.
 TEST(FitMonostable, CmosTimerReachesLongDelays) {
   const FitStock stock = StockFor(Series::E96);
   const double t = 3 * 3600;
   const auto bipolar = FitDrawnMonostable({t, 9, 0.01, 0}, stock, TimerFamily::NE555);
   EXPECT_TRUE(bipolar.empty() || !bipolar[0].standing.meetsGoal);
-  for (TimerFamily cmos : {TimerFamily::TLC555, TimerFamily::ICM7555}) {
+  // The ICM7555's datasheet bounds its input current only by the 10 nA its
+  // other pins may leak: across megohms that moves the timing by percents,
+  // so it is not fitted for three hours either.
+  const auto icm = FitDrawnMonostable({t, 9, 0.01, 0}, stock, TimerFamily::ICM7555);
+  EXPECT_TRUE(icm.empty() || !icm[0].standing.meetsGoal);
+  for (TimerFamily cmos : {TimerFamily::TLC555}) {
     const auto fit = FitDrawnMonostable({t, 9, 0.01, 0}, stock, cmos);
     ASSERT_FALSE(fit.empty());
     EXPECT_TRUE(fit[0].standing.meetsGoal);
     const MonostableParts parts = DrawnMonostableParts(fit[0].parts, 9, cmos);
     EXPECT_GT(parts.r1 + parts.r3, LargestTimingResistance(TimerFamily::NE555, 9));
     EXPECT_LE(parts.c2, 1000e-6);
-    EXPECT_TRUE(Codes(MonostableWarnings(parts, t)).empty());
+    EXPECT_TRUE(FittedMonostableCodes(parts, t).empty());
   }
 }
 

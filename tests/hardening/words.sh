@@ -24,12 +24,15 @@ says() {
 # never WORDS: the last stderr does not hold WORDS.
 never() { ! grep -qF -- "$1" err || fail "it said \"$1\": $(cat err)"; }
 
-# A remedy is never the choice already made.
-says 2 "use --diode none" design astable --frequency 1M --diode 1N4148 --fit
+# A remedy is never the choice already made (on a timer fast enough for
+# the ask: past the NE555's 100 kHz the remedy is a faster timer).
+says 2 "use --diode none" design astable --frequency 1M --timer TLC555 --diode 1N4148 --fit
 never "use --diode 1N4148"
-says 2 "use --diode none" design astable --frequency 1M --fit
+says 2 "use --diode none" design astable --frequency 1M --timer TLC555 --fit
 never "use --diode 1N4148"
-says 2 "use --diode 1N4148 or --diode none" design astable --frequency 200k --diode 1N4001 --fit
+says 2 "use --diode 1N4148 or --diode none" design astable --frequency 200k --timer TLC555 --diode 1N4001 --fit
+says 2 "(--timer TLC555)" design astable --frequency 1M --diode 1N4148 --fit
+never "use --diode 1N4148"
 # A value that rounds to zero is below the form's least, not zero.
 says 2 "at least 0.09 Hz" design astable --frequency 1e-310
 never "greater than zero"

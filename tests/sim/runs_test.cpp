@@ -55,12 +55,22 @@ TEST(SimulationRange, ASlowDiodeThatKeepsTheTimerSwitchingSaysSoQuickly) {
     EXPECT_EQ(wild.switchingCause, SwitchingCause::PotTooLarge);
     EXPECT_TRUE(wild.error.empty()) << wild.error;
   }
-  // 0.09 Hz in class 10 with R3 at 1: 350 k beside even a 1N4148's 1.7 pF
-  // outlasts the timer's answer, so a faster diode would not help.
-  const AstableCircuit slow{1.2e6, 1.2e6, 500e3, 1, 1e-5, 1e-7, 9, TimerFamily::NE555, DiodeKind::D1N4148};
+  // 1 M, 1 M and 500 k at 5 V: pin 7 falls by 3.33 + 0.23 - 0.05 = 3.51 V,
+  // and the 1N4001's 11.7 pF (at the mean 1.6 V reversed) against the pins'
+  // 10 pF carries 3.51 x 11.7 / 21.7 = 1.89 V of it to pins 2 and 6, past the
+  // 1.67 V between the trip points; they climb back through 500 k || 1 M in
+  // 333 k x 21.7 pF x ln(1.89 / 1.67) = 0.92 us, past the 0.75 us the timer
+  // rides out. The simulation keeps switching too.
+  const AstableCircuit slow{1e6, 1e6, 500e3, 1, 1e-6, 1e-7, 5, TimerFamily::NE555, DiodeKind::D1N4001};
   EXPECT_EQ(SwitchingCauseOf(slow), SwitchingCause::DiodeCapacitance);
-  EXPECT_NE(SwitchingCauseText(slow, SwitchingCause::DiodeCapacitance).find("turn R3 down"),
-            std::string::npos);
+  const std::string why = SwitchingCauseText(slow, SwitchingCause::DiodeCapacitance);
+  EXPECT_NE(why.find("turn R3 down"), std::string::npos);
+  EXPECT_NE(why.find("1N4148"), std::string::npos);  // a quarter of the capacitance
+  EXPECT_TRUE(SimulateAstable(slow).keepsSwitching);
+  // The 1N4148's 1.7 pF cannot carry a third of the supply past the pins' 10 pF.
+  AstableCircuit fast = slow;
+  fast.diode = DiodeKind::D1N4148;
+  EXPECT_EQ(SwitchingCauseOf(fast), SwitchingCause::None);
 }
 
 TEST(SimulationFailure, ARunOutOfTimeIsAnErrorNotAFactAboutTheCircuit) {
