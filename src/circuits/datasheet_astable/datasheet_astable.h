@@ -1,0 +1,53 @@
+// The astable of the timer's datasheet: RA from the rail to pin 7, RB from
+// pin 7 to pins 2 and 6, C from there to ground, pin 5 decoupled by C2.
+// A diode D1 across RB (anode on pin 7) carries the charge past RB, so the
+// output's high time follows RA alone and the duty may be below 50 %.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/parts.h"
+#include "bom/bom.h"
+#include "circuits/tool/stock.h"
+#include "circuits/tool/timing.h"
+#include "schematic/schematic.h"
+#include "sim/netlist.h"
+
+namespace trilloben {
+
+struct DatasheetAstableParts {
+  double ra = 0;  // R1, ohms
+  double rb = 0;  // R2
+  double c = 0;   // C1, farads
+  double cv = 10e-9;  // C2 on pin 5
+  double supply = 9;  // V
+  TimerFamily timer = TimerFamily::NE555;
+  DiodeKind diode = DiodeKind::None;  // D1 across RB, or none
+};
+
+AstableFigures DeliveredDatasheetAstable(const DatasheetAstableParts& parts);
+
+struct DatasheetAstableAsk {
+  double frequency = 0;  // Hz
+  double duty = 0.5;     // the output's high share, 0.05 to 0.95
+  double supply = 9;
+  TimerFamily timer = TimerFamily::NE555;
+  ToolStock stock;
+};
+// Below this duty the design puts D1 (a 1N4148) across RB: without it the
+// duty is above 50 % and nears it only as RA shrinks to nothing.
+inline constexpr double kDatasheetAstableDiodeBelow = 0.55;
+
+// Standard values that deliver the ask most nearly; nothing when no
+// capacitor of the stock gives resistors in range.
+std::optional<DatasheetAstableParts> DesignDatasheetAstable(const DatasheetAstableAsk& ask);
+
+// R1 (RA), R2 (RB), C1, C2, D1 where there is one, IC1, Vcc.
+std::vector<BomPart> DatasheetAstableRows(const DatasheetAstableParts& parts);
+std::string DatasheetAstableNetlist(const DatasheetAstableParts& parts);
+Transient DatasheetAstableTransient(const DatasheetAstableParts& parts);
+Drawing DatasheetAstableDrawing(const DatasheetAstableParts& parts, const std::string& title);
+
+}  // namespace trilloben

@@ -1,0 +1,54 @@
+#include "circuits/tool/drawing.h"
+
+#include <algorithm>
+
+#include "circuits/tool/stock.h"
+
+namespace trilloben {
+
+const BomPart* FindRow(const std::vector<BomPart>& rows, const std::string& reference) {
+  const auto it = std::find_if(rows.begin(), rows.end(), [&](const BomPart& p) { return p.reference == reference; });
+  return it == rows.end() ? nullptr : &*it;
+}
+
+std::string RowText(const std::vector<BomPart>& rows, const std::string& reference) {
+  const BomPart* p = FindRow(rows, reference);
+  return p ? p->text : "";
+}
+
+Symbol DrawnPart(SymbolKind kind, const std::vector<BomPart>& rows, const std::string& reference, Point top,
+                 bool upsideDown) {
+  const BomPart* p = FindRow(rows, reference);
+  if (kind == SymbolKind::Capacitor && p && p->role == PartRole::TimingCapacitor && p->value &&
+      *p->value > kLargestUnpolarised)
+    kind = SymbolKind::Electrolytic;
+  return TwoPin(kind, reference, p ? p->text : "", top, upsideDown);
+}
+
+void DrawCapacitorToGround(Drawing& d, const std::vector<BomPart>& rows, const std::string& reference,
+                           Point top) {
+  const Symbol c = DrawnPart(SymbolKind::Capacitor, rows, reference, {top.x, top.y + 20});
+  d.wires.push_back({top, PinOf(c, "1")});
+  d.wires.push_back({PinOf(c, "2"), {top.x, top.y + 90}});
+  d.symbols.push_back(c);
+  d.symbols.push_back(GroundAt({top.x, top.y + 90}));
+}
+
+Symbol DrawTimerAndSupply(Drawing& d, const std::vector<BomPart>& rows, const std::string& pin5Capacitor) {
+  const Symbol timer = TimerAt("IC1", RowText(rows, "IC1"), {300, 110});
+  const Point p8 = PinOf(timer, "8"), p4 = PinOf(timer, "4");
+  const Point p1 = PinOf(timer, "1"), p5 = PinOf(timer, "5");
+  d.symbols.push_back(timer);
+  const Point tie{p8.x, p8.y - 20};
+  d.wires.push_back({p8, tie});
+  d.wires.push_back({p4, {p4.x, tie.y}});
+  d.wires.push_back({tie, {p4.x, tie.y}});
+  d.wires.push_back({tie, {tie.x, tie.y - 10}});
+  d.symbols.push_back(SupplyAt({tie.x, tie.y - 10}));
+  d.wires.push_back({p1, {p1.x, p1.y + 80}});
+  d.symbols.push_back(GroundAt({p1.x, p1.y + 80}));
+  DrawCapacitorToGround(d, rows, pin5Capacitor, p5);
+  return timer;
+}
+
+}  // namespace trilloben

@@ -1,0 +1,30 @@
+// What the tool's circuits draw alike: the timer's box with its corner at
+// (300, 110), pins 4 and 8 on the supply, pin 1 to ground, pin 5 through
+// its capacitor to ground, pin 3 to the Out terminal (or left for the
+// circuit to wire, when it times from its output).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "bom/bom.h"
+#include "schematic/schematic.h"
+
+namespace trilloben {
+
+// The text a parts row is drawn with; empty when the rows have none.
+std::string RowText(const std::vector<BomPart>& rows, const std::string& reference);
+const BomPart* FindRow(const std::vector<BomPart>& rows, const std::string& reference);
+
+// Adds the timer and what hangs on it alone; returns the timer's symbol.
+Symbol DrawTimerAndSupply(Drawing& d, const std::vector<BomPart>& rows, const std::string& pin5Capacitor);
+
+// A two-pin part from the rows, with its top pin at `top`; a timing
+// capacitor past kLargestUnpolarised is drawn polarised.
+Symbol DrawnPart(SymbolKind kind, const std::vector<BomPart>& rows, const std::string& reference, Point top,
+                 bool upsideDown = false);
+// A capacitor from `top` down to a ground symbol.
+void DrawCapacitorToGround(Drawing& d, const std::vector<BomPart>& rows, const std::string& reference,
+                           Point top);
+
+}  // namespace trilloben

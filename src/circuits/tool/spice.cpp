@@ -1,0 +1,82 @@
+#include "circuits/tool/spice.h"
+
+#include <algorithm>
+
+#include "sim/model.h"
+
+namespace trilloben {
+
+namespace {
+constexpr double kOpenPinOhms = 1e12;
+std::string Wrapped(const TimerData& timer) { return std::string(timer.name) + "_PINS"; }
+}  // namespace
+
+std::string SpiceLine(const std::string& text) { return text + "\n"; }
+
+std::string SpiceElement(const std::string& name, const std::string& n1, const std::string& n2,
+                         double value, const std::string& comment) {
+  return SpiceLine(name + " " + n1 + " " + n2 + " " + SpiceNumber(value) + " ; " + comment);
+}
+
+std::string SpiceCapacitor(const std::string& name, const std::string& n1, const std::string& n2,
+                           double farads, double initialVolts, const std::string& comment) {
+  return SpiceLine(name + " " + n1 + " " + n2 + " " + SpiceNumber(farads) +
+                   " IC=" + SpiceNumber(initialVolts) + " ; " + comment);
+}
+
+std::string SpiceSupply(double volts) { return SpiceElement("VCC", "vcc", "0", volts, "+Vcc rail"); }
+
+std::string SpiceControlCapacitor(const std::string& name, double farads, double supply) {
+  return SpiceCapacitor(name, "ctrl", "0", farads, supply * 2 / 3, "pin 5 to ground");
+}
+
+std::string SpiceTimerModels(const TimerData& timer, double longestStep) {
+  const std::string inner = TimerSubcircuitName(timer.family);
+  return TimerSubcircuit(timer, longestStep) + ".subckt " + Wrapped(timer) +
+         " gnd trig out reset ctrl thres dis vcc\n"
+         "X1 gnd trig out reset ctrl thres dis vcc " + inner + "\n"
+         "ITH thres gnd " + SpiceNumber(timer.thresholdCurrent) + " ; pin 6's input current\n"
+         "ROPEN dis gnd " + SpiceNumber(kOpenPinOhms) + " ; lets pin 7 be left open\n"
+         ".ends " + Wrapped(timer) + "\n";
+}
+
+std::string SpiceTimer(const TimerData& timer, const std::string& pin2, const std::string& pin6,
+                       const std::string& pin7) {
+  return SpiceLine("XIC1 0 " + pin2 + " out vcc ctrl " + pin6 + " " + pin7 + " vcc " + Wrapped(timer) +
+                   " ; IC1 pins 1 to 8; pins 4 and 8 on the rail");
+}
+
+// A tenth of the default relative tolerance: at the default, a switching of
+// pin 7 can be accepted with the node far off (hundreds of volts for a
+// step), and its kick through RB moves C by tenths of a volt.
+std::string SpiceAnalysis(const Transient& t) {
+  return SpiceLine(".options method=gear reltol=1e-4") +
+         SpiceLine(".tran " + SpiceNumber(t.maxStep) + " " + SpiceNumber(t.stop) + " 0 " +
+                   SpiceNumber(t.maxStep) + " uic");
+}
+
+double SpiceOutputLevel(const TimerData& timer, double supply) {
+  return std::max(supply - timer.outputHighDrop, 0.0) / 2;
+}
+
+std::string SpiceAstableMeasuring(const TimerData& timer, double supply) {
+  const std::string level = SpiceNumber(SpiceOutputLevel(timer, supply));
+  return SpiceLine(".control") + SpiceLine("run") +
+         SpiceLine("meas tran tstart when v(out)=" + level + " rise=2") +
+         SpiceLine("meas tran tend when v(out)=" + level + " rise=" + std::to_string(2 + kMeasuredPeriods)) +
+         SpiceLine("meas tran vavg avg v(out) from=tstart to=tend") +
+         SpiceLine("let period = (tend - tstart) / " + std::to_string(kMeasuredPeriods)) +
+         SpiceLine("let frequency = 1 / period") +
+         SpiceLine("let duty = vavg / " + SpiceNumber(std::max(supply - timer.outputHighDrop, 0.0))) +
+         SpiceLine("print period frequency duty") + SpiceLine("quit") + SpiceLine(".endc");
+}
+
+std::string SpicePulseMeasuring(const TimerData& timer, double supply, double triggerAt) {
+  const std::string v = SpiceNumber(SpiceOutputLevel(timer, supply)), at = SpiceNumber(triggerAt);
+  return SpiceLine(".control") + SpiceLine("run") +
+         SpiceLine("meas tran pulse trig v(out) val=" + v + " td=" + at + " rise=1 targ v(out) val=" + v +
+                   " td=" + at + " fall=1") +
+         SpiceLine("print pulse") + SpiceLine("quit") + SpiceLine(".endc");
+}
+
+}  // namespace trilloben

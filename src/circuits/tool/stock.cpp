@@ -1,0 +1,75 @@
+#include "circuits/tool/stock.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "text/notation.h"
+
+namespace trilloben {
+
+namespace {
+constexpr double kComfortableOhms = 47e3;
+constexpr double kStepDecades = 0.5;
+}  // namespace
+
+double MostTimingOhms(const TimerData& timer, double supply) {
+  if (!(timer.thresholdCurrent > 0)) return kMostOhms;
+  return std::min(kMostOhms, kThresholdCurrentShare * supply * (1.0 / 3.0) / timer.thresholdCurrent);
+}
+
+std::vector<double> Around(Series series, double ideal, double lowest, double highest) {
+  std::vector<double> out;
+  if (!(ideal > 0) || !std::isfinite(ideal)) return out;
+  const std::vector<double> values = SeriesValues(series, ideal / 1.6, ideal * 1.6);
+  const auto above = std::lower_bound(values.begin(), values.end(), ideal * (1 - 1e-9));
+  if (above != values.begin()) out.push_back(*(above - 1));
+  if (above != values.end()) out.push_back(*above);
+  std::erase_if(out, [&](double v) { return v < lowest * (1 - 1e-9) || v > highest * (1 + 1e-9); });
+  return out;
+}
+
+double Nearest(Series series, double ideal) {
+  const std::vector<double> values = SeriesValues(series, ideal / 1.6, ideal * 1.6);
+  double best = ideal;
+  for (const double v : values)
+    if (best == ideal || std::abs(std::log(v / ideal)) < std::abs(std::log(best / ideal))) best = v;
+  return best;
+}
+
+std::vector<double> Capacitors(const ToolStock& stock) {
+  return SeriesValues(stock.capacitors, stock.minCapacitor, stock.maxCapacitor);
+}
+
+bool Standing::operator<(const Standing& o) const {
+  if (Meets() != o.Meets()) return Meets();
+  if (!Meets()) return error < o.error;
+  if (awkwardness != o.awkwardness) return awkwardness < o.awkwardness;
+  return error < o.error;
+}
+
+int Awkwardness(const std::vector<double>& ohms) {
+  double logSum = 0;
+  for (const double r : ohms) logSum += std::log10(r);
+  const double mean = logSum / static_cast<double>(std::max<std::size_t>(ohms.size(), 1));
+  return static_cast<int>(std::abs(mean - std::log10(kComfortableOhms)) / kStepDecades);
+}
+
+BomPart ResistorRow(const std::string& reference, PartRole role, double ohms) {
+  return {reference, role, ohms, "ohm", PartValueText(ohms, "ohm")};
+}
+
+BomPart CapacitorRow(const std::string& reference, PartRole role, double farads) {
+  return {reference, role, farads, "F", PartValueText(farads, "F")};
+}
+
+BomPart DiodeRow(const std::string& reference, DiodeKind diode) {
+  return {reference, PartRole::Diode, std::nullopt, "", std::string(Diode(diode).name)};
+}
+
+BomPart TimerRow(TimerFamily timer) {
+  return {"IC1", PartRole::Timer, std::nullopt, "", std::string(Timer(timer).name)};
+}
+
+BomPart SupplyRow(double volts) { return {"Vcc", PartRole::Figure, volts, "V", FigureText(volts, "V")}; }
+
+}  // namespace trilloben

@@ -1,0 +1,66 @@
+// Standard values for the tool's circuits: the series' values on either
+// side of an ideal, the capacitors a design may take, the largest timing
+// resistance the timer's input current allows, and parts rows.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "analysis/parts.h"
+#include "bom/bom.h"
+#include "fit/series.h"
+
+namespace trilloben {
+
+// The series a design is built from, and the range each place may take.
+struct ToolStock {
+  Series resistors = Series::E24;
+  Series capacitors = Series::E6;
+  // F; a timing capacitor below 1 nF meets the pins' and a diode's own
+  // picofarads at a percent and more.
+  double minCapacitor = 1e-9;
+  double maxCapacitor = 1000e-6;  // F
+};
+
+// The least fixed resistor on a timing node: below it pin 7 or the output
+// carries more than the datasheets' 10 mA test current at a 9 V supply.
+inline constexpr double kLeastTimingOhms = 1e3;
+// The most: the timer's threshold current through it may move the trip
+// point by at most this share of a third of the supply (the current differs
+// from part to part, so it must stay small), and never above 10 MOhm.
+inline constexpr double kThresholdCurrentShare = 0.05;
+inline constexpr double kMostOhms = 10e6;
+double MostTimingOhms(const TimerData& timer, double supply);
+
+// The series' values just below and just above `ideal` (one value when it
+// is one), within [lowest, highest].
+std::vector<double> Around(Series series, double ideal, double lowest, double highest);
+// The nearest series value to `ideal`.
+double Nearest(Series series, double ideal);
+std::vector<double> Capacitors(const ToolStock& stock);
+
+// How a candidate stands against an ask: its error as a share of the
+// tolerance (1 at the edge), and how far its resistors sit from the middle
+// of their comfortable range (decades, in half-decade steps), which orders
+// designs that both meet the ask.
+struct Standing {
+  double error = 0;
+  int awkwardness = 0;
+  bool Meets() const { return error <= 1; }
+  bool operator<(const Standing& o) const;
+};
+// Half-decade steps of the resistances' mean from 47 kOhm.
+int Awkwardness(const std::vector<double>& ohms);
+
+// A timing capacitor above this is an electrolytic (as the bill of
+// materials types it): polarised on the drawing.
+inline constexpr double kLargestUnpolarised = 4.7e-6;
+
+// Parts rows in the tool's notation.
+BomPart ResistorRow(const std::string& reference, PartRole role, double ohms);
+BomPart CapacitorRow(const std::string& reference, PartRole role, double farads);
+BomPart DiodeRow(const std::string& reference, DiodeKind diode);
+BomPart TimerRow(TimerFamily timer);
+BomPart SupplyRow(double volts);
+
+}  // namespace trilloben

@@ -1,0 +1,77 @@
+// Each tool circuit designed for twenty asks across its range: the design
+// lands within 2 % of the ask (and 2 points of a duty), its netlist runs on
+// its own in `ngspice -b` and prints its measurements, and those agree with
+// the model within 2 % in timing and 2 points in duty.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "batch.h"
+#include "circuits/datasheet_astable/datasheet_astable.h"
+
+namespace trilloben {
+namespace {
+
+constexpr double kTiming = 0.02, kDuty = 0.02;
+
+#define SKIP_WITHOUT_NGSPICE() \
+  if (!NgspiceInstalled()) GTEST_SKIP() << "ngspice is not installed"
+
+struct AstableAsk {
+  double frequency, duty, supply;
+  TimerFamily timer;
+};
+
+const AstableAsk kDatasheetAstableAsks[] = {
+    {1, 0.5, 9, TimerFamily::NE555},        {2.2, 0.7, 12, TimerFamily::NE555},
+    {5, 0.1, 9, TimerFamily::TLC555},       {10, 0.9, 5, TimerFamily::NE555},
+    {22, 0.3, 9, TimerFamily::NE555},       {50, 0.6, 15, TimerFamily::ICM7555},
+    {100, 0.5, 9, TimerFamily::NE555},      {220, 0.2, 5, TimerFamily::TLC555},
+    {440, 0.75, 9, TimerFamily::NE555},     {1e3, 0.5, 12, TimerFamily::NE555},
+    {1e3, 0.05, 9, TimerFamily::NE555},     {2.5e3, 0.95, 9, TimerFamily::TLC555},
+    {4.7e3, 0.4, 9, TimerFamily::NE555},    {10e3, 0.5, 9, TimerFamily::NE555},
+    {10e3, 0.8, 15, TimerFamily::ICM7555},  {20e3, 0.25, 9, TimerFamily::NE555},
+    {38e3, 0.5, 5, TimerFamily::TLC555},    {50e3, 0.65, 9, TimerFamily::NE555},
+    {75e3, 0.3, 12, TimerFamily::NE555},    {100e3, 0.5, 9, TimerFamily::NE555},
+};
+
+TEST(ToolCircuitsInNgspice, DatasheetAstable) {
+  SKIP_WITHOUT_NGSPICE();
+  std::vector<DatasheetAstableParts> designs;
+  std::vector<std::string> netlists;
+  for (const AstableAsk& a : kDatasheetAstableAsks) {
+    DatasheetAstableAsk ask;
+    ask.frequency = a.frequency;
+    ask.duty = a.duty;
+    ask.supply = a.supply;
+    ask.timer = a.timer;
+    const auto p = DesignDatasheetAstable(ask);
+    ASSERT_TRUE(p) << a.frequency << " Hz";
+    designs.push_back(*p);
+    netlists.push_back(DatasheetAstableNetlist(*p));
+  }
+  const std::vector<BatchRun> runs = RunEachOnItsOwn(netlists);
+  for (std::size_t i = 0; i < designs.size(); ++i) {
+    const AstableAsk& a = kDatasheetAstableAsks[i];
+    SCOPED_TRACE(testing::Message() << a.frequency << " Hz, duty " << a.duty << ", " << a.supply << " V, "
+                                    << Timer(a.timer).name << ": RA " << designs[i].ra << " RB " << designs[i].rb
+                                    << " C " << designs[i].c);
+    const AstableFigures model = DeliveredDatasheetAstable(designs[i]);
+    ASSERT_TRUE(model.oscillates);
+    EXPECT_NEAR(model.frequency / a.frequency, 1, kTiming);
+    EXPECT_NEAR(model.duty, a.duty, kDuty);
+    const BatchRun& run = runs[i];
+    EXPECT_EQ(run.status, 0) << run.output;
+    ASSERT_TRUE(run.values.count("frequency") && run.values.count("duty")) << run.output;
+    EXPECT_NEAR(run.values.at("frequency") / model.frequency, 1, kTiming);
+    EXPECT_NEAR(run.values.at("duty"), model.duty, kDuty);
+    std::printf("datasheet astable %8g Hz %4.2f: model %10.5g Hz %.4f  ngspice %10.5g Hz %.4f  (%+.2f %%, %+.2f points)\n",
+                a.frequency, a.duty, model.frequency, model.duty, run.values.at("frequency"), run.values.at("duty"),
+                100 * (run.values.at("frequency") / model.frequency - 1), 100 * (run.values.at("duty") - model.duty));
+  }
+}
+
+}  // namespace
+}  // namespace trilloben
