@@ -89,7 +89,7 @@ std::vector<std::vector<std::string>> NetlistNets(const std::string& netlist) {
       byNode[nodes.at(0)].insert("+Vcc");
     } else if (name == "VTRIG") {
       byNode[nodes.at(0)].insert("Trigger");
-    } else if (kind == 'S') {
+    } else if (name.rfind("BSW", 0) == 0) {
       byNode[nodes.at(0)].insert("Button");
     }
   }

@@ -10,6 +10,7 @@
 
 #include "batch.h"
 #include "circuits/datasheet_astable/datasheet_astable.h"
+#include "circuits/datasheet_monostable/datasheet_monostable.h"
 
 namespace trilloben {
 namespace {
@@ -70,6 +71,61 @@ TEST(ToolCircuitsInNgspice, DatasheetAstable) {
     std::printf("datasheet astable %8g Hz %4.2f: model %10.5g Hz %.4f  ngspice %10.5g Hz %.4f  (%+.2f %%, %+.2f points)\n",
                 a.frequency, a.duty, model.frequency, model.duty, run.values.at("frequency"), run.values.at("duty"),
                 100 * (run.values.at("frequency") / model.frequency - 1), 100 * (run.values.at("duty") - model.duty));
+  }
+}
+
+struct PulseAsk {
+  double pulse, supply;
+  TimerFamily timer;
+  MonostableTrigger trigger;
+};
+
+constexpr MonostableTrigger kButton = MonostableTrigger::Button, kPulse = MonostableTrigger::Pulse;
+const PulseAsk kDatasheetMonostableAsks[] = {
+    {10e-6, 9, TimerFamily::NE555, kPulse},     {22e-6, 12, TimerFamily::NE555, kButton},
+    {47e-6, 5, TimerFamily::TLC555, kPulse},    {100e-6, 9, TimerFamily::NE555, kButton},
+    {330e-6, 15, TimerFamily::ICM7555, kPulse}, {1e-3, 9, TimerFamily::NE555, kPulse},
+    {2.7e-3, 9, TimerFamily::NE555, kButton},   {10e-3, 5, TimerFamily::NE555, kPulse},
+    {33e-3, 9, TimerFamily::TLC555, kButton},   {0.1, 9, TimerFamily::NE555, kButton},
+    {0.25, 12, TimerFamily::NE555, kPulse},     {1, 9, TimerFamily::NE555, kButton},
+    {3, 15, TimerFamily::NE555, kPulse},        {10, 9, TimerFamily::NE555, kButton},
+    {30, 9, TimerFamily::ICM7555, kPulse},      {60, 12, TimerFamily::NE555, kButton},
+    {100, 9, TimerFamily::TLC555, kButton},     {300, 9, TimerFamily::NE555, kPulse},
+    {600, 15, TimerFamily::ICM7555, kButton},    {1000, 9, TimerFamily::TLC555, kButton},
+};
+
+TEST(ToolCircuitsInNgspice, DatasheetMonostable) {
+  SKIP_WITHOUT_NGSPICE();
+  std::vector<DatasheetMonostableParts> designs;
+  std::vector<std::string> netlists;
+  for (const PulseAsk& a : kDatasheetMonostableAsks) {
+    DatasheetMonostableAsk ask;
+    ask.pulse = a.pulse;
+    ask.supply = a.supply;
+    ask.timer = a.timer;
+    ask.trigger = a.trigger;
+    const auto p = DesignDatasheetMonostable(ask);
+    ASSERT_TRUE(p) << a.pulse << " s";
+    designs.push_back(*p);
+    netlists.push_back(DatasheetMonostableNetlist(*p));
+  }
+  const std::vector<BatchRun> runs = RunEachOnItsOwn(netlists);
+  for (std::size_t i = 0; i < designs.size(); ++i) {
+    const PulseAsk& a = kDatasheetMonostableAsks[i];
+    const DatasheetMonostableParts& p = designs[i];
+    SCOPED_TRACE(testing::Message() << a.pulse << " s, " << a.supply << " V, " << Timer(a.timer).name
+                                    << (a.trigger == kButton ? ", button" : ", pulse") << ": R " << p.r << " C "
+                                    << p.c << " R2 " << p.pullUp << " C2 " << p.coupling);
+    const MonostableFigures model = DeliveredDatasheetMonostable(p);
+    ASSERT_TRUE(model.normal);
+    EXPECT_NEAR(model.pulse / a.pulse, 1, kTiming);
+    EXPECT_LT(model.triggerLow, model.pulse * kTriggerLowShare * 1.0001);
+    const BatchRun& run = runs[i];
+    EXPECT_EQ(run.status, 0) << run.output;
+    ASSERT_TRUE(run.values.count("pulse")) << run.output;
+    EXPECT_NEAR(run.values.at("pulse") / model.pulse, 1, kTiming);
+    std::printf("datasheet monostable %8g s: model %10.5g s  ngspice %10.5g s  (%+.2f %%)\n", a.pulse, model.pulse,
+                run.values.at("pulse"), 100 * (run.values.at("pulse") / model.pulse - 1));
   }
 }
 

@@ -1,7 +1,9 @@
 // Designing the datasheet astable for a frequency and a duty: for each
 // capacitor of the stock, the resistances the model needs (found by
 // scaling RB to the low time and RA to the high time until both hold),
-// then the series' values either side of each, scored by the model.
+// then the series' values either side of each, scored by the model. Where
+// the capacitor series is too coarse for the ask (short halves leave only
+// one or two capacitors in range), the E12 capacitors are tried as well.
 #include <algorithm>
 #include <cmath>
 
@@ -13,6 +15,10 @@ namespace trilloben {
 namespace {
 
 constexpr int kRefinements = 12;
+// Values tried on each side of each ideal resistance: RA and RB move the
+// frequency and the duty together, so the best pair need not be the
+// nearest values.
+constexpr int kEach = 3;
 constexpr double kLn2 = 0.69314718055994531;
 
 // The ideal RA and RB for C; false when they leave every reasonable range.
@@ -44,30 +50,38 @@ Standing Score(const DatasheetAstableAsk& ask, const DatasheetAstableParts& p) {
   return {error, Awkwardness({p.ra, p.rb})};
 }
 
-}  // namespace
+struct Found {
+  std::optional<DatasheetAstableParts> parts;
+  Standing standing;
+};
 
-std::optional<DatasheetAstableParts> DesignDatasheetAstable(const DatasheetAstableAsk& ask) {
-  if (!(ask.frequency > 0 && ask.duty > 0 && ask.duty < 1 && ask.supply > 0)) return std::nullopt;
+Found Search(const DatasheetAstableAsk& ask, const std::vector<double>& capacitors) {
   const double most = MostTimingOhms(Timer(ask.timer), ask.supply);
-  std::optional<DatasheetAstableParts> best;
-  Standing bestStanding;
-  for (const double c : Capacitors(ask.stock)) {
+  Found best;
+  for (const double c : capacitors) {
     DatasheetAstableParts ideal{0, 0, c, 10e-9, ask.supply, ask.timer,
                                 ask.duty < kDatasheetAstableDiodeBelow ? DiodeKind::D1N4148 : DiodeKind::None};
     if (!Ideal(ask, ideal)) continue;
-    for (const double ra : Around(ask.stock.resistors, ideal.ra, kLeastTimingOhms, most))
-      for (const double rb : Around(ask.stock.resistors, ideal.rb, kLeastTimingOhms, most)) {
+    for (const double ra : Around(ask.stock.resistors, ideal.ra, kLeastTimingOhms, most, kEach))
+      for (const double rb : Around(ask.stock.resistors, ideal.rb, kLeastTimingOhms, most, kEach)) {
         DatasheetAstableParts p = ideal;
         p.ra = ra;
         p.rb = rb;
         const Standing s = Score(ask, p);
-        if (!best || s < bestStanding) {
-          best = p;
-          bestStanding = s;
-        }
+        if (!best.parts || s < best.standing) best = {p, s};
       }
   }
   return best;
+}
+
+}  // namespace
+
+std::optional<DatasheetAstableParts> DesignDatasheetAstable(const DatasheetAstableAsk& ask) {
+  if (!(ask.frequency > 0 && ask.duty > 0 && ask.duty < 1 && ask.supply > 0)) return std::nullopt;
+  const Found found = Search(ask, Capacitors(ask.stock));
+  if (found.standing.Meets()) return found.parts;
+  const Found finer = Search(ask, Capacitors(FinerCapacitors(ask.stock)));
+  return finer.parts && (!found.parts || finer.standing < found.standing) ? finer.parts : found.parts;
 }
 
 }  // namespace trilloben

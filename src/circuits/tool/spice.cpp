@@ -72,7 +72,10 @@ std::string SpiceAstableMeasuring(const TimerData& timer, double supply) {
 }
 
 std::string SpicePulseMeasuring(const TimerData& timer, double supply, double triggerAt) {
-  const std::string v = SpiceNumber(SpiceOutputLevel(timer, supply)), at = SpiceNumber(triggerAt);
+  // From halfway to the trigger: the output rises within one step, which
+  // may begin before the trigger, and a crossing in a step that begins
+  // before `td` is not found.
+  const std::string v = SpiceNumber(SpiceOutputLevel(timer, supply)), at = SpiceNumber(triggerAt / 2);
   return SpiceLine(".control") + SpiceLine("run") +
          SpiceLine("meas tran pulse trig v(out) val=" + v + " td=" + at + " rise=1 targ v(out) val=" + v +
                    " td=" + at + " fall=1") +

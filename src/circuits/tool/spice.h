@@ -34,7 +34,8 @@ std::string SpiceAnalysis(const Transient& t);
 // Prints "period", "frequency" and "duty".
 std::string SpiceAstableMeasuring(const TimerData& timer, double supply);
 inline constexpr int kMeasuredPeriods = 6;
-// The pulse from the output's first rise after `triggerAt` to its fall.
+// The pulse from the output's first rise after `triggerAt` to its fall
+// (the output must rest low before it).
 // Prints "pulse".
 std::string SpicePulseMeasuring(const TimerData& timer, double supply, double triggerAt);
 

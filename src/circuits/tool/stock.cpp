@@ -17,13 +17,15 @@ double MostTimingOhms(const TimerData& timer, double supply) {
   return std::min(kMostOhms, kThresholdCurrentShare * supply * (1.0 / 3.0) / timer.thresholdCurrent);
 }
 
-std::vector<double> Around(Series series, double ideal, double lowest, double highest) {
+std::vector<double> Around(Series series, double ideal, double lowest, double highest, int each) {
   std::vector<double> out;
   if (!(ideal > 0) || !std::isfinite(ideal)) return out;
-  const std::vector<double> values = SeriesValues(series, ideal / 1.6, ideal * 1.6);
-  const auto above = std::lower_bound(values.begin(), values.end(), ideal * (1 - 1e-9));
-  if (above != values.begin()) out.push_back(*(above - 1));
-  if (above != values.end()) out.push_back(*above);
+  const double reach = std::pow(10.0, 0.4 * each);  // E3's steps, each of them
+  const std::vector<double> values = SeriesValues(series, ideal / reach, ideal * reach);
+  const auto above = std::upper_bound(values.begin(), values.end(), ideal * (1 + 1e-9));
+  const auto first = above - std::min<std::ptrdiff_t>(each, above - values.begin());
+  const auto last = above + std::min<std::ptrdiff_t>(each, values.end() - above);
+  out.assign(first, last);
   std::erase_if(out, [&](double v) { return v < lowest * (1 - 1e-9) || v > highest * (1 + 1e-9); });
   return out;
 }
@@ -38,6 +40,11 @@ double Nearest(Series series, double ideal) {
 
 std::vector<double> Capacitors(const ToolStock& stock) {
   return SeriesValues(stock.capacitors, stock.minCapacitor, stock.maxCapacitor);
+}
+
+ToolStock FinerCapacitors(ToolStock stock) {
+  if (stock.capacitors == Series::E3 || stock.capacitors == Series::E6) stock.capacitors = Series::E12;
+  return stock;
 }
 
 bool Standing::operator<(const Standing& o) const {

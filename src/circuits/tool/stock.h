@@ -32,12 +32,14 @@ inline constexpr double kThresholdCurrentShare = 0.05;
 inline constexpr double kMostOhms = 10e6;
 double MostTimingOhms(const TimerData& timer, double supply);
 
-// The series' values just below and just above `ideal` (one value when it
-// is one), within [lowest, highest].
-std::vector<double> Around(Series series, double ideal, double lowest, double highest);
+// The `each` series values just below and just above `ideal` (below
+// counting `ideal` itself when it is one), within [lowest, highest].
+std::vector<double> Around(Series series, double ideal, double lowest, double highest, int each = 1);
 // The nearest series value to `ideal`.
 double Nearest(Series series, double ideal);
 std::vector<double> Capacitors(const ToolStock& stock);
+// The same stock with capacitors of E12 where it had a coarser series.
+ToolStock FinerCapacitors(ToolStock stock);
 
 // How a candidate stands against an ask: its error as a share of the
 // tolerance (1 at the edge), and how far its resistors sit from the middle

@@ -1,0 +1,68 @@
+// The monostable of the timer's datasheet: R1 from the rail to pins 6 and
+// 7, C1 from there to ground, pin 5 decoupled by C3, and R2 holding pin 2
+// at the rail. Fired either by a push button from pin 2 to ground (the
+// "Button" terminal), or by a falling edge on the "Trigger" terminal
+// through C2, which keeps pin 2 low for a short while only, so a long
+// input pulse cannot stretch the output.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/parts.h"
+#include "bom/bom.h"
+#include "circuits/tool/stock.h"
+#include "schematic/schematic.h"
+#include "sim/netlist.h"
+
+namespace trilloben {
+
+enum class MonostableTrigger { Button, Pulse };
+
+struct DatasheetMonostableParts {
+  double r = 0;        // R1, ohms
+  double c = 0;        // C1, farads
+  double pullUp = 0;   // R2 on pin 2
+  double coupling = 0; // C2 from the Trigger terminal to pin 2 (Pulse only)
+  double cv = 10e-9;   // C3 on pin 5
+  double supply = 9;
+  TimerFamily timer = TimerFamily::NE555;
+  MonostableTrigger trigger = MonostableTrigger::Button;
+};
+
+struct MonostableFigures {
+  bool normal = false;  // false: C starts at or above the threshold
+  double pulse = 0;     // s, for a trigger shorter than the pulse
+  // Pulse trigger only: the longest pin 2 stays under the trigger level
+  // after a falling edge, however long the input stays low.
+  double triggerLow = 0;  // s
+};
+
+MonostableFigures DeliveredDatasheetMonostable(const DatasheetMonostableParts& parts);
+
+struct DatasheetMonostableAsk {
+  double pulse = 0;  // s
+  MonostableTrigger trigger = MonostableTrigger::Button;
+  double supply = 9;
+  TimerFamily timer = TimerFamily::NE555;
+  ToolStock stock;
+};
+
+// The pull-up draws about this from the rail while pin 2 is held low.
+inline constexpr double kPullUpCurrent = 100e-6;  // A
+// A pulse trigger's network holds pin 2 low for at most this share of the
+// pulse, so the timing, not the trigger, ends it.
+inline constexpr double kTriggerLowShare = 0.25;
+inline constexpr double kLargestCoupling = 10e-9;  // F
+
+std::optional<DatasheetMonostableParts> DesignDatasheetMonostable(const DatasheetMonostableAsk& ask);
+
+// R1, C1, R2, C2 (pulse trigger), C3, IC1, Vcc.
+std::vector<BomPart> DatasheetMonostableRows(const DatasheetMonostableParts& parts);
+// Fired once, at a fifth of the expected pulse, for a tenth of it.
+std::string DatasheetMonostableNetlist(const DatasheetMonostableParts& parts);
+Transient DatasheetMonostableTransient(const DatasheetMonostableParts& parts);
+Drawing DatasheetMonostableDrawing(const DatasheetMonostableParts& parts, const std::string& title);
+
+}  // namespace trilloben

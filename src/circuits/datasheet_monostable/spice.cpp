@@ -1,0 +1,50 @@
+#include <algorithm>
+
+#include "circuits/datasheet_monostable/datasheet_monostable.h"
+#include "circuits/tool/spice.h"
+
+namespace trilloben {
+
+namespace {
+// A press's edges: far quicker than the pulse and than the coupling
+// network, yet not a jump the solver must take in nothing.
+constexpr double kEdgeShare = 1e-3;
+constexpr double kContactOhms = 10;
+}  // namespace
+
+Transient DatasheetMonostableTransient(const DatasheetMonostableParts& p) {
+  const MonostableFigures f = DeliveredDatasheetMonostable(p);
+  return MonostableTransient(f.normal ? f.pulse : 1.1 * p.r * p.c);
+}
+
+std::string DatasheetMonostableNetlist(const DatasheetMonostableParts& p) {
+  const TimerData& timer = Timer(p.timer);
+  const Transient t = DatasheetMonostableTransient(p);
+  const bool button = p.trigger == MonostableTrigger::Button;
+  double edge = t.triggerWidth * kEdgeShare;
+  if (!button) edge = std::min(edge, p.pullUp * p.coupling * kEdgeShare * 10);
+  const std::string pulse = "PULSE(" + std::string(button ? "0 1 " : SpiceNumber(p.supply) + " 0 ") +
+                            SpiceNumber(t.triggerAt) + " " + SpiceNumber(edge) + " " + SpiceNumber(edge) + " " +
+                            SpiceNumber(t.triggerWidth) + " " + SpiceNumber(t.stop * 10) + ")";
+  std::string net = SpiceLine("* datasheet monostable (" + std::string(timer.name) +
+                              "): R1 from the rail to pins 6 and 7, C1 to ground; pin 2 pulled up by R2, " +
+                              (button ? "a push button to ground" : "the Trigger terminal through C2")) +
+                    SpiceLine("* Runs on its own: ngspice -b FILE measures the pulse and prints it.") +
+                    SpiceTimerModels(timer, t.maxStep) + SpiceSupply(p.supply);
+  if (button)
+    // The contact closes over the press's edge rather than at once: an
+    // ideal switch's jump stalls the solver on seconds-long steps.
+    net += SpiceLine("VPRESS press 0 " + pulse + " ; the finger: pressed once") +
+           SpiceLine("BSW1 trig 0 I = V(press)*V(trig)/" + SpiceNumber(kContactOhms) +
+                     " ; the push button, pin 2 to ground while pressed");
+  else
+    net += SpiceLine("VTRIG trigger 0 " + pulse + " ; the Trigger terminal: at the rail, low once") +
+           SpiceCapacitor("C2", "trigger", "trig", p.coupling, 0, "Trigger terminal to pin 2");
+  return net + SpiceElement("R2", "vcc", "trig", p.pullUp, "pull-up, rail to pin 2") +
+         SpiceElement("R1", "vcc", "cap", p.r, "rail to pins 6 and 7") +
+         SpiceCapacitor("C1", "cap", "0", p.c, 0, "timing capacitor to ground") +
+         SpiceControlCapacitor("C3", p.cv, p.supply) + SpiceTimer(timer, "trig", "cap", "cap") +
+         SpiceAnalysis(t) + SpicePulseMeasuring(timer, p.supply, t.triggerAt) + SpiceLine(".end");
+}
+
+}  // namespace trilloben

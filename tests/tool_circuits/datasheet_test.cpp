@@ -1,0 +1,198 @@
+// The datasheet astable and monostable: hand-worked examples of the model,
+// designs across the range in standard values, the parts rows, and the
+// drawings' nets against the netlists'.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "batch.h"
+#include "circuits/datasheet_astable/datasheet_astable.h"
+#include "circuits/datasheet_monostable/datasheet_monostable.h"
+#include "wiring.h"
+
+namespace trilloben {
+namespace {
+
+bool InSeries(Series s, double v) {
+  const std::vector<double> values = SeriesValues(s, v * 0.999, v * 1.001);
+  return values.size() == 1;
+}
+
+// RA 10 k, RB 47 k, C 100 nF at 9 V on an NE555 (Rd 15, Ith 250 nA, td 100 ns):
+//   pin 7 held at V0 = 9 * 15 / 10015 = 13.48 mV behind R0 = 14.978 ohms;
+//   charge towards 9 - 250 nA * 57 k = 8.98575 V in (RA + RB) C = 5.7 ms,
+//   from 3 V less the discharge's run-on 63.77 uA * 100 ns / 100 nF
+//   (2.9999362 V) to 6 V: 5.7 ms * ln(5.98581 / 2.98575) + 100 ns = 3.96469 ms;
+//   discharge from 6 V plus the charge's run-on 52.38 uA * 100 ns / 100 nF
+//   (6.0000524 V) towards V0 - 250 nA * (RB + R0) = 1.73 mV through
+//   RB + R0 = 47014.98 ohms to 3 V: 4.70150 ms * ln(5.99832 / 2.99827) + 100 ns
+//   = 3.26032 ms. Together 138.408 Hz at a duty of 54.874 %; the
+//   datasheet's 1.44 / ((RA + 2 RB) C) says 138.46 Hz.
+TEST(DatasheetAstable, HandWorkedExample) {
+  const AstableFigures f = DeliveredDatasheetAstable({10e3, 47e3, 100e-9, 10e-9, 9, TimerFamily::NE555});
+  ASSERT_TRUE(f.oscillates);
+  EXPECT_NEAR(f.high, 3.964686e-3, 1e-9);
+  EXPECT_NEAR(f.low, 3.260324e-3, 1e-9);
+  EXPECT_NEAR(f.frequency, 138.4081, 1e-3);
+  EXPECT_NEAR(f.duty, 0.548745, 1e-6);
+}
+
+// With D1 (1N4148) across RB = RA = 47 k, C = 100 nF at 12 V: the charge
+// passes RB by and follows RA and the diode's drop, 0.55 V at the start
+// (159 uA) and 0.50 V at the end. Stepping C from 4 V to 8 V in 20 uV
+// steps, each at the current that solves RA i + Vd = 12 - v with
+// Vd = n Vt ln(1 + iD / Is) + iD Rs and iD = i - Vd / RB (less pin 6's
+// 250 nA), takes 3.58807 ms; the response time adds about 0.1 us. The
+// discharge passes D1 by: (RB + R0) C ln((8 - V0') / (4 - V0')) = 3.25418 ms,
+// plus the response time and what the diode's charge takes.
+TEST(DatasheetAstable, DiodeAcrossRbTimesTheChargeByRaAlone) {
+  const AstableFigures f =
+      DeliveredDatasheetAstable({47e3, 47e3, 100e-9, 10e-9, 12, TimerFamily::NE555, DiodeKind::D1N4148});
+  ASSERT_TRUE(f.oscillates);
+  EXPECT_NEAR(f.high, 3.58807e-3 + 0.1e-6, 0.1e-6);
+  EXPECT_NEAR(f.low / 3.25418e-3, 1, 0.002);
+  EXPECT_LT(f.duty, 0.53);
+}
+
+// Parts that cannot swing between the trip points do not oscillate.
+TEST(DatasheetAstable, NoOscillationWithoutParts) {
+  EXPECT_FALSE(DeliveredDatasheetAstable({0, 47e3, 100e-9}).oscillates);
+  // 250 nA through 30 MOhm takes more than the 3 V left above the threshold.
+  EXPECT_FALSE(DeliveredDatasheetAstable({15e6, 15e6, 1e-9}).oscillates);
+}
+
+// A half of 1 us on the least capacitor (1 nF) would take RA under 1 kOhm.
+constexpr double kShortestHalf = 1e-6;
+
+TEST(DatasheetAstable, NoDesignForHalvesTooShort) {
+  DatasheetAstableAsk ask;
+  ask.frequency = 100e3;
+  ask.duty = 0.05;
+  EXPECT_FALSE(DesignDatasheetAstable(ask));
+}
+
+// Every ask lands within 2 % and 2 points, in the series' values, within
+// the range the timer allows.
+TEST(DatasheetAstable, DesignsLandOnTheAsk) {
+  for (const Series series : {Series::E24, Series::E96})
+    for (const double frequency : {1.0, 3.3, 12.0, 50.0, 270.0, 1e3, 4.4e3, 15e3, 60e3, 100e3})
+      for (const double duty : {0.05, 0.1, 0.25, 0.5, 0.6, 0.75, 0.9, 0.95}) {
+        if (std::min(duty, 1 - duty) / frequency < kShortestHalf) continue;
+        SCOPED_TRACE(testing::Message() << SeriesName(series) << " " << frequency << " Hz " << duty);
+        DatasheetAstableAsk ask;
+        ask.frequency = frequency;
+        ask.duty = duty;
+        ask.stock.resistors = series;
+        const auto p = DesignDatasheetAstable(ask);
+        ASSERT_TRUE(p);
+        const AstableFigures f = DeliveredDatasheetAstable(*p);
+        EXPECT_NEAR(f.frequency / frequency, 1, 0.02);
+        EXPECT_NEAR(f.duty, duty, 0.02);
+        EXPECT_TRUE(InSeries(series, p->ra) && InSeries(series, p->rb) && InSeries(Series::E12, p->c));
+        EXPECT_GE(std::min(p->ra, p->rb), kLeastTimingOhms);
+        EXPECT_LE(std::max(p->ra, p->rb), MostTimingOhms(Timer(ask.timer), ask.supply));
+        EXPECT_EQ(p->diode != DiodeKind::None, duty < kDatasheetAstableDiodeBelow);
+      }
+}
+
+TEST(DatasheetAstable, PartsRows) {
+  const auto rows = DatasheetAstableRows({8.2e3, 47e3, 4.7e-6, 10e-9, 12, TimerFamily::TLC555, DiodeKind::D1N4148});
+  std::vector<std::pair<std::string, std::string>> seen;
+  for (const BomPart& r : rows) seen.push_back({r.reference, r.text});
+  const std::vector<std::pair<std::string, std::string>> expected{
+      {"R1", "8.2 kΩ"}, {"R2", "47 kΩ"},     {"C1", "4.7 µF"}, {"C2", "10 nF"},
+      {"D1", "1N4148"}, {"IC1", "TLC555"}, {"Vcc", "12 V"}};
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(rows[0].role, PartRole::TimingResistor);
+  EXPECT_EQ(rows[3].role, PartRole::ControlCapacitor);
+}
+
+TEST(DatasheetAstable, DrawnNetsAreTheNetlists) {
+  for (const DiodeKind diode : {DiodeKind::None, DiodeKind::D1N4148}) {
+    const DatasheetAstableParts p{10e3, 47e3, 22e-6, 10e-9, 9, TimerFamily::NE555, diode};
+    const Drawing d = DatasheetAstableDrawing(p, "test");
+    const std::string what = diode == DiodeKind::None ? "without D1" : "with D1";
+    ExpectCleanWiring(d, what);
+    EXPECT_EQ(DrawnNets(d), NetlistNets(DatasheetAstableNetlist(p))) << what;
+    const std::string svg = DrawingSvg(d);
+    EXPECT_EQ(svg.find(">D1<") != std::string::npos, diode != DiodeKind::None) << what;
+    EXPECT_NE(svg.find(">22 µF<"), std::string::npos);
+  }
+}
+
+// R 100 k, C 10 uF at 9 V on an NE555: at rest C sits at
+// (9 / 100 k - 250 nA) (100 k || 15) = 1.346 mV; it charges towards
+// 9 - 250 nA * 100 k = 8.975 V and trips at 6 V:
+// 1 s * ln(8.97365 / 2.975) + 100 ns = 1.104049 s, against the datasheet's
+// 1.1 R C = 1.1 s.
+TEST(DatasheetMonostable, HandWorkedExample) {
+  DatasheetMonostableParts p;
+  p.r = 100e3;
+  p.c = 10e-6;
+  const MonostableFigures f = DeliveredDatasheetMonostable(p);
+  ASSERT_TRUE(f.normal);
+  EXPECT_NEAR(f.pulse, 1.104049, 1e-6);
+  // A TLC555's 10 pA takes nothing off: C rests at 1.3498 mV and the pulse is
+  // 1 s * ln((9 - 1 uV - 1.3498 mV) / (3 - 1 uV)) + 180 ns = 1.0984627 s.
+  p.timer = TimerFamily::TLC555;
+  EXPECT_NEAR(DeliveredDatasheetMonostable(p).pulse, 1.0984627, 1e-6);
+}
+
+// The pulse trigger holds pin 2 low for R2 C2 ln 1.5 after an edge: with
+// 91 k and 1 nF, 36.9 us.
+TEST(DatasheetMonostable, PulseTriggerLetsPin2Go) {
+  DatasheetMonostableParts p{100e3, 10e-6, 91e3, 1e-9, 10e-9, 9, TimerFamily::NE555, MonostableTrigger::Pulse};
+  EXPECT_NEAR(DeliveredDatasheetMonostable(p).triggerLow, 36.898e-6, 1e-9);
+}
+
+TEST(DatasheetMonostable, DesignsLandOnTheAsk) {
+  for (const auto trigger : {MonostableTrigger::Button, MonostableTrigger::Pulse})
+    for (const TimerFamily timer : {TimerFamily::NE555, TimerFamily::TLC555})
+      for (const double pulse : {10e-6, 33e-6, 150e-6, 1e-3, 6.8e-3, 0.05, 0.4, 2.0, 17.0, 120.0, 300.0}) {
+        SCOPED_TRACE(testing::Message() << pulse << " s " << Timer(timer).name);
+        DatasheetMonostableAsk ask;
+        ask.pulse = pulse;
+        ask.timer = timer;
+        ask.trigger = trigger;
+        const auto p = DesignDatasheetMonostable(ask);
+        ASSERT_TRUE(p);
+        const MonostableFigures f = DeliveredDatasheetMonostable(*p);
+        EXPECT_NEAR(f.pulse / pulse, 1, 0.02);
+        EXPECT_TRUE(InSeries(Series::E24, p->r) && InSeries(Series::E6, p->c) && InSeries(Series::E24, p->pullUp));
+        if (trigger == MonostableTrigger::Pulse) {
+          EXPECT_TRUE(InSeries(Series::E6, p->coupling));
+          EXPECT_LE(f.triggerLow, kTriggerLowShare * f.pulse);
+        }
+      }
+}
+
+// An NE555's 250 nA threshold current through the megohm a 1000 s pulse
+// needs on the largest capacitor would move its trip point too far: no
+// design; a CMOS timer makes it.
+TEST(DatasheetMonostable, LongestPulsesNeedACmosTimer) {
+  DatasheetMonostableAsk ask;
+  ask.pulse = 1000;
+  EXPECT_FALSE(DesignDatasheetMonostable(ask));
+  ask.timer = TimerFamily::ICM7555;
+  EXPECT_TRUE(DesignDatasheetMonostable(ask));
+}
+
+TEST(DatasheetMonostable, PartsRowsAndDrawnNets) {
+  for (const auto trigger : {MonostableTrigger::Button, MonostableTrigger::Pulse}) {
+    const DatasheetMonostableParts p{100e3, 10e-6, 91e3, 1e-9, 10e-9, 9, TimerFamily::NE555, trigger};
+    std::vector<std::string> references;
+    for (const BomPart& r : DatasheetMonostableRows(p)) references.push_back(r.reference);
+    const bool pulse = trigger == MonostableTrigger::Pulse;
+    const std::vector<std::string> expected =
+        pulse ? std::vector<std::string>{"R1", "C1", "R2", "C2", "C3", "IC1", "Vcc"}
+              : std::vector<std::string>{"R1", "C1", "R2", "C3", "IC1", "Vcc"};
+    EXPECT_EQ(references, expected);
+    const Drawing d = DatasheetMonostableDrawing(p, "test");
+    ExpectCleanWiring(d, pulse ? "pulse" : "button");
+    EXPECT_EQ(DrawnNets(d), NetlistNets(DatasheetMonostableNetlist(p))) << (pulse ? "pulse" : "button");
+  }
+}
+
+}  // namespace
+}  // namespace trilloben
