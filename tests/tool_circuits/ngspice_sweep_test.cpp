@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "batch.h"
+#include "circuits/cmos_astable/cmos_astable.h"
 #include "circuits/datasheet_astable/datasheet_astable.h"
 #include "circuits/datasheet_monostable/datasheet_monostable.h"
 
@@ -126,6 +127,54 @@ TEST(ToolCircuitsInNgspice, DatasheetMonostable) {
     EXPECT_NEAR(run.values.at("pulse") / model.pulse, 1, kTiming);
     std::printf("datasheet monostable %8g s: model %10.5g s  ngspice %10.5g s  (%+.2f %%)\n", a.pulse, model.pulse,
                 run.values.at("pulse"), 100 * (run.values.at("pulse") / model.pulse - 1));
+  }
+}
+
+struct FrequencyAsk {
+  double frequency, supply;
+  TimerFamily timer;
+};
+
+const FrequencyAsk kCmosAstableAsks[] = {
+    {1, 9, TimerFamily::TLC555},      {1.8, 5, TimerFamily::ICM7555},  {4, 12, TimerFamily::TLC555},
+    {10, 9, TimerFamily::TLC555},     {25, 15, TimerFamily::ICM7555},  {60, 3.3, TimerFamily::TLC555},
+    {100, 9, TimerFamily::TLC555},    {240, 5, TimerFamily::TLC555},   {500, 9, TimerFamily::ICM7555},
+    {1e3, 9, TimerFamily::TLC555},    {1.5e3, 12, TimerFamily::TLC555}, {3.3e3, 5, TimerFamily::ICM7555},
+    {5e3, 9, TimerFamily::TLC555},    {10e3, 9, TimerFamily::TLC555},  {16e3, 15, TimerFamily::TLC555},
+    {25e3, 5, TimerFamily::ICM7555},  {40e3, 9, TimerFamily::TLC555},  {60e3, 12, TimerFamily::TLC555},
+    {80e3, 9, TimerFamily::ICM7555},  {100e3, 9, TimerFamily::TLC555},
+};
+
+TEST(ToolCircuitsInNgspice, CmosAstable) {
+  SKIP_WITHOUT_NGSPICE();
+  std::vector<CmosAstableParts> designs;
+  std::vector<std::string> netlists;
+  for (const FrequencyAsk& a : kCmosAstableAsks) {
+    CmosAstableAsk ask;
+    ask.frequency = a.frequency;
+    ask.supply = a.supply;
+    ask.timer = a.timer;
+    const auto p = DesignCmosAstable(ask);
+    ASSERT_TRUE(p) << a.frequency << " Hz";
+    designs.push_back(*p);
+    netlists.push_back(CmosAstableNetlist(*p));
+  }
+  const std::vector<BatchRun> runs = RunEachOnItsOwn(netlists);
+  for (std::size_t i = 0; i < designs.size(); ++i) {
+    const FrequencyAsk& a = kCmosAstableAsks[i];
+    SCOPED_TRACE(testing::Message() << a.frequency << " Hz, " << a.supply << " V, " << Timer(a.timer).name
+                                    << ": R " << designs[i].r << " C " << designs[i].c);
+    const AstableFigures model = DeliveredCmosAstable(designs[i]);
+    ASSERT_TRUE(model.oscillates);
+    EXPECT_NEAR(model.frequency / a.frequency, 1, kTiming);
+    const BatchRun& run = runs[i];
+    EXPECT_EQ(run.status, 0) << run.output;
+    ASSERT_TRUE(run.values.count("frequency") && run.values.count("duty")) << run.output;
+    EXPECT_NEAR(run.values.at("frequency") / model.frequency, 1, kTiming);
+    EXPECT_NEAR(run.values.at("duty"), model.duty, kDuty);
+    std::printf("CMOS astable %8g Hz: model %10.5g Hz %.4f  ngspice %10.5g Hz %.4f  (%+.2f %%, %+.2f points)\n",
+                a.frequency, model.frequency, model.duty, run.values.at("frequency"), run.values.at("duty"),
+                100 * (run.values.at("frequency") / model.frequency - 1), 100 * (run.values.at("duty") - model.duty));
   }
 }
 

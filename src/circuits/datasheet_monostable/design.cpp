@@ -1,6 +1,7 @@
 // Designing the datasheet monostable for a pulse: for each capacitor of the
 // stock, the R the model needs (R scaled to the pulse until it holds), then
-// the series' values either side of it; and the trigger's network.
+// the series' values either side of it, with E12 capacitors as well where
+// E6 leaves the product R C too coarse; and the trigger's network.
 #include <algorithm>
 #include <cmath>
 
@@ -42,19 +43,16 @@ bool TriggerNetwork(const DatasheetMonostableAsk& ask, DatasheetMonostableParts&
   return false;
 }
 
-}  // namespace
+struct Found {
+  std::optional<DatasheetMonostableParts> parts;
+  Standing standing;
+};
 
-std::optional<DatasheetMonostableParts> DesignDatasheetMonostable(const DatasheetMonostableAsk& ask) {
-  if (!(ask.pulse > 0 && ask.supply > 0)) return std::nullopt;
-  DatasheetMonostableParts base;
-  base.supply = ask.supply;
-  base.timer = ask.timer;
-  base.trigger = ask.trigger;
-  if (!TriggerNetwork(ask, base)) return std::nullopt;
+Found Search(const DatasheetMonostableAsk& ask, const DatasheetMonostableParts& base,
+             const std::vector<double>& capacitors) {
   const double most = MostTimingOhms(Timer(ask.timer), ask.supply);
-  std::optional<DatasheetMonostableParts> best;
-  Standing bestStanding;
-  for (const double c : Capacitors(ask.stock)) {
+  Found best;
+  for (const double c : capacitors) {
     DatasheetMonostableParts ideal = base;
     ideal.c = c;
     if (!Ideal(ask.pulse, ideal)) continue;
@@ -64,13 +62,25 @@ std::optional<DatasheetMonostableParts> DesignDatasheetMonostable(const Datashee
       const MonostableFigures f = DeliveredDatasheetMonostable(p);
       if (!f.normal) continue;
       const Standing s{std::abs(f.pulse / ask.pulse - 1) / kFitValueTolerance, Awkwardness({r})};
-      if (!best || s < bestStanding) {
-        best = p;
-        bestStanding = s;
-      }
+      if (!best.parts || s < best.standing) best = {p, s};
     }
   }
   return best;
+}
+
+}  // namespace
+
+std::optional<DatasheetMonostableParts> DesignDatasheetMonostable(const DatasheetMonostableAsk& ask) {
+  if (!(ask.pulse > 0 && ask.supply > 0)) return std::nullopt;
+  DatasheetMonostableParts base;
+  base.supply = ask.supply;
+  base.timer = ask.timer;
+  base.trigger = ask.trigger;
+  if (!TriggerNetwork(ask, base)) return std::nullopt;
+  const Found found = Search(ask, base, Capacitors(ask.stock));
+  if (found.standing.Meets()) return found.parts;
+  const Found finer = Search(ask, base, Capacitors(FinerCapacitors(ask.stock)));
+  return finer.parts && (!found.parts || finer.standing < found.standing) ? finer.parts : found.parts;
 }
 
 }  // namespace trilloben

@@ -13,8 +13,11 @@
 namespace trilloben {
 
 // The series a design is built from, and the range each place may take.
+// 1 % resistors (E96) unless asked otherwise: a circuit timed by one R and
+// one C meets an ask only to within half the series' step, which is 2 %
+// for E96 and up to 4.5 % for E24.
 struct ToolStock {
-  Series resistors = Series::E24;
+  Series resistors = Series::E96;
   Series capacitors = Series::E6;
   // F; a timing capacitor below 1 nF meets the pins' and a diode's own
   // picofarads at a percent and more.
