@@ -12,6 +12,7 @@
 #include "circuits/cmos_astable/cmos_astable.h"
 #include "circuits/datasheet_astable/datasheet_astable.h"
 #include "circuits/datasheet_monostable/datasheet_monostable.h"
+#include "circuits/pwm/pwm.h"
 
 namespace trilloben {
 namespace {
@@ -175,6 +176,70 @@ TEST(ToolCircuitsInNgspice, CmosAstable) {
     std::printf("CMOS astable %8g Hz: model %10.5g Hz %.4f  ngspice %10.5g Hz %.4f  (%+.2f %%, %+.2f points)\n",
                 a.frequency, model.frequency, model.duty, run.values.at("frequency"), run.values.at("duty"),
                 100 * (run.values.at("frequency") / model.frequency - 1), 100 * (run.values.at("duty") - model.duty));
+  }
+}
+
+struct DutyRangeAsk {
+  double frequency, least, most, supply;
+  TimerFamily timer;
+};
+
+const DutyRangeAsk kPwmAsks[] = {
+    {1, 0.1, 0.9, 9, TimerFamily::NE555},        {2, 0.05, 0.95, 12, TimerFamily::NE555},
+    {5, 0.2, 0.8, 9, TimerFamily::TLC555},       {10, 0.1, 0.9, 5, TimerFamily::NE555},
+    {30, 0.3, 0.7, 9, TimerFamily::NE555},       {60, 0.1, 0.95, 15, TimerFamily::ICM7555},
+    {100, 0.1, 0.9, 9, TimerFamily::NE555},      {250, 0.05, 0.5, 12, TimerFamily::NE555},
+    {500, 0.5, 0.95, 9, TimerFamily::TLC555},    {1e3, 0.1, 0.9, 9, TimerFamily::NE555},
+    {2e3, 0.15, 0.85, 5, TimerFamily::TLC555},   {4e3, 0.1, 0.9, 12, TimerFamily::NE555},
+    {8e3, 0.2, 0.9, 9, TimerFamily::NE555},      {10e3, 0.1, 0.9, 9, TimerFamily::ICM7555},
+    {16e3, 0.25, 0.75, 15, TimerFamily::NE555},  {20e3, 0.1, 0.9, 9, TimerFamily::NE555},
+    {30e3, 0.2, 0.8, 9, TimerFamily::TLC555},    {45e3, 0.3, 0.8, 12, TimerFamily::NE555},
+    {70e3, 0.25, 0.75, 9, TimerFamily::NE555},   {100e3, 0.3, 0.7, 9, TimerFamily::NE555},
+};
+
+// At the wiper's two ends and halfway.
+constexpr double kPwmSettings[] = {0, 0.5, 1};
+
+TEST(ToolCircuitsInNgspice, Pwm) {
+  SKIP_WITHOUT_NGSPICE();
+  std::vector<PwmParts> designs;
+  std::vector<std::string> netlists;
+  for (const DutyRangeAsk& a : kPwmAsks) {
+    PwmAsk ask;
+    ask.frequency = a.frequency;
+    ask.leastDuty = a.least;
+    ask.mostDuty = a.most;
+    ask.supply = a.supply;
+    ask.timer = a.timer;
+    const auto p = DesignPwm(ask);
+    ASSERT_TRUE(p) << a.frequency << " Hz";
+    designs.push_back(*p);
+    for (const double setting : kPwmSettings) netlists.push_back(PwmNetlist(*p, setting));
+  }
+  const std::vector<BatchRun> runs = RunEachOnItsOwn(netlists);
+  for (std::size_t i = 0; i < designs.size(); ++i) {
+    const DutyRangeAsk& a = kPwmAsks[i];
+    const PwmParts& p = designs[i];
+    SCOPED_TRACE(testing::Message() << a.frequency << " Hz, " << a.least << " to " << a.most << ", " << a.supply
+                                    << " V, " << Timer(a.timer).name << ": R1 " << p.r1 << " R3 " << p.pot << " R2 "
+                                    << p.r2 << " C " << p.c);
+    EXPECT_NEAR(DeliveredPwm(p, 0.5).frequency / a.frequency, 1, kTiming);
+    EXPECT_NEAR(DeliveredPwm(p, 0).duty, a.least, kDuty);
+    EXPECT_NEAR(DeliveredPwm(p, 1).duty, a.most, kDuty);
+    for (std::size_t k = 0; k < std::size(kPwmSettings); ++k) {
+      SCOPED_TRACE(testing::Message() << "wiper at " << kPwmSettings[k]);
+      const AstableFigures model = DeliveredPwm(p, kPwmSettings[k]);
+      ASSERT_TRUE(model.oscillates);
+      const BatchRun& run = runs[i * std::size(kPwmSettings) + k];
+      EXPECT_EQ(run.status, 0) << run.output;
+      ASSERT_TRUE(run.values.count("frequency") && run.values.count("duty")) << run.output;
+      EXPECT_NEAR(run.values.at("frequency") / model.frequency, 1, kTiming);
+      EXPECT_NEAR(run.values.at("duty"), model.duty, kDuty);
+      std::printf("PWM %8g Hz at %.1f: model %10.5g Hz %.4f  ngspice %10.5g Hz %.4f  (%+.2f %%, %+.2f points)\n",
+                  a.frequency, kPwmSettings[k], model.frequency, model.duty, run.values.at("frequency"),
+                  run.values.at("duty"), 100 * (run.values.at("frequency") / model.frequency - 1),
+                  100 * (run.values.at("duty") - model.duty));
+    }
   }
 }
 

@@ -8,6 +8,11 @@ namespace trilloben {
 
 namespace {
 constexpr double kOpenPinOhms = 1e12;
+// Without any, pin 7's node jumps with its switch, and where a pot's end
+// leaves it nothing but its switch to ground the solver stalls there. A
+// picofarad, a thousandth of the least timing capacitor, moves no timing
+// the models can tell.
+constexpr double kPinFarads = 1e-12;
 std::string Wrapped(const TimerData& timer) { return std::string(timer.name) + "_PINS"; }
 }  // namespace
 
@@ -37,6 +42,7 @@ std::string SpiceTimerModels(const TimerData& timer, double longestStep) {
          "X1 gnd trig out reset ctrl thres dis vcc " + inner + "\n"
          "ITH thres gnd " + SpiceNumber(timer.thresholdCurrent) + " ; pin 6's input current\n"
          "ROPEN dis gnd " + SpiceNumber(kOpenPinOhms) + " ; lets pin 7 be left open\n"
+         "CPIN7 dis gnd " + SpiceNumber(kPinFarads) + " ; pin 7's own capacitance\n"
          ".ends " + Wrapped(timer) + "\n";
 }
 
@@ -46,9 +52,11 @@ std::string SpiceTimer(const TimerData& timer, const std::string& pin2, const st
                    " ; IC1 pins 1 to 8; pins 4 and 8 on the rail");
 }
 
-// A tenth of the default relative tolerance: at the default, a switching of
-// pin 7 can be accepted with the node far off (hundreds of volts for a
-// step), and its kick through RB moves C by tenths of a volt.
+// Pin 7's node has no capacitance of its own, and its switch turns in a
+// step: at the default relative tolerance a switching can be accepted with
+// the node far off (hundreds of volts for a step), whose kick through RB
+// moves C by tenths of a volt. A tenth of it keeps the node where the
+// circuit holds it.
 std::string SpiceAnalysis(const Transient& t) {
   return SpiceLine(".options method=gear reltol=1e-4") +
          SpiceLine(".tran " + SpiceNumber(t.maxStep) + " " + SpiceNumber(t.stop) + " 0 " +

@@ -19,8 +19,9 @@ std::string SpiceSupply(double volts);
 std::string SpiceControlCapacitor(const std::string& name, double farads, double supply);
 
 // The timer's behavioural model, wrapped with what its pins do outside it:
-// pin 6 draws the datasheet's threshold current, and pin 7 has a path to
-// ground of a teraohm so that a circuit may leave it open.
+// pin 6 draws the datasheet's threshold current, pin 7 has a path to
+// ground of a teraohm so that a circuit may leave it open, and a
+// picofarad of its own.
 std::string SpiceTimerModels(const TimerData& timer, double longestStep);
 // IC1, pins 4 and 8 on the rail, pin 1 on ground, pin 3 on `out`, pin 5 on `ctrl`.
 std::string SpiceTimer(const TimerData& timer, const std::string& pin2, const std::string& pin6,

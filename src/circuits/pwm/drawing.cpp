@@ -1,0 +1,75 @@
+#include "circuits/pwm/pwm.h"
+#include "circuits/tool/drawing.h"
+
+namespace trilloben {
+
+std::vector<BomPart> PwmRows(const PwmParts& p) {
+  return {ResistorRow("R1", PartRole::TimingResistor, p.r1),
+          ResistorRow("R2", PartRole::TimingResistor, p.r2),
+          ResistorRow("R3", PartRole::Trimmer, p.pot),
+          CapacitorRow("C1", PartRole::TimingCapacitor, p.c),
+          CapacitorRow("C2", PartRole::ControlCapacitor, p.cv),
+          DiodeRow("D1", p.diode),
+          DiodeRow("D2", p.diode),
+          TimerRow(p.timer),
+          SupplyRow(p.supply)};
+}
+
+// The timer faces R3's wiper (to pin 7, with R1 from the supply) and C1's
+// node (to pins 6 and 2); between them on that side the charge path, R3's
+// end 1 at its foot and D1 down to C1's node. The discharge path runs round
+// the far side: D2 down from C1's node, R2 up the left, over to R3's end 2
+// at its head.
+Drawing PwmDrawing(const PwmParts& p, const std::string& title) {
+  const std::vector<BomPart> rows = PwmRows(p);
+  Drawing d{560, 470, title, {}, {}};
+  // R1 and pin 7
+  d.symbols.push_back(SupplyAt({200, 40}));
+  const Symbol r1 = DrawnPart(SymbolKind::Resistor, rows, "R1", {200, 50});
+  d.symbols.push_back(r1);
+  d.wires.push_back({{200, 40}, PinOf(r1, "1")});
+  const Point dis{200, 140};
+  d.wires.push_back({PinOf(r1, "2"), dis});
+  d.wires.push_back({dis, {280, 140}});  // pin 7
+  // R3 with end 2 on top, its wiper to pin 7
+  const Symbol r3 = DrawnPart(SymbolKind::Trimmer, rows, "R3", {120, 180}, true);
+  d.symbols.push_back(r3);
+  const Point wiper = PinOf(r3, "W");
+  d.wires.push_back({wiper, {dis.x, wiper.y}});
+  d.wires.push_back({{dis.x, wiper.y}, dis});
+  // end 1 through D1 down to C1's node
+  const Symbol d1 = DrawnPart(SymbolKind::Diode, rows, "D1", {120, 260});
+  d.symbols.push_back(d1);
+  d.wires.push_back({PinOf(r3, "1"), PinOf(d1, "1")});
+  const Point cap{120, 340};
+  d.wires.push_back({PinOf(d1, "2"), cap});
+  // C1's node along to C1 and to pins 6 and 2
+  const Point c1Top{200, 340}, tie{265, 340};
+  d.wires.push_back({cap, c1Top});
+  d.wires.push_back({c1Top, tie});
+  DrawCapacitorToGround(d, rows, "C1", c1Top);
+  d.wires.push_back({tie, {tie.x, 260}});
+  d.wires.push_back({{tie.x, 260}, {280, 260}});  // pin 2
+  d.wires.push_back({{tie.x, 260}, {tie.x, 180}});
+  d.wires.push_back({{tie.x, 180}, {280, 180}});  // pin 6
+  // the discharge path: D2 down from C1's node, R2 up the left to end 2
+  const Point d2Top{60, 340};
+  d.wires.push_back({cap, d2Top});
+  const Symbol d2 = DrawnPart(SymbolKind::Diode, rows, "D2", d2Top);
+  d.symbols.push_back(d2);
+  const Symbol r2 = DrawnPart(SymbolKind::Resistor, rows, "R2", {30, 250}, true);
+  d.symbols.push_back(r2);
+  d.wires.push_back({PinOf(d2, "2"), {60, 420}});
+  d.wires.push_back({{60, 420}, {30, 420}});
+  d.wires.push_back({{30, 420}, PinOf(r2, "1")});
+  d.wires.push_back({PinOf(r2, "2"), {30, 160}});
+  d.wires.push_back({{30, 160}, {120, 160}});
+  d.wires.push_back({{120, 160}, PinOf(r3, "2")});
+  const Symbol timer = DrawTimerAndSupply(d, rows, "C2");
+  const Point p3 = PinOf(timer, "3");
+  d.wires.push_back({p3, {p3.x + 60, p3.y}});
+  d.symbols.push_back(TerminalAt("Out", {p3.x + 60, p3.y}));
+  return d;
+}
+
+}  // namespace trilloben
