@@ -24,27 +24,27 @@ Drawing PwmDrawing(const PwmParts& p, const std::string& title) {
   const std::vector<BomPart> rows = PwmRows(p);
   Drawing d{560, 470, title, {}, {}};
   // R1 and pin 7
-  d.symbols.push_back(SupplyAt({200, 40}));
-  const Symbol r1 = DrawnPart(SymbolKind::Resistor, rows, "R1", {200, 50});
+  d.symbols.push_back(SupplyAt({230, 40}));
+  const Symbol r1 = DrawnPart(SymbolKind::Resistor, rows, "R1", {230, 50});
   d.symbols.push_back(r1);
-  d.wires.push_back({{200, 40}, PinOf(r1, "1")});
-  const Point dis{200, 140};
+  d.wires.push_back({{230, 40}, PinOf(r1, "1")});
+  const Point dis{230, 140};
   d.wires.push_back({PinOf(r1, "2"), dis});
   d.wires.push_back({dis, {280, 140}});  // pin 7
   // R3 with end 2 on top, its wiper to pin 7
-  const Symbol r3 = DrawnPart(SymbolKind::Trimmer, rows, "R3", {120, 180}, true);
+  const Symbol r3 = DrawnPart(SymbolKind::Trimmer, rows, "R3", {160, 180}, true);
   d.symbols.push_back(r3);
   const Point wiper = PinOf(r3, "W");
   d.wires.push_back({wiper, {dis.x, wiper.y}});
   d.wires.push_back({{dis.x, wiper.y}, dis});
   // end 1 through D1 down to C1's node
-  const Symbol d1 = DrawnPart(SymbolKind::Diode, rows, "D1", {120, 260});
+  const Symbol d1 = DrawnPart(SymbolKind::Diode, rows, "D1", {160, 260});
   d.symbols.push_back(d1);
   d.wires.push_back({PinOf(r3, "1"), PinOf(d1, "1")});
-  const Point cap{120, 340};
+  const Point cap{160, 340};
   d.wires.push_back({PinOf(d1, "2"), cap});
   // C1's node along to C1 and to pins 6 and 2
-  const Point c1Top{200, 340}, tie{265, 340};
+  const Point c1Top{220, 340}, tie{265, 340};
   d.wires.push_back({cap, c1Top});
   d.wires.push_back({c1Top, tie});
   DrawCapacitorToGround(d, rows, "C1", c1Top);
@@ -52,19 +52,20 @@ Drawing PwmDrawing(const PwmParts& p, const std::string& title) {
   d.wires.push_back({{tie.x, 260}, {280, 260}});  // pin 2
   d.wires.push_back({{tie.x, 260}, {tie.x, 180}});
   d.wires.push_back({{tie.x, 180}, {280, 180}});  // pin 6
-  // the discharge path: D2 down from C1's node, R2 up the left to end 2
-  const Point d2Top{60, 340};
+  // the discharge path: D2 down from C1's node, round the bottom and up
+  // the left through R2 to end 2
+  const Point d2Top{120, 340};
   d.wires.push_back({cap, d2Top});
   const Symbol d2 = DrawnPart(SymbolKind::Diode, rows, "D2", d2Top);
   d.symbols.push_back(d2);
-  const Symbol r2 = DrawnPart(SymbolKind::Resistor, rows, "R2", {30, 250}, true);
+  const Symbol r2 = DrawnPart(SymbolKind::Resistor, rows, "R2", {40, 200}, true);
   d.symbols.push_back(r2);
-  d.wires.push_back({PinOf(d2, "2"), {60, 420}});
-  d.wires.push_back({{60, 420}, {30, 420}});
-  d.wires.push_back({{30, 420}, PinOf(r2, "1")});
-  d.wires.push_back({PinOf(r2, "2"), {30, 160}});
-  d.wires.push_back({{30, 160}, {120, 160}});
-  d.wires.push_back({{120, 160}, PinOf(r3, "2")});
+  d.wires.push_back({PinOf(d2, "2"), {120, 420}});
+  d.wires.push_back({{120, 420}, {40, 420}});
+  d.wires.push_back({{40, 420}, PinOf(r2, "1")});
+  d.wires.push_back({PinOf(r2, "2"), {40, 160}});
+  d.wires.push_back({{40, 160}, {160, 160}});
+  d.wires.push_back({{160, 160}, PinOf(r3, "2")});
   const Symbol timer = DrawTimerAndSupply(d, rows, "C2");
   const Point p3 = PinOf(timer, "3");
   d.wires.push_back({p3, {p3.x + 60, p3.y}});
