@@ -148,6 +148,17 @@ TEST(DatasheetMonostable, PulseTriggerLetsPin2Go) {
 
 // Within 2 % in 1 % resistors; in E24 within half its widest step (1.1 to
 // 1.2), since R1 and C1 alone set the pulse.
+// The example held down for 3 s: the button holds the output high until
+// it lets go; the pulse trigger lets pin 2 go after 36.9 us and the timing
+// ends the pulse.
+TEST(DatasheetMonostable, HeldTrigger) {
+  DatasheetMonostableParts p{100e3, 10e-6, 91e3, 1e-9, 10e-9, 9, TimerFamily::NE555, MonostableTrigger::Button};
+  EXPECT_DOUBLE_EQ(PressedDatasheetMonostable(p, 3), 3);
+  EXPECT_NEAR(PressedDatasheetMonostable(p, 0.1), 1.104049, 1e-6);
+  p.trigger = MonostableTrigger::Pulse;
+  EXPECT_NEAR(PressedDatasheetMonostable(p, 3), 1.104049, 1e-6);
+}
+
 TEST(DatasheetMonostable, DesignsLandOnTheAsk) {
   for (const Series series : {Series::E24, Series::E96})
   for (const auto trigger : {MonostableTrigger::Button, MonostableTrigger::Pulse})

@@ -131,6 +131,35 @@ TEST(ToolCircuitsInNgspice, DatasheetMonostable) {
   }
 }
 
+// Held for twice the pulse: the button stretches it to the press, the
+// pulse trigger lets pin 2 go and keeps the timing.
+TEST(ToolCircuitsInNgspice, DatasheetMonostableHeldTrigger) {
+  SKIP_WITHOUT_NGSPICE();
+  std::vector<DatasheetMonostableParts> designs;
+  std::vector<std::string> netlists;
+  for (const double pulse : {1e-3, 1.0})
+    for (const auto trigger : {kButton, kPulse}) {
+      DatasheetMonostableAsk ask;
+      ask.pulse = pulse;
+      ask.trigger = trigger;
+      const auto p = DesignDatasheetMonostable(ask);
+      ASSERT_TRUE(p);
+      designs.push_back(*p);
+      netlists.push_back(DatasheetMonostableNetlist(*p, 2 * pulse));
+    }
+  const std::vector<BatchRun> runs = RunEachOnItsOwn(netlists);
+  for (std::size_t i = 0; i < designs.size(); ++i) {
+    const DatasheetMonostableParts& p = designs[i];
+    const double press = 2 * DeliveredDatasheetMonostable(p).pulse;
+    const double expected = PressedDatasheetMonostable(p, press);
+    SCOPED_TRACE(testing::Message() << (p.trigger == kButton ? "button" : "pulse") << ", held " << press << " s");
+    EXPECT_EQ(runs[i].status, 0);
+    ASSERT_TRUE(runs[i].values.count("pulse")) << runs[i].output;
+    EXPECT_NEAR(runs[i].values.at("pulse") / expected, 1, kTiming);
+    EXPECT_NEAR(expected / press, p.trigger == kButton ? 1 : 0.5, 0.01);
+  }
+}
+
 struct FrequencyAsk {
   double frequency, supply;
   TimerFamily timer;

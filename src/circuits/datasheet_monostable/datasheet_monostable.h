@@ -41,6 +41,12 @@ struct MonostableFigures {
 
 MonostableFigures DeliveredDatasheetMonostable(const DatasheetMonostableParts& parts);
 
+// The pulse a press (or an input pulse low) of `press` seconds gives: a
+// button held past the timing holds the output high until it lets go; a
+// pulse trigger lets pin 2 go after triggerLow whatever the input does.
+// 0 when the timing is not normal.
+double PressedDatasheetMonostable(const DatasheetMonostableParts& parts, double press);
+
 struct DatasheetMonostableAsk {
   double pulse = 0;  // s
   MonostableTrigger trigger = MonostableTrigger::Button;
@@ -60,9 +66,10 @@ std::optional<DatasheetMonostableParts> DesignDatasheetMonostable(const Datashee
 
 // R1, C1, R2, C2 (pulse trigger), C3, IC1, Vcc.
 std::vector<BomPart> DatasheetMonostableRows(const DatasheetMonostableParts& parts);
-// Fired once, at a fifth of the expected pulse, for a tenth of it.
-std::string DatasheetMonostableNetlist(const DatasheetMonostableParts& parts);
-Transient DatasheetMonostableTransient(const DatasheetMonostableParts& parts);
+// Fired once, at a fifth of the expected pulse, for `press` seconds (0: a
+// tenth of the pulse).
+std::string DatasheetMonostableNetlist(const DatasheetMonostableParts& parts, double press = 0);
+Transient DatasheetMonostableTransient(const DatasheetMonostableParts& parts, double press = 0);
 Drawing DatasheetMonostableDrawing(const DatasheetMonostableParts& parts, const std::string& title);
 
 }  // namespace trilloben

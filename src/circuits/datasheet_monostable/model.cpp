@@ -20,6 +20,7 @@
 // moment, which the pin's input protection takes.
 #include "circuits/datasheet_monostable/datasheet_monostable.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "circuits/tool/timing.h"
@@ -39,6 +40,13 @@ MonostableFigures DeliveredDatasheetMonostable(const DatasheetMonostableParts& p
   if (p.trigger == MonostableTrigger::Pulse)
     f.triggerLow = p.pullUp * p.coupling * std::log(1 / (1 - kTriggerShare));
   return f;
+}
+
+double PressedDatasheetMonostable(const DatasheetMonostableParts& p, double press) {
+  const MonostableFigures f = DeliveredDatasheetMonostable(p);
+  if (!f.normal) return 0;
+  const double low = p.trigger == MonostableTrigger::Pulse ? std::min(press, f.triggerLow) : press;
+  return std::max(f.pulse, low);
 }
 
 }  // namespace trilloben

@@ -10,16 +10,25 @@ namespace {
 // network, yet not a jump the solver must take in nothing.
 constexpr double kEdgeShare = 1e-3;
 constexpr double kContactOhms = 10;
+constexpr double kHeldSteps = 1500;
 }  // namespace
 
-Transient DatasheetMonostableTransient(const DatasheetMonostableParts& p) {
+// A press longer than the default tenth of the pulse: the run lasts until
+// the longer of the pulse and the press has ended, and as long again.
+Transient DatasheetMonostableTransient(const DatasheetMonostableParts& p, double press) {
   const MonostableFigures f = DeliveredDatasheetMonostable(p);
-  return MonostableTransient(f.normal ? f.pulse : 1.1 * p.r * p.c);
+  Transient t = MonostableTransient(f.normal ? f.pulse : 1.1 * p.r * p.c);
+  if (press > 0) {
+    t.triggerWidth = press;
+    t.stop = std::max(t.stop, t.triggerAt + 2 * std::max(press, t.expected));
+    t.maxStep = std::min(t.maxStep, t.stop / kHeldSteps);
+  }
+  return t;
 }
 
-std::string DatasheetMonostableNetlist(const DatasheetMonostableParts& p) {
+std::string DatasheetMonostableNetlist(const DatasheetMonostableParts& p, double press) {
   const TimerData& timer = Timer(p.timer);
-  const Transient t = DatasheetMonostableTransient(p);
+  const Transient t = DatasheetMonostableTransient(p, press);
   const bool button = p.trigger == MonostableTrigger::Button;
   double edge = t.triggerWidth * kEdgeShare;
   if (!button) edge = std::min(edge, p.pullUp * p.coupling * kEdgeShare * 10);
