@@ -161,25 +161,25 @@ TEST(DatasheetMonostable, HeldTrigger) {
 
 TEST(DatasheetMonostable, DesignsLandOnTheAsk) {
   for (const Series series : {Series::E24, Series::E96})
-  for (const auto trigger : {MonostableTrigger::Button, MonostableTrigger::Pulse})
-    for (const TimerFamily timer : {TimerFamily::NE555, TimerFamily::TLC555})
-      for (const double pulse : {10e-6, 33e-6, 150e-6, 1e-3, 6.8e-3, 0.05, 0.4, 2.0, 17.0, 120.0, 300.0}) {
-        SCOPED_TRACE(testing::Message() << SeriesName(series) << " " << pulse << " s " << Timer(timer).name);
-        DatasheetMonostableAsk ask;
-        ask.pulse = pulse;
-        ask.timer = timer;
-        ask.trigger = trigger;
-        ask.stock.resistors = series;
-        const auto p = DesignDatasheetMonostable(ask);
-        ASSERT_TRUE(p);
-        const MonostableFigures f = DeliveredDatasheetMonostable(*p);
-        EXPECT_NEAR(f.pulse / pulse, 1, series == Series::E96 ? 0.02 : 0.045);
-        EXPECT_TRUE(InSeries(series, p->r) && InSeries(Series::E12, p->c) && InSeries(series, p->pullUp));
-        if (trigger == MonostableTrigger::Pulse) {
-          EXPECT_TRUE(InSeries(Series::E6, p->coupling));
-          EXPECT_LE(f.triggerLow, kTriggerLowShare * f.pulse);
+    for (const auto trigger : {MonostableTrigger::Button, MonostableTrigger::Pulse})
+      for (const TimerFamily timer : {TimerFamily::NE555, TimerFamily::TLC555})
+        for (const double pulse : {10e-6, 33e-6, 150e-6, 1e-3, 6.8e-3, 0.05, 0.4, 2.0, 17.0, 120.0, 300.0}) {
+          SCOPED_TRACE(testing::Message() << SeriesName(series) << " " << pulse << " s " << Timer(timer).name);
+          DatasheetMonostableAsk ask;
+          ask.pulse = pulse;
+          ask.timer = timer;
+          ask.trigger = trigger;
+          ask.stock.resistors = series;
+          const auto p = DesignDatasheetMonostable(ask);
+          ASSERT_TRUE(p);
+          const MonostableFigures f = DeliveredDatasheetMonostable(*p);
+          EXPECT_NEAR(f.pulse / pulse, 1, series == Series::E96 ? 0.02 : 0.045);
+          EXPECT_TRUE(InSeries(series, p->r) && InSeries(Series::E12, p->c) && InSeries(series, p->pullUp));
+          if (trigger == MonostableTrigger::Pulse) {
+            EXPECT_TRUE(InSeries(Series::E6, p->coupling));
+            EXPECT_LE(f.triggerLow, kTriggerLowShare * f.pulse);
+          }
         }
-      }
 }
 
 // An NE555's 250 nA threshold current through the megohm a 1000 s pulse
