@@ -91,7 +91,7 @@ TEST(DatasheetAstable, DesignsLandOnTheAsk) {
         EXPECT_NEAR(f.duty, duty, 0.02);
         EXPECT_TRUE(InSeries(series, p->ra) && InSeries(series, p->rb) && InSeries(Series::E12, p->c));
         EXPECT_GE(std::min(p->ra, p->rb), kLeastTimingOhms);
-        EXPECT_LE(std::max(p->ra, p->rb), MostTimingOhms(Timer(ask.timer), ask.supply));
+        EXPECT_LE(p->ra + p->rb, MostTimingOhms(Timer(ask.timer), ask.supply));
         EXPECT_EQ(p->diode != DiodeKind::None, duty < kDatasheetAstableDiodeBelow);
       }
 }

@@ -64,6 +64,7 @@ Found Search(const DatasheetAstableAsk& ask, const std::vector<double>& capacito
     if (!Ideal(ask, ideal)) continue;
     for (const double ra : Around(ask.stock.resistors, ideal.ra, kLeastTimingOhms, most, kEach))
       for (const double rb : Around(ask.stock.resistors, ideal.rb, kLeastTimingOhms, most, kEach)) {
+        if (ra + rb > most) continue;  // pin 6's current flows through both while C charges
         DatasheetAstableParts p = ideal;
         p.ra = ra;
         p.rb = rb;
