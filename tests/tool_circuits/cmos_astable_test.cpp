@@ -9,28 +9,35 @@
 namespace trilloben {
 namespace {
 
-// R 100 k, C 10 nF at 9 V on a TLC555 (output 0.2 V under the rail, Ith
-// 10 pA, td 180 ns): the charge starts at 3 V less the discharge's run-on,
-// 30 uA * 180 ns / 10 nF = 0.54 mV, and climbs towards 8.8 V to 6 V:
-// 1 ms * ln(5.80054 / 2.8) + 180 ns = 0.728512 ms; the discharge starts
-// 28 uA * 180 ns / 10 nF = 0.504 mV over 6 V and falls towards 0 to 3 V:
-// 1 ms * ln(6.000504 / 3) + 180 ns = 0.693411 ms. 703.273 Hz, 51.234 %.
+// R 100 k, C 10 nF at 9 V on a TLC555 (output 0.2 V under the rail and
+// 0.1 V over ground, through 10 ohms; Ith 10 pA, td 180 ns; 5 pF on each of
+// pins 2 and 6): R' = 100.01 k, C' = 10.01 nF, R' C' = 1.0011001 ms. The
+// charge starts at 3 V less the discharge's run-on,
+// (3 - 0.1) / 100.01 k = 28.997 uA * 180 ns / 10.01 nF = 0.52143 mV, and
+// climbs towards 8.8 V (less 10 pA * 100.01 k = 1 uV) to 6 V:
+// 1.0011001 ms * ln(5.8005204 / 2.799999) + 180 ns = 0.7293098 ms; the
+// discharge starts 2.8 / 100.01 k = 27.997 uA * 180 ns / 10.01 nF
+// = 0.50345 mV over 6 V and falls towards 0.1 V (less 1 uV) to 3 V:
+// 1.0011001 ms * ln(5.9005044 / 2.9000010) + 180 ns = 0.7112882 ms.
+// 1 / 1.440598 ms = 694.156 Hz, 0.7293098 / 1.440598 = 50.625 %: the low
+// level's 0.1 V takes back most of what the high level's drop gave.
 TEST(CmosAstable, HandWorkedExample) {
   const AstableFigures f = DeliveredCmosAstable({100e3, 10e-9, 10e-9, 9, TimerFamily::TLC555});
   ASSERT_TRUE(f.oscillates);
-  EXPECT_NEAR(f.high, 0.7285118e-3, 1e-9);
-  EXPECT_NEAR(f.low, 0.6934110e-3, 1e-9);
-  EXPECT_NEAR(f.frequency, 703.273, 1e-3);
-  EXPECT_NEAR(f.duty, 0.512343, 1e-6);
+  EXPECT_NEAR(f.high, 0.7293098e-3, 1e-9);
+  EXPECT_NEAR(f.low, 0.7112882e-3, 1e-9);
+  EXPECT_NEAR(f.frequency, 694.156, 1e-3);
+  EXPECT_NEAR(f.duty, 0.506255, 1e-6);
 }
 
 // A bipolar output stops 1.7 V under the rail: at 9 V the high half grows
-// to R C ln(4.3 / 1.3) and the duty to 63 % (63.7 % with its 250 nA
-// through 100 k), so no design is made with it;
+// to R C ln(4.3 / 1.3) against the low half's R C ln(5.9 / 2.9) (its low
+// level 0.1 V), a duty of 1.1962 / (1.1962 + 0.7102) = 62.7 % (62.8 % with
+// its 30 nA through 100 k), so no design is made with it;
 // at 5 V its high level (3.3 V) cannot reach the threshold at all.
 TEST(CmosAstable, IsACmosTimersCircuit) {
   const AstableFigures f = DeliveredCmosAstable({100e3, 10e-9, 10e-9, 9, TimerFamily::NE555});
-  EXPECT_NEAR(f.duty, 0.637, 0.002);
+  EXPECT_NEAR(f.duty, 0.628, 0.002);
   EXPECT_FALSE(DeliveredCmosAstable({100e3, 10e-9, 10e-9, 5, TimerFamily::NE555}).oscillates);
   CmosAstableAsk ask;
   ask.frequency = 1e3;

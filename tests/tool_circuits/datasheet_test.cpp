@@ -19,47 +19,62 @@ bool InSeries(Series s, double v) {
   return values.size() == 1;
 }
 
-// RA 10 k, RB 47 k, C 100 nF at 9 V on an NE555 (Rd 15, Ith 250 nA, td 100 ns):
-//   pin 7 held at V0 = 9 * 15 / 10015 = 13.48 mV behind R0 = 14.978 ohms;
-//   charge towards 9 - 250 nA * 57 k = 8.98575 V in (RA + RB) C = 5.7 ms,
-//   from 3 V less the discharge's run-on 63.77 uA * 100 ns / 100 nF
-//   (2.9999362 V) to 6 V: 5.7 ms * ln(5.98581 / 2.98575) + 100 ns = 3.96469 ms;
-//   discharge from 6 V plus the charge's run-on 52.38 uA * 100 ns / 100 nF
-//   (6.0000524 V) towards V0 - 250 nA * (RB + R0) = 1.73 mV through
-//   RB + R0 = 47014.98 ohms to 3 V: 4.70150 ms * ln(5.99832 / 2.99827) + 100 ns
-//   = 3.26032 ms. Together 138.408 Hz at a duty of 54.874 %; the
-//   datasheet's 1.44 / ((RA + 2 RB) C) says 138.46 Hz.
+// RA 10 k, RB 47 k, C 100 nF at 9 V on an NE555 (its typical figures:
+// pin 7 50 mV and 10 ohms, Ith 30 nA, td 100 ns, 5 pF on each of pins 2
+// and 6, so C's node holds C' = 100.01 nF):
+//   pin 7 held at V0 = (9 * 10 + 0.05 * 10 k) / 10010 = 58.941 mV behind
+//   R0 = 10 k * 10 / 10010 = 9.99001 ohms;
+//   charge towards 9 - 30 nA * 57 k = 8.99829 V in (RA + RB) C' = 5.700570 ms,
+//   from 3 V less the discharge's run-on (3 - 0.05753) / 47009.99 = 62.592 uA
+//   * 100 ns / 100.01 nF = 62.59 uV (2.9999374 V) to 6 V:
+//   5.700570 ms * ln(5.9983526 / 2.99829) + 100 ns = 3.953119 ms;
+//   discharge from 6 V plus the charge's run-on 2.99829 / 57 k = 52.602 uA
+//   * 100 ns / 100.01 nF = 52.60 uV (6.0000526 V) towards
+//   V0 - 30 nA * (RB + R0) = 58.941 mV - 1.410 mV = 57.531 mV through
+//   RB + R0 = 47009.99 ohms, (RB + R0) C' = 4.701469 ms, to 3 V:
+//   4.701469 ms * ln(5.9425218 / 2.9424692) + 100 ns = 3.304690 ms.
+//   Together 1 / 7.257809 ms = 137.7826 Hz at a duty of 3.953119 / 7.257809
+//   = 54.467 %; the datasheet's 1.44 / ((RA + 2 RB) C) says 138.46 Hz (pin
+//   7's 58.9 mV, which the discharge cannot pass, is most of the difference).
 TEST(DatasheetAstable, HandWorkedExample) {
   const AstableFigures f = DeliveredDatasheetAstable({10e3, 47e3, 100e-9, 10e-9, 9, TimerFamily::NE555});
   ASSERT_TRUE(f.oscillates);
-  EXPECT_NEAR(f.high, 3.964686e-3, 1e-9);
-  EXPECT_NEAR(f.low, 3.260324e-3, 1e-9);
-  EXPECT_NEAR(f.frequency, 138.4081, 1e-3);
-  EXPECT_NEAR(f.duty, 0.548745, 1e-6);
+  EXPECT_NEAR(f.high, 3.953119e-3, 1e-9);
+  EXPECT_NEAR(f.low, 3.304690e-3, 1e-9);
+  EXPECT_NEAR(f.frequency, 137.7826, 1e-3);
+  EXPECT_NEAR(f.duty, 0.544671, 1e-6);
 }
 
-// With D1 (1N4148) across RB = RA = 47 k, C = 100 nF at 12 V: the charge
-// passes RB by and follows RA and the diode's drop, 0.55 V at the start
-// (159 uA) and 0.50 V at the end. Stepping C from 4 V to 8 V in 20 uV
-// steps, each at the current that solves RA i + Vd = 12 - v with
-// Vd = n Vt ln(1 + iD / Is) + iD Rs and iD = i - Vd / RB (less pin 6's
-// 250 nA), takes 3.58807 ms; the response time adds about 0.1 us. The
-// discharge passes D1 by: (RB + R0) C ln((8 - V0') / (4 - V0')) = 3.25418 ms,
-// plus the response time and what the diode's charge takes.
+// With D1 (1N4148) across RB = RA = 47 k, C = 100 nF (100.01 nF with pins 2
+// and 6) at 12 V: the charge passes RB by and follows RA and the diode's
+// drop, 0.508 V at the start (159.4 uA) and 0.469 V at the end (75.1 uA).
+// Stepping C from 4 V to 8 V in 20 uV steps, each at the current that
+// solves RA i + Vd = 12 - v with Vd = Vj + iD Rs,
+// iD = Is (e^(Vj / (n Vt)) - 1) + ISR (e^(Vj / (NR Vt)) - 1) and
+// iD = i - Vd / RB (less pin 6's 30 nA), takes 3.57357 ms; the response
+// time adds 0.1 us, and the start moves by less than 0.1 us either way
+// (the discharge's run-on, 85 uA * 100 ns over C, takes it 85 uV lower; the
+// diode's junction charge, a few pF times 4 V, puts it about as much
+// higher). The discharge passes D1 by: pin 7 holds
+// V0 = (12 * 10 + 0.05 * 47 k) / 47010 = 52.542 mV behind R0 = 9.998 ohms,
+// V0' = V0 - 30 nA * (RB + R0) = 51.132 mV, and
+// (RB + R0) C' ln((8 - V0') / (4 - V0')) = 3.28915 ms, plus the response
+// time and what the diode's charge takes.
 TEST(DatasheetAstable, DiodeAcrossRbTimesTheChargeByRaAlone) {
   const AstableFigures f =
       DeliveredDatasheetAstable({47e3, 47e3, 100e-9, 10e-9, 12, TimerFamily::NE555, DiodeKind::D1N4148});
   ASSERT_TRUE(f.oscillates);
-  EXPECT_NEAR(f.high, 3.58807e-3 + 0.1e-6, 0.1e-6);
-  EXPECT_NEAR(f.low / 3.25418e-3, 1, 0.002);
+  EXPECT_NEAR(f.high, 3.57357e-3 + 0.1e-6, 0.1e-6);
+  EXPECT_NEAR(f.low / 3.28915e-3, 1, 0.002);
   EXPECT_LT(f.duty, 0.53);
 }
 
 // Parts that cannot swing between the trip points do not oscillate.
 TEST(DatasheetAstable, NoOscillationWithoutParts) {
   EXPECT_FALSE(DeliveredDatasheetAstable({0, 47e3, 100e-9}).oscillates);
-  // 250 nA through 30 MOhm takes more than the 3 V left above the threshold.
-  EXPECT_FALSE(DeliveredDatasheetAstable({15e6, 15e6, 1e-9}).oscillates);
+  // 30 nA through 120 MOhm (3.6 V) takes more than the 3 V left above the
+  // threshold.
+  EXPECT_FALSE(DeliveredDatasheetAstable({60e6, 60e6, 1e-9}).oscillates);
 }
 
 // A half of 1 us on the least capacitor (1 nF) would take RA under 1 kOhm.
@@ -121,22 +136,27 @@ TEST(DatasheetAstable, DrawnNetsAreTheNetlists) {
   }
 }
 
-// R 100 k, C 10 uF at 9 V on an NE555: at rest C sits at
-// (9 / 100 k - 250 nA) (100 k || 15) = 1.346 mV; it charges towards
-// 9 - 250 nA * 100 k = 8.975 V and trips at 6 V:
-// 1 s * ln(8.97365 / 2.975) + 100 ns = 1.104049 s, against the datasheet's
-// 1.1 R C = 1.1 s.
+// R 100 k, C 10 uF at 9 V on an NE555 (typical: pin 7 50 mV and 10 ohms,
+// Ith 30 nA, td 100 ns; pin 6's 5 pF and pin 7's 1 pF on C's node, so
+// R C' = 100 k * 10.000006 uF = 1.0000006 s): at rest C sits at
+// (9 / 100 k - 30 nA + 0.05 / 10) (100 k || 10)
+// = 5.08997 mA * 9.99900 ohms = 50.895 mV; it charges towards
+// 9 - 30 nA * 100 k = 8.997 V and trips at 6 V:
+// 1.0000006 s * ln(8.946105 / 2.997) + 100 ns = 1.093607 s, against the
+// datasheet's 1.1 R C = 1.1 s (pin 7's 51 mV at rest takes 0.57 % off).
 TEST(DatasheetMonostable, HandWorkedExample) {
   DatasheetMonostableParts p;
   p.r = 100e3;
   p.c = 10e-6;
   const MonostableFigures f = DeliveredDatasheetMonostable(p);
   ASSERT_TRUE(f.normal);
-  EXPECT_NEAR(f.pulse, 1.104049, 1e-6);
-  // A TLC555's 10 pA takes nothing off: C rests at 1.3498 mV and the pulse is
-  // 1 s * ln((9 - 1 uV - 1.3498 mV) / (3 - 1 uV)) + 180 ns = 1.0984627 s.
+  EXPECT_NEAR(f.pulse, 1.093607, 1e-6);
+  // A TLC555's 10 pA takes nothing off and its switch has no saturation:
+  // C rests at (9 / 100 k - 10 pA) (100 k || 15) = 1.3498 mV and the pulse is
+  // 1.0000006 s * ln((9 - 1 uV - 1.3498 mV) / (3 - 1 uV)) + 180 ns
+  // = 1.0000006 s * ln(8.9986492 / 2.999999) + 180 ns = 1.0984634 s.
   p.timer = TimerFamily::TLC555;
-  EXPECT_NEAR(DeliveredDatasheetMonostable(p).pulse, 1.0984627, 1e-6);
+  EXPECT_NEAR(DeliveredDatasheetMonostable(p).pulse, 1.0984634, 1e-6);
 }
 
 // The pulse trigger holds pin 2 low for R2 C2 ln 1.5 after an edge: with
@@ -154,9 +174,9 @@ TEST(DatasheetMonostable, PulseTriggerLetsPin2Go) {
 TEST(DatasheetMonostable, HeldTrigger) {
   DatasheetMonostableParts p{100e3, 10e-6, 91e3, 1e-9, 10e-9, 9, TimerFamily::NE555, MonostableTrigger::Button};
   EXPECT_DOUBLE_EQ(PressedDatasheetMonostable(p, 3), 3);
-  EXPECT_NEAR(PressedDatasheetMonostable(p, 0.1), 1.104049, 1e-6);
+  EXPECT_NEAR(PressedDatasheetMonostable(p, 0.1), 1.093607, 1e-6);
   p.trigger = MonostableTrigger::Pulse;
-  EXPECT_NEAR(PressedDatasheetMonostable(p, 3), 1.104049, 1e-6);
+  EXPECT_NEAR(PressedDatasheetMonostable(p, 3), 1.093607, 1e-6);
 }
 
 TEST(DatasheetMonostable, DesignsLandOnTheAsk) {
@@ -182,9 +202,9 @@ TEST(DatasheetMonostable, DesignsLandOnTheAsk) {
         }
 }
 
-// An NE555's 250 nA threshold current through the megohm a 1000 s pulse
-// needs on the largest capacitor would move its trip point too far: no
-// design; a CMOS timer makes it.
+// An NE555's threshold current, up to 250 nA from part to part, through the
+// megohm a 1000 s pulse needs on the largest capacitor would move its trip
+// point too far: no design; a CMOS timer makes it.
 TEST(DatasheetMonostable, LongestPulsesNeedACmosTimer) {
   DatasheetMonostableAsk ask;
   ask.pulse = 1000;

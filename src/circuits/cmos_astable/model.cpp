@@ -14,16 +14,30 @@
 // the circuit is a CMOS timer's. Each half lasts the response time longer
 // and starts past its trip point by i td / C (circuits/tool/timing.h).
 // Pin 7 is left open; its switch carries nothing.
+//
+// Low, the output stands not at ground but at the family's Vol (0.1 V), so
+// the discharge runs towards Vol: R C ln((Vth - Vol) / (Vtr - Vol)). Both
+// ways the output drives through its own resistance Ro, 10 ohms (as the
+// timer's model gives it), in series with R. The figures are the family's
+// typical ones, as the netlist's: Ith, the response time, and pins 2 and 6
+// each add their capacitance Cp to C's node, so the capacitor that times
+// is C + 2 Cp.
 #include "circuits/cmos_astable/cmos_astable.h"
 
 namespace trilloben {
 
+namespace {
+constexpr double kOutputOhms = 10;
+}  // namespace
+
 AstableFigures DeliveredCmosAstable(const CmosAstableParts& p) {
   if (!(p.r > 0 && p.c > 0 && p.supply > 0)) return {};
   const TimerData& timer = Timer(p.timer);
-  const double high = p.supply - timer.outputHighDrop, ith = timer.thresholdCurrent;
-  return AstableCycle(p.c, p.supply, timer.responseTime, [&](double v) { return (high - v) / p.r - ith; },
-                      [&](double v) { return v / p.r + ith; });
+  const ModelFigures figures = TypicalFigures(p.timer);
+  const double high = p.supply - timer.outputHighDrop, low = timer.outputLow;
+  const double ith = figures.thresholdCurrent, r = p.r + kOutputOhms;
+  return AstableCycle(TimingFarads(p.c, 2, figures), p.supply, figures.response,
+                      [&](double v) { return (high - v) / r - ith; }, [&](double v) { return (v - low) / r + ith; });
 }
 
 }  // namespace trilloben

@@ -9,8 +9,9 @@
 // the diode's Shockley relation with its series resistance at each v; the
 // charge then follows RA and the diode's drop Vd:
 //   about RA C ln((Vs - Vd - Vtr) / (Vs - Vd - Vth)).
-// Discharging (output low): pin 7's switch Rd holds node A, fed by RA from
-// the rail, at V0 = Vs Rd / (RA + Rd) behind R0 = RA || Rd; C discharges
+// Discharging (output low): pin 7's switch, its saturation Vsat and its
+// on-resistance Rd, holds node A, fed by RA from the rail, at
+// V0 = (Vs Rd + Vsat RA) / (RA + Rd) behind R0 = RA || Rd; C discharges
 // through RB (D1 is reversed) towards V0:
 //   i(v) = (v - V0) / (RB + R0) + Ith,  about RB C ln 2.
 // Each half lasts the response time td longer and starts past the trip
@@ -24,6 +25,9 @@
 // its junction gives up as it goes from Vd forward to Vth reversed comes
 // out of C; as pin 7 rises again RA puts that charge back through it, in
 // RA Cj, before the charge proper begins.
+// The figures are the family's typical ones, as the netlist's: Ith, the
+// response time, and each of pins 2 and 6 adds its capacitance Cp to C's
+// node, so the capacitor that times is C + 2 Cp.
 #include "circuits/datasheet_astable/datasheet_astable.h"
 
 #include <algorithm>
@@ -34,7 +38,8 @@ AstableFigures DeliveredDatasheetAstable(const DatasheetAstableParts& p) {
   if (!(p.ra > 0 && p.rb > 0 && p.c > 0 && p.supply > 0)) return {};
   const TimerData& timer = Timer(p.timer);
   const DiodeData& diode = Diode(p.diode);
-  const double vs = p.supply, ith = timer.thresholdCurrent;
+  const ModelFigures figures = TypicalFigures(p.timer);
+  const double vs = p.supply, ith = figures.thresholdCurrent;
   const DischargeSource held = HeldByDischarge(vs, p.ra, timer);
   const bool withDiode = diode.kind != DiodeKind::None;
   const auto charge = [&](double v) {
@@ -52,7 +57,7 @@ AstableFigures DeliveredDatasheetAstable(const DatasheetAstableParts& p) {
                        JunctionChargeSwing(diode, drop, vth);
     kicks.gainedAtRise = JunctionChargeSwing(diode, drop, vs * kTriggerShare);
   }
-  return AstableCycle(p.c, vs, timer.responseTime, charge, discharge, kicks);
+  return AstableCycle(TimingFarads(p.c, 2, figures), vs, figures.response, charge, discharge, kicks);
 }
 
 }  // namespace trilloben

@@ -1,14 +1,18 @@
 // How the datasheet monostable times.
 //
-// At rest the output is low and pin 7's switch Rd holds C, fed by R from
-// the rail, at V0 = (Vs / R - Ith) (R || Rd), a few millivolts. When pin 2
+// At rest the output is low and pin 7's switch (its saturation Vsat and its
+// on-resistance Rd) holds C, fed by R from the rail, at
+// V0 = (Vs / R - Ith + Vsat / Rd) (R || Rd), a few millivolts over Vsat. When pin 2
 // falls under Vtr = Vs / 3 the output rises and the switch opens, both a
 // response time td after the crossing; C then charges through R towards
 // Vs - Ith R (pin 6 draws the threshold current Ith) until it reaches
 // Vth = 2 Vs / 3, and the output falls td after that:
 //   T = R C ln((Vs - Ith R - V0) / (Vs - Ith R - Vth)) + td,
 // which is R C ln 3 = 1.0986 R C, the datasheet's 1.1 R C, when Ith, Rd and
-// td are nothing. Pin 2 must be back above Vtr by the time C reaches Vth,
+// td are nothing. The figures are the family's typical ones, as the
+// netlist's: Ith, the response time, and pin 6's capacitance Cp and pin 7's
+// picofarad (the netlist's, circuits/tool/spice.cpp) on C's node, so the
+// capacitor that times is C + Cp + 1 pF. Pin 2 must be back above Vtr by the time C reaches Vth,
 // or the trigger holds the output high: a button held longer stretches the
 // pulse to the press.
 //
@@ -27,16 +31,22 @@
 
 namespace trilloben {
 
+namespace {
+constexpr double kPin7Farads = 1e-12;
+}  // namespace
+
 MonostableFigures DeliveredDatasheetMonostable(const DatasheetMonostableParts& p) {
   MonostableFigures f;
   if (!(p.r > 0 && p.c > 0 && p.supply > 0)) return f;
   const TimerData& timer = Timer(p.timer);
-  const double vs = p.supply, ith = timer.thresholdCurrent, rd = timer.dischargeOn;
-  const double v0 = (vs / p.r - ith) * (p.r * rd / (p.r + rd));
+  const ModelFigures figures = TypicalFigures(p.timer);
+  const double vs = p.supply, ith = figures.thresholdCurrent, rd = timer.dischargeOn;
+  const double v0 = (vs / p.r - ith + timer.dischargeSaturation / rd) * (p.r * rd / (p.r + rd));
+  const double c = TimingFarads(p.c, 1, figures) + kPin7Farads;
   const double towards = vs - ith * p.r, vth = vs * kThresholdShare;
   if (!(towards > vth && v0 < vth)) return f;
   f.normal = true;
-  f.pulse = p.r * p.c * std::log((towards - v0) / (towards - vth)) + timer.responseTime;
+  f.pulse = p.r * c * std::log((towards - v0) / (towards - vth)) + figures.response;
   if (p.trigger == MonostableTrigger::Pulse)
     f.triggerLow = p.pullUp * p.coupling * std::log(1 / (1 - kTriggerShare));
   return f;

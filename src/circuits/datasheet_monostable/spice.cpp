@@ -49,7 +49,11 @@ std::string DatasheetMonostableNetlist(const DatasheetMonostableParts& p, double
   else
     net += SpiceLine("VTRIG trigger 0 " + pulse + " ; the Trigger terminal: at the rail, low once") +
            SpiceCapacitor("C2", "trigger", "trig", p.coupling, 0, "Trigger terminal to pin 2");
-  return net + SpiceElement("R2", "vcc", "trig", p.pullUp, "pull-up, rail to pin 2") +
+  // Pin 2's own capacitance (the timer's subcircuit carries it) would start
+  // empty and fire the timer at once, a pulse that would swallow the
+  // press's: it starts where R2 holds it, at the rail.
+  return net + SpiceLine(".ic v(trig)=" + SpiceNumber(p.supply) + " ; pin 2 at rest, pulled up") +
+         SpiceElement("R2", "vcc", "trig", p.pullUp, "pull-up, rail to pin 2") +
          SpiceElement("R1", "vcc", "cap", p.r, "rail to pins 6 and 7") +
          SpiceCapacitor("C1", "cap", "0", p.c, 0, "timing capacitor to ground") +
          SpiceControlCapacitor("C3", p.cv, p.supply) + SpiceTimer(timer, "trig", "cap", "cap") +

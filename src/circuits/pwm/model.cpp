@@ -6,8 +6,9 @@
 // and more), and the rest of the track carries nothing:
 //   i(v) through R1 + x P and D1 with Vs - v across them, less Ith,
 // solved for the diode's Shockley relation with its series resistance.
-// Discharging (output low): pin 7's switch Rd holds the wiper, fed by R1
-// from the rail, at V0 = Vs Rd / (R1 + Rd) behind R0 = R1 || Rd; C
+// Discharging (output low): pin 7's switch (its saturation Vsat and its
+// on-resistance Rd) holds the wiper, fed by R1 from the rail, at
+// V0 = (Vs Rd + Vsat R1) / (R1 + Rd) behind R0 = R1 || Rd; C
 // discharges through D2, R2 and (1 - x) P into it, D1 reversed:
 //   i(v) through (1 - x) P + R2 + R0 and D2 with v - V0 across them, plus Ith.
 // With a diode drop Vd in each path, the charge runs towards Vs - Vd and
@@ -26,6 +27,10 @@
 // D1's drop and the wiper's share to forward: all of it comes out of C. As
 // pin 7 rises D2 gives back its stored charge and both junctions swing
 // back: C gains.
+//
+// The figures are the family's typical ones, as the netlist's: Ith, the
+// response time, and pins 2 and 6 each add their capacitance Cp to C's
+// node, so the capacitor that times is C + 2 Cp.
 #include "circuits/pwm/pwm.h"
 
 #include <algorithm>
@@ -44,7 +49,8 @@ AstableFigures DeliveredPwm(const PwmParts& p, double setting) {
   const DiodeData& diode = Diode(p.diode);
   const double x = std::clamp(setting, 0.0, 1.0);
   const double toEnd1 = std::max(x * p.pot, kLeastHalf), toEnd2 = std::max((1 - x) * p.pot, kLeastHalf);
-  const double vs = p.supply, ith = timer.thresholdCurrent;
+  const ModelFigures figures = TypicalFigures(p.timer);
+  const double vs = p.supply, ith = figures.thresholdCurrent;
   const DischargeSource held = HeldByDischarge(vs, p.r1, timer);
   const double chargeOhms = p.r1 + toEnd1, dischargeOhms = toEnd2 + p.r2 + held.ohms;
   const auto charge = [&](double v) { return DiodePathCurrent(chargeOhms, 0, diode, vs - v) - ith; };
@@ -62,7 +68,7 @@ AstableFigures DeliveredPwm(const PwmParts& p, double setting) {
   kicks.gainedAtRise = diode.transitTime * dischargeEnd +
                        JunctionChargeSwing(diode, d2, d1 + chargeEnd * toEnd1) +
                        JunctionChargeSwing(diode, d1, d2 + dischargeEnd * (toEnd2 + p.r2));
-  return AstableCycle(p.c, vs, timer.responseTime, charge, discharge, kicks);
+  return AstableCycle(TimingFarads(p.c, 2, figures), vs, figures.response, charge, discharge, kicks);
 }
 
 }  // namespace trilloben

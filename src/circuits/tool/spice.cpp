@@ -37,10 +37,11 @@ std::string SpiceControlCapacitor(const std::string& name, double farads, double
 
 std::string SpiceTimerModels(const TimerData& timer, double longestStep) {
   const std::string inner = TimerSubcircuitName(timer.family);
-  return TimerSubcircuit(timer, longestStep) + ".subckt " + Wrapped(timer) +
+  // The timer's own subcircuit carries pins 2 and 6's capacitance and
+  // their input currents, at the family's typical figures, as the models do.
+  return TimerSubcircuit(timer, TypicalFigures(timer.family), longestStep) + ".subckt " + Wrapped(timer) +
          " gnd trig out reset ctrl thres dis vcc\n"
          "X1 gnd trig out reset ctrl thres dis vcc " + inner + "\n"
-         "ITH thres gnd " + SpiceNumber(timer.thresholdCurrent) + " ; pin 6's input current\n"
          "ROPEN dis gnd " + SpiceNumber(kOpenPinOhms) + " ; lets pin 7 be left open\n"
          "CPIN7 dis gnd " + SpiceNumber(kPinFarads) + " ; pin 7's own capacitance\n"
          ".ends " + Wrapped(timer) + "\n";
@@ -63,8 +64,11 @@ std::string SpiceAnalysis(const Transient& t) {
                    SpiceNumber(t.maxStep) + " uic");
 }
 
+// The output swings from the family's low level to its drop under the
+// supply; the crossings are taken halfway, and the duty is the average's
+// share of that swing.
 double SpiceOutputLevel(const TimerData& timer, double supply) {
-  return std::max(supply - timer.outputHighDrop, 0.0) / 2;
+  return (timer.outputLow + std::max(supply - timer.outputHighDrop, timer.outputLow)) / 2;
 }
 
 std::string SpiceAstableMeasuring(const TimerData& timer, double supply) {
@@ -75,7 +79,8 @@ std::string SpiceAstableMeasuring(const TimerData& timer, double supply) {
          SpiceLine("meas tran vavg avg v(out) from=tstart to=tend") +
          SpiceLine("let period = (tend - tstart) / " + std::to_string(kMeasuredPeriods)) +
          SpiceLine("let frequency = 1 / period") +
-         SpiceLine("let duty = vavg / " + SpiceNumber(std::max(supply - timer.outputHighDrop, 0.0))) +
+         SpiceLine("let duty = (vavg - " + SpiceNumber(timer.outputLow) + ") / " +
+                   SpiceNumber(std::max(supply - timer.outputHighDrop - timer.outputLow, 1e-9))) +
          SpiceLine("print period frequency duty") + SpiceLine("quit") + SpiceLine(".endc");
 }
 

@@ -18,10 +18,10 @@ std::string SpiceSupply(double volts);
 // Pin 5's decoupling capacitor, starting where the divider holds it.
 std::string SpiceControlCapacitor(const std::string& name, double farads, double supply);
 
-// The timer's behavioural model, wrapped with what its pins do outside it:
-// pin 6 draws the datasheet's threshold current, pin 7 has a path to
-// ground of a teraohm so that a circuit may leave it open, and a
-// picofarad of its own.
+// The timer's behavioural model at the family's typical figures (it
+// carries pins 2 and 6's capacitance and input currents itself), wrapped
+// with what pin 7 needs outside it: a path to ground of a teraohm so that
+// a circuit may leave it open, and a picofarad of its own.
 std::string SpiceTimerModels(const TimerData& timer, double longestStep);
 // IC1, pins 4 and 8 on the rail, pin 1 on ground, pin 3 on `out`, pin 5 on `ctrl`.
 std::string SpiceTimer(const TimerData& timer, const std::string& pin2, const std::string& pin6,
@@ -30,8 +30,9 @@ std::string SpiceAnalysis(const Transient& t);
 
 // The measuring of an astable: the period from the output's second rise
 // (the first half charges from empty) over six periods, the frequency, and
-// the duty as the output's average against its high level (its edges ring
-// for a moment, so its extremes are no measure of its levels).
+// the duty as the output's average's share of its swing from its low to
+// its high level (its edges ring for a moment, so its extremes are no
+// measure of its levels).
 // Prints "period", "frequency" and "duty".
 std::string SpiceAstableMeasuring(const TimerData& timer, double supply);
 inline constexpr int kMeasuredPeriods = 6;

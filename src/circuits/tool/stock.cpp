@@ -13,8 +13,8 @@ constexpr double kStepDecades = 0.5;
 }  // namespace
 
 double MostTimingOhms(const TimerData& timer, double supply) {
-  if (!(timer.thresholdCurrent > 0)) return kMostOhms;
-  return std::min(kMostOhms, kThresholdCurrentShare * supply * (1.0 / 3.0) / timer.thresholdCurrent);
+  if (!(timer.thresholdCurrentMax > 0)) return kMostOhms;
+  return std::min(kMostOhms, kThresholdCurrentShare * supply * (1.0 / 3.0) / timer.thresholdCurrentMax);
 }
 
 std::vector<double> Around(Series series, double ideal, double lowest, double highest, int each) {

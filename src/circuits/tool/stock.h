@@ -30,7 +30,8 @@ struct ToolStock {
 inline constexpr double kLeastTimingOhms = 1e3;
 // The most: the timer's threshold current through it may move the trip
 // point by at most this share of a third of the supply (the current differs
-// from part to part, so it must stay small), and never above 10 MOhm.
+// from part to part, so it must stay small: the datasheet's maximum is the
+// one bounded), and never above 10 MOhm.
 inline constexpr double kThresholdCurrentShare = 0.05;
 inline constexpr double kMostOhms = 10e6;
 double MostTimingOhms(const TimerData& timer, double supply);

@@ -33,7 +33,8 @@ double SwingTime(double farads, double from, double to, const std::function<doub
   return farads * std::abs(sum);
 }
 
-// With the junction's own voltage n Vt u, the diode carries Is (e^u - 1),
+// With the junction's own voltage n Vt u, the diode carries Is (e^u - 1)
+// and its recombination current ISR (e^(u n / NR) - 1),
 // drops n Vt u + that times Rs, and the resistor across it carries the drop
 // over its ohms; the path's voltage grows with u, so halving on u finds it.
 double DiodePathCurrent(double series, double across, const DiodeData& d, double volts) {
@@ -41,7 +42,8 @@ double DiodePathCurrent(double series, double across, const DiodeData& d, double
   if (d.kind == DiodeKind::None) return across > 0 ? volts / (series + across) : 0;
   const double nvt = d.emission * kThermalVoltage;
   const auto at = [&](double u, double& amps) {
-    const double diode = d.saturationCurrent * std::expm1(u);
+    const double diode = d.saturationCurrent * std::expm1(u) +
+                         d.recombinationCurrent * std::expm1(u * d.emission / d.recombinationEmission);
     const double drop = nvt * u + diode * d.seriesResistance;
     amps = diode + (across > 0 ? drop / across : 0);
     return amps * series + drop;
@@ -85,8 +87,8 @@ double JunctionChargeSwing(const DiodeData& d, double forward, double reverse) {
 }
 
 DischargeSource HeldByDischarge(double supply, double feed, const TimerData& timer) {
-  const double rd = timer.dischargeOn;
-  return {supply * rd / (feed + rd), feed * rd / (feed + rd)};
+  const double rd = timer.dischargeOn, sat = timer.dischargeSaturation;
+  return {(supply * rd + sat * feed) / (feed + rd), feed * rd / (feed + rd)};
 }
 
 }  // namespace trilloben

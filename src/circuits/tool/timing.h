@@ -25,6 +25,12 @@ namespace trilloben {
 inline constexpr double kThresholdShare = 2.0 / 3.0;  // of the supply
 inline constexpr double kTriggerShare = 1.0 / 3.0;
 
+// What the timing capacitor's node holds besides C: pins 2 and 6 tied to
+// it each add the figures' pin capacitance.
+inline double TimingFarads(double c, int pinsOnIt, const ModelFigures& f) {
+  return c + pinsOnIt * f.pinCapacitance;
+}
+
 // The time for `farads` to swing from `from` to `to` carried by `current`
 // (amperes in the direction of travel, a function of the capacitor's
 // voltage). Infinite when the current does not stay positive.
@@ -65,7 +71,10 @@ AstableFigures AstableCycle(double farads, double supply, double responseTime,
 double JunctionChargeSwing(const DiodeData& diode, double forward, double reverse);
 
 // The level pin 7's switch holds a node fed from the rail through `feed`
-// ohms: the source Vs Rd / (feed + Rd) behind feed || Rd.
+// ohms. The switch is its saturation voltage Vsat in series with its
+// on-resistance Rd, so the node sits at the source
+// (Vs Rd + Vsat feed) / (feed + Rd) behind feed || Rd (Vsat is nothing
+// for a CMOS timer's switch).
 struct DischargeSource {
   double volts = 0;
   double ohms = 0;
