@@ -57,7 +57,7 @@ std::string DatasheetMonostableNetlist(const DatasheetMonostableParts& p, double
          SpiceElement("R1", "vcc", "cap", p.r, "rail to pins 6 and 7") +
          SpiceCapacitor("C1", "cap", "0", p.c, 0, "timing capacitor to ground") +
          SpiceControlCapacitor("C3", p.cv, p.supply) + SpiceTimer(timer, "trig", "cap", "cap") +
-         SpiceAnalysis(t) + SpicePulseMeasuring(timer, p.supply, t.triggerAt) + SpiceLine(".end");
+         SpiceAnalysis(t, false) + SpicePulseMeasuring(timer, p.supply, t.triggerAt) + SpiceLine(".end");
 }
 
 }  // namespace trilloben

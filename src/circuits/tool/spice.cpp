@@ -57,9 +57,11 @@ std::string SpiceTimer(const TimerData& timer, const std::string& pin2, const st
 // step: at the default relative tolerance a switching can be accepted with
 // the node far off (hundreds of volts for a step), whose kick through RB
 // moves C by tenths of a volt. A tenth of it keeps the node where the
-// circuit holds it.
-std::string SpiceAnalysis(const Transient& t) {
-  return SpiceLine(".options method=gear reltol=1e-4") +
+// circuit holds it. Where pin 7 sits on C's node (the monostable) C holds
+// it and the default serves; there the tighter tolerance makes the solver
+// stall as the latch sets on a trigger through a coupling capacitor.
+std::string SpiceAnalysis(const Transient& t, bool pin7OnItsOwn) {
+  return SpiceLine(pin7OnItsOwn ? ".options method=gear reltol=1e-4" : ".options method=gear") +
          SpiceLine(".tran " + SpiceNumber(t.maxStep) + " " + SpiceNumber(t.stop) + " 0 " +
                    SpiceNumber(t.maxStep) + " uic");
 }

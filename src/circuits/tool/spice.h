@@ -26,7 +26,9 @@ std::string SpiceTimerModels(const TimerData& timer, double longestStep);
 // IC1, pins 4 and 8 on the rail, pin 1 on ground, pin 3 on `out`, pin 5 on `ctrl`.
 std::string SpiceTimer(const TimerData& timer, const std::string& pin2, const std::string& pin6,
                        const std::string& pin7);
-std::string SpiceAnalysis(const Transient& t);
+// `pin7OnItsOwn`: pin 7 on a node of its own (an astable's), which takes a
+// tighter tolerance.
+std::string SpiceAnalysis(const Transient& t, bool pin7OnItsOwn = true);
 
 // The measuring of an astable: the period from the output's second rise
 // (the first half charges from empty) over six periods, the frequency, and
