@@ -14,15 +14,20 @@ namespace {
 
 // R1 10 k, R3 100 k, R2 10 k, C1 10 nF at 9 V, NE555 and 1N4148s. With the
 // wiper halfway each half has 60 k and a diode; the charge's current runs
-// from (9 - 0.5 - 3) / 60 k = 92 uA down to 42 uA, where the 1N4148 drops
-// about 0.50 V. Both halves then take ln((6 - 0.5) / (3 - 0.5)) = 0.7885
-// per ohm-farad: the period is 120 k * 10 nF * 0.7885 = 0.946 ms (1057 Hz),
-// the duty 10 / 120 = 8.3 % at one end and 110 / 120 = 91.7 % at the other.
+// from (9 - 0.485 - 3) / 60 k = 92 uA down to (9 - 0.447 - 6) / 60 k
+// = 42.5 uA, where the 1N4148 (its Shockley and recombination currents)
+// drops 0.485 V and 0.447 V: about 0.46 V over the half. The charge then
+// takes ln((6 - 0.46) / (3 - 0.46)) = 0.7798 per ohm-farad; the discharge
+// runs towards the diode's drop over pin 7's
+// V0 = (9 * 10 + 0.05 * 10 k) / 10010 = 59 mV, ln((6 - 0.519) / (3 - 0.519))
+// = 0.7926. The period is 60 k * 10.01 nF * (0.7798 + 0.7926) = 0.944 ms
+// (1059 Hz), the duty near 50 %, and 10 / 120 = 8.3 % at one end and
+// 110 / 120 = 91.7 % at the other.
 TEST(Pwm, FollowsTheSymmetricRelation) {
   const PwmParts p{10e3, 100e3, 10e3, 10e-9, 10e-9, 9, TimerFamily::NE555, DiodeKind::D1N4148};
   const AstableFigures mid = DeliveredPwm(p, 0.5), least = DeliveredPwm(p, 0), most = DeliveredPwm(p, 1);
   ASSERT_TRUE(mid.oscillates && least.oscillates && most.oscillates);
-  EXPECT_NEAR(mid.frequency / 1057, 1, 0.02);
+  EXPECT_NEAR(mid.frequency / 1059, 1, 0.02);
   EXPECT_NEAR(mid.duty, 0.5, 0.01);
   EXPECT_NEAR(least.duty, 10.0 / 120, 0.015);
   EXPECT_NEAR(most.duty, 110.0 / 120, 0.015);
