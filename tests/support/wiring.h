@@ -1,5 +1,7 @@
-// What every tool circuit's drawing must keep to: wires level or upright,
-// every end on another end or a pin, none on another wire's middle.
+// Checks of the tool's schematics against their netlists, for every
+// circuit's tests: the netlist's nets as the drawings name their pins, and
+// what every drawing must keep to: wires level or upright, every end on
+// another end or a pin, none on another wire's middle.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,10 +9,17 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "schematic/schematic.h"
 
 namespace trilloben {
+
+// The netlist's nets, named as the drawings name their pins: "R1.1", "D1.2"
+// (anode 1, cathode 2), a split pot's halves as its ends and "W", "IC1.1" to
+// "IC1.8", "+Vcc" for the supply's node, "GND" for ground, and the
+// terminals "Out", "Trigger" and "Button".
+std::vector<std::vector<std::string>> NetlistNets(const std::string& netlist);
 
 inline bool StrictlyWithin(int v, int a, int b) { return v > std::min(a, b) && v < std::max(a, b); }
 
