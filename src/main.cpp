@@ -30,8 +30,6 @@ using namespace trilloben;
 
 namespace {
 
-constexpr int kUsageError = kExitUsage;
-
 const char* const kUsage =
     "Usage: trilloben [--window | --terminal] [--drive-c DIR]\n"
     "       trilloben --headless --keys FILE [--snapshot OUT] [--png OUT.png] [--drive-c DIR]\n"
@@ -195,7 +193,7 @@ int RunInteractiveOrHeadless(int argc, char** argv) {
         Refuse("no display and no terminal: use --headless --keys FILE");
       return RunTerminal(program.screen, run);
   }
-  return kUsageError;
+  return kExitUsage;
 }
 
 // A command's result on stdout and its messages on stderr; a result that
@@ -230,7 +228,7 @@ int main(int argc, char** argv) {
     return RunInteractiveOrHeadless(argc, argv);
   } catch (const UsageFailure& e) {
     std::fputs(UsageLine("", e.message).c_str(), stderr);
-    return kUsageError;
+    return kExitUsage;
   } catch (const EarlyExit& e) {
     return e.status;
   } catch (const OutputError& e) {

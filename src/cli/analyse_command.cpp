@@ -25,9 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kUsageError = kExitUsage;
-constexpr int kOtherError = kExitFailed;
-
 const char* const kAnalyseFooter =
     "Numbers may carry an SI prefix and the unit: 4k7, 13k, 100n, 4u7, 9V.\n"
     "Exit status: 0 done (warnings do not change it); 2 a usage error or a value\n"
@@ -277,7 +274,6 @@ AnalyseOptions ParseAnalyseOptions(const std::vector<std::string>& args) {
   return o;
 }
 
-
 }  // namespace
 
 int RunAnalyseCommand(const std::vector<std::string>& args, std::string& out, std::string& err) {
@@ -286,7 +282,7 @@ int RunAnalyseCommand(const std::vector<std::string>& args, std::string& out, st
     o = ParseAnalyseOptions(args);
   } catch (const UsageError& e) {
     err += UsageLine("analyse", e.what);
-    return kUsageError;
+    return kExitUsage;
   }
   if (o.help) {
     out += *o.help;
@@ -294,7 +290,7 @@ int RunAnalyseCommand(const std::vector<std::string>& args, std::string& out, st
   }
   if (const auto problem = ExportsProblem(o.schematic, o.spice, o.plot, o.bom, std::nullopt)) {
     err += ErrorLine("analyse", *problem);
-    return kUsageError;
+    return kExitUsage;
   }
   DesignResult& r = o.parts;
   Deliver(r);
@@ -317,7 +313,7 @@ int RunAnalyseCommand(const std::vector<std::string>& args, std::string& out, st
     return SimulationStatus(sim, "analyse", err);
   } catch (const std::exception& e) {
     err += ErrorLine("", FailureReason(e));
-    return kOtherError;
+    return kExitFailed;
   }
 }
 

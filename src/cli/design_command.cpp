@@ -48,9 +48,6 @@ namespace trilloben {
 namespace fs = std::filesystem;
 
 namespace {
-constexpr int kUsageError = kExitUsage;
-constexpr int kFatalStop = kExitFatalStop;
-constexpr int kOtherError = kExitFailed;
 
 const char* const kDesignFooter =
     "Numbers are read as the entry forms read them. Exit status: 0 done; 2 a\n"
@@ -357,7 +354,7 @@ DesignState EnteredValues(const DesignOptions& o) {
   for (const CircuitInput& input : o.kind->inputs) {
     d.*input.field = RoundToSingle(o.inputs.at(std::string(input.option)));
     if (!input.rejection(d.*input.field).empty())
-      throw DesignStopped{kUsageError, Refusal(input, o.inputs.at(std::string(input.option)), d.*input.field)};
+      throw DesignStopped{kExitUsage, Refusal(input, o.inputs.at(std::string(input.option)), d.*input.field)};
   }
   d.toleranceClass = o.toleranceClass;
   return d;
@@ -600,7 +597,7 @@ void Fit(DesignResult& r, const DesignOptions& o, ValueSource& files, const Spre
 
 DesignResult RunDesign(const CircuitKind& circuit, const DesignState& inputs, ValueSource& files) {
   const Design design = circuit.calculate(inputs, files);
-  if (design.stop) throw DesignStopped{kFatalStop, StopMessage(*design.stop, design.values)};
+  if (design.stop) throw DesignStopped{kExitFatalStop, StopMessage(*design.stop, design.values)};
   DesignResult r;
   r.kind = &circuit;
   r.circuit = circuit.id;
@@ -621,7 +618,7 @@ int RunDesignCommand(const std::vector<std::string>& args, std::string& out, std
     o = ParseDesignOptions(args, defaultDriveC);
   } catch (const UsageError& e) {
     err += UsageLine("design", e.what);
-    return kUsageError;
+    return kExitUsage;
   }
   if (o.help) {
     out += *o.help;
@@ -629,7 +626,7 @@ int RunDesignCommand(const std::vector<std::string>& args, std::string& out, std
   }
   if (const auto problem = ExportsProblem(o.schematic, o.spice, o.plot, o.bom, o.driveC)) {
     err += ErrorLine("design", *problem);
-    return kUsageError;
+    return kExitUsage;
   }
   DesignResult result;
   DriveCValues files(o.driveC);
@@ -652,17 +649,17 @@ int RunDesignCommand(const std::vector<std::string>& args, std::string& out, std
     bands = SpreadBandsOf(o.supplyRange, o.temperature, SupplyOf(result));
   } catch (const UsageError& e) {
     err += UsageLine("design", e.what);
-    return kUsageError;
+    return kExitUsage;
   }
   if (o.fit) {
     try {
       Fit(result, o, files, bands);
     } catch (const NoFit& e) {
       err += ErrorLine("design", e.what());
-      return kUsageError;
+      return kExitUsage;
     } catch (const FitFailed& e) {
       err += ErrorLine("design", e.what());
-      return kOtherError;
+      return kExitFailed;
     }
   }
   AddSpread(result, bands, o.triggerWidth);
@@ -686,7 +683,7 @@ int RunDesignCommand(const std::vector<std::string>& args, std::string& out, std
     return SimulationStatus(sim, "design", err);
   } catch (const std::exception& e) {
     err += ErrorLine("", FailureReason(e));
-    return kOtherError;
+    return kExitFailed;
   }
 }
 

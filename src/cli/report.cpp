@@ -31,10 +31,6 @@ namespace trilloben {
 
 namespace fs = std::filesystem;
 
-namespace {
-constexpr int kOtherError = kExitFailed;
-}  // namespace
-
 std::string Trim(std::string s) {
   const std::size_t first = s.find_first_not_of(' ');
   if (first == std::string::npos) return "";
@@ -263,7 +259,7 @@ int SimulationStatus(const std::optional<Simulation>& sim, std::string_view comm
   if (failed == 0) return 0;
   err += ErrorLine(command, "the simulator could not finish " + std::to_string(failed) + " of the " +
                                 std::to_string(runs) + " runs; the report says why");
-  return kOtherError;
+  return kExitFailed;
 }
 
 std::string Percent(double fraction) { return PercentText(fraction, 3); }

@@ -23,9 +23,6 @@ namespace trilloben {
 
 namespace {
 
-constexpr int kUsageError = kExitUsage;
-constexpr int kDataError = kExitFailed;
-
 const char* const kValuesUsage =
     "Usage: trilloben values make LIST.txt OUT.DAT\n"
     "       trilloben values show FILE.DAT\n"
@@ -224,7 +221,7 @@ std::vector<double> ReadResistanceList(std::string_view text, std::string_view n
 int RunValuesCommand(const std::vector<std::string>& args, std::string& out, std::string& err) {
   const auto usage = [&err](const std::string& what) {
     err += UsageLine("values", what);
-    return kUsageError;
+    return kExitUsage;
   };
   const auto fail = [&err](const std::exception& e, int status) {
     err += ErrorLine("", FailureReason(e));
@@ -259,9 +256,9 @@ int RunValuesCommand(const std::vector<std::string>& args, std::string& out, std
     if (show->count("FILE.DAT") == 0) return usage("show needs one FILE.DAT");
     return Show(shown, out, err);
   } catch (const InputError& e) {
-    return fail(e, e.tooLarge ? kUsageError : kDataError);
+    return fail(e, e.tooLarge ? kExitUsage : kExitFailed);
   } catch (const std::exception& e) {  // ValueListError, OutputError, and memory running out
-    return fail(e, kDataError);
+    return fail(e, kExitFailed);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "host/exit_status.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ EMSCRIPTEN_KEEPALIVE int trilloben_cli(int argc, char** argv) {
     return trilloben::RunCliCommand(std::vector<std::string>(argv, argv + argc), out, err, "/drive-c");
   } catch (const std::exception& e) {
     err += std::string("trilloben: ") + e.what() + "\n";
-    return 1;
+    return trilloben::kExitFailed;
   }
 }
 
