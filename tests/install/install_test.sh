@@ -84,7 +84,10 @@ if command -v Xvfb > /dev/null && command -v xdotool > /dev/null; then
   if [ -s "$work/display" ]; then
     DISPLAY=":$(cat "$work/display")" SDL_AUDIODRIVER=dummy "$prefix/bin/trilloben" --window > "$work/window.log" 2>&1 &
     window_pid=$!
-    DISPLAY=":$(cat "$work/display")" timeout 20 xdotool search --sync --onlyvisible --name '^trilloben$' > /dev/null ||
+    # A busy machine's new server can refuse a first client: xdotool is
+    # asked again until the window shows or 20 s have passed.
+    DISPLAY=":$(cat "$work/display")" timeout 20 sh -c \
+      'until xdotool search --sync --onlyvisible --name "^trilloben\$" > /dev/null 2>&1; do sleep 0.5; done' ||
       { fail "the installed program opened no window"; cat "$work/window.log"; }
     kill "$window_pid" 2> /dev/null
     wait "$window_pid" 2> /dev/null
