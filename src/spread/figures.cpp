@@ -88,9 +88,9 @@ TimerAccuracy TimerAccuracyOf(TimerFamily timer, bool astable, double supply) {
     case TimerFamily::ICM7555: {
       // 50, 75 and 100 ppm/°C typical at 5, 10 and 15 V: a straight line.
       const double ppm = std::clamp(50 + 5 * (supply - 5), 50.0, 100.0);
-      return {0.05, ppm * kPpm, 0.03, "Philips ICM7555 product specification 1994, astable, maximum",
-              "Philips ICM7555 product specification 1994, astable, typical at this supply",
-              "Philips ICM7555 product specification 1994, astable, maximum"};
+      return {0.05, ppm * kPpm, 0.03, "Philips ICM7555 data sheet, 1994, astable, maximum",
+              "Philips ICM7555 data sheet, 1994, astable, typical at this supply",
+              "Philips ICM7555 data sheet, 1994, astable, maximum"};
     }
   }
   return {};
