@@ -56,51 +56,6 @@ void Add(std::vector<Warning>& out, WarningCode code, std::string text) {
   out.push_back({code, std::move(text)});
 }
 
-void CheckSupply(std::vector<Warning>& out, const TimerData& t, double supply) {
-  if (supply >= t.supplyMin && supply <= t.supplyMax) return;
-  Add(out, WarningCode::SupplyOutsideTimer,
-      "The " + std::string(t.name) + " runs on " + Show(t.supplyMin, "V") + " to " +
-          Show(t.supplyMax, "V") + ", and " + Show(supply, "V") + " is outside that range.");
-}
-
-struct NamedPart {
-  std::string_view name;
-  double value;
-};
-
-void CheckSmallResistors(std::vector<Warning>& out, std::initializer_list<NamedPart> parts) {
-  std::vector<std::string_view> small;
-  for (const NamedPart& p : parts)
-    if (p.value < kSmallResistor) small.push_back(p.name);
-  if (small.empty()) return;
-  Add(out, WarningCode::ResistorBelow1k,
-      Names(small) + (small.size() == 1 ? " is" : " are") +
-          " below 1 kohm: pin 7 then sinks a large current and its own resistance skews the "
-          "timing.");
-}
-
-void CheckLargeTiming(std::vector<Warning>& out, const TimerData& t, double supply, double total,
-                      std::string_view names) {
-  const double largest = LargestTimingResistance(t.family, supply);
-  if (!(total > largest)) return;
-  Add(out, WarningCode::ResistorAboveLimit,
-      std::string(names) + " come to " + Ohms(total) + ", more than the " + Ohms(largest) +
-          " that the " + std::string(t.name) + "'s threshold current (" +
-          Show(t.cmos ? t.thresholdCurrent : t.thresholdCurrentMax, "A") + ") allows at " + Show(supply, "V") + ".");
-}
-
-void CheckCapacitor(std::vector<Warning>& out, std::string_view name, double farads) {
-  if (farads > kLargeCapacitor)
-    Add(out, WarningCode::CapacitorAbove1000u,
-        std::string(name) + " is " + Show(farads, "F") +
-            ": above 1000 uF an electrolytic's leakage current takes a real share of the "
-            "charging current and the timing drifts.");
-  else if (farads < kSmallCapacitor)
-    Add(out, WarningCode::CapacitorBelow100p,
-        std::string(name) + " is " + Show(farads, "F") +
-            ": below 100 pF the strays of the board and the pins add to it and set the timing.");
-}
-
 // The figures moved one at a time: the diode's drop either way, and each
 // parasitic by half its typical either way.
 std::vector<ModelFigures> Nudged(const ModelFigures& f) {
@@ -156,6 +111,63 @@ void CheckSensitive(std::vector<Warning>& out, const std::vector<double>& pots, 
 }
 
 }  // namespace
+
+void CheckSupply(std::vector<Warning>& out, const TimerData& t, double supply) {
+  if (supply >= t.supplyMin && supply <= t.supplyMax) return;
+  Add(out, WarningCode::SupplyOutsideTimer,
+      "The " + std::string(t.name) + " runs on " + Show(t.supplyMin, "V") + " to " +
+          Show(t.supplyMax, "V") + ", and " + Show(supply, "V") + " is outside that range.");
+}
+
+void CheckSmallResistors(std::vector<Warning>& out, std::initializer_list<NamedPart> parts) {
+  std::vector<std::string_view> small;
+  for (const NamedPart& p : parts)
+    if (p.value < kSmallResistor) small.push_back(p.name);
+  if (small.empty()) return;
+  Add(out, WarningCode::ResistorBelow1k,
+      Names(small) + (small.size() == 1 ? " is" : " are") +
+          " below 1 kohm: pin 7 then sinks a large current and its own resistance skews the "
+          "timing.");
+}
+
+void CheckLargeTiming(std::vector<Warning>& out, const TimerData& t, double supply, double total,
+                      std::string_view names) {
+  const double largest = LargestTimingResistance(t.family, supply);
+  if (!(total > largest)) return;
+  Add(out, WarningCode::ResistorAboveLimit,
+      std::string(names) + " come to " + Ohms(total) + ", more than the " + Ohms(largest) +
+          " that the " + std::string(t.name) + "'s threshold current (" +
+          Show(t.cmos ? t.thresholdCurrent : t.thresholdCurrentMax, "A") + ") allows at " + Show(supply, "V") + ".");
+}
+
+void CheckCapacitor(std::vector<Warning>& out, std::string_view name, double farads) {
+  if (farads > kLargeCapacitor)
+    Add(out, WarningCode::CapacitorAbove1000u,
+        std::string(name) + " is " + Show(farads, "F") +
+            ": above 1000 uF an electrolytic's leakage current takes a real share of the "
+            "charging current and the timing drifts.");
+  else if (farads < kSmallCapacitor)
+    Add(out, WarningCode::CapacitorBelow100p,
+        std::string(name) + " is " + Show(farads, "F") +
+            ": below 100 pF the strays of the board and the pins add to it and set the timing.");
+}
+
+void CheckFrequency(std::vector<Warning>& out, TimerFamily timer, double fastest) {
+  const TimerData& t = Timer(timer);
+  if (fastest > t.frequencyLimit)
+    Add(out, WarningCode::FrequencyAboveLimit,
+        "The " + std::string(t.name) + " is good for " + Show(t.frequencyLimit, "Hz") +
+            " at most, and this circuit would run at up to " + Show(fastest, "Hz") + ".");
+}
+
+void CheckPulse(std::vector<Warning>& out, TimerFamily timer, double shortest) {
+  const TimerData& t = Timer(timer);
+  if (std::isfinite(shortest) && shortest < t.shortestPulse)
+    Add(out, WarningCode::PulseBelowLimit,
+        "The " + std::string(t.name) + " times pulses of " + Show(t.shortestPulse, "s") +
+            " and longer, and this pulse is " + Show(shortest, "s") +
+            ": most of it would be the timer's own delay.");
+}
 
 double AstableSensitivity(const AstableParts& p, double pot) {
   const AstableDelivery base = DeliveredAstable(p, pot);
@@ -241,10 +253,7 @@ std::vector<Warning> AstableWarnings(const AstableParts& p, double askedFrequenc
     Add(out, WarningCode::Above100kHz,
         "The entry form does not recommend the 555 above 100 kHz, and this circuit runs at up to " +
             Show(fastest, "Hz") + ".");
-  if (fastest > t.frequencyLimit)
-    Add(out, WarningCode::FrequencyAboveLimit,
-        "The " + std::string(t.name) + " is good for " + Show(t.frequencyLimit, "Hz") +
-            " at most, and this circuit would run at up to " + Show(fastest, "Hz") + ".");
+  CheckFrequency(out, p.timer, fastest);
   CheckSmallResistors(out, {{"R1", p.r1}, {"R2", p.r2}});
   CheckLargeTiming(out, t, p.supply, p.r1 + p.r2 + p.r3, "R1 + R2 + R3");
   CheckCapacitor(out, "C1", p.c1);
@@ -279,11 +288,7 @@ std::vector<Warning> MonostableWarnings(const MonostableParts& p, double askedPu
   }
   CheckUnstable(out, unstable);
   CheckSensitive(out, sensitive, false);
-  if (std::isfinite(shortest) && shortest < t.shortestPulse)
-    Add(out, WarningCode::PulseBelowLimit,
-        "The " + std::string(t.name) + " times pulses of " + Show(t.shortestPulse, "s") +
-            " and longer, and this pulse is " + Show(shortest, "s") +
-            ": most of it would be the timer's own delay.");
+  CheckPulse(out, p.timer, shortest);
   CheckSmallResistors(out, {{"R1", p.r1}});
   CheckLargeTiming(out, t, p.supply, p.r1 + p.r3, "R1 + R3");
   CheckCapacitor(out, "C2", p.c2);

@@ -3,6 +3,7 @@
 // never stops anything; the caller prints them all.
 #pragma once
 
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -38,6 +39,22 @@ struct Warning {
   WarningCode code;
   std::string text;  // one sentence, ending with a full stop
 };
+
+// The checks every circuit's warnings are made of; each adds its warning
+// to `out` when it stands.
+void CheckSupply(std::vector<Warning>& out, const TimerData& timer, double supply);
+struct NamedPart {
+  std::string_view name;
+  double value;
+};
+void CheckSmallResistors(std::vector<Warning>& out, std::initializer_list<NamedPart> parts);
+// `total` the resistance pin 6's current flows through, `names` its parts ("R1 + R2").
+void CheckLargeTiming(std::vector<Warning>& out, const TimerData& timer, double supply, double total,
+                      std::string_view names);
+void CheckCapacitor(std::vector<Warning>& out, std::string_view name, double farads);
+void CheckFrequency(std::vector<Warning>& out, TimerFamily timer, double fastest);
+// Nothing for a pulse that is not finite.
+void CheckPulse(std::vector<Warning>& out, TimerFamily timer, double shortest);
 
 // The slow-diode warning stands when DiodeRecoveryTrips at any of the
 // settings judged. `asked` is the frequency or pulse the design was made for, or 0 when the

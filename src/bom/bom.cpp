@@ -49,7 +49,11 @@ void Resistor(BomRow& row, const BomPart& part, const BomContext& c, bool trimme
   row.powerW = Smallest(trimmer ? std::span<const double>(kTrimmerPowers)
                                 : std::span<const double>(kResistorPowers),
                         kPowerMargin * worst);
-  if (trimmer) {
+  if (part.role == PartRole::Potentiometer) {
+    row.tolerance = kTrimmerTolerance;
+    row.type = "cermet potentiometer";
+    row.description = "panel potentiometer, linear, its wiper and both ends wired";
+  } else if (trimmer) {
     row.tolerance = kTrimmerTolerance;
     row.type = "cermet trimmer";
     row.description = "trimming potentiometer, single turn, wired as a variable resistor";
@@ -111,7 +115,8 @@ std::optional<BomRow> RowOf(const BomPart& part, const BomContext& c) {
     case PartRole::Figure: return std::nullopt;
     case PartRole::TimingResistor:
     case PartRole::PullUp: Resistor(row, part, c, false); break;
-    case PartRole::Trimmer: Resistor(row, part, c, true); break;
+    case PartRole::Trimmer:
+    case PartRole::Potentiometer: Resistor(row, part, c, true); break;
     case PartRole::TimingCapacitor:
     case PartRole::ControlCapacitor:
     case PartRole::CouplingCapacitor: Capacitor(row, part, c); break;
@@ -121,6 +126,13 @@ std::optional<BomRow> RowOf(const BomPart& part, const BomContext& c) {
              c.diode == DiodeKind::D1N4148 ? "small-signal switching diode, across R2" : "rectifier diode, across R2");
       break;
     }
+    case PartRole::SteeringDiode:
+      Device(row, Diode(c.diode).name, "diode", "small-signal switching diode, steering the charge or the discharge");
+      break;
+    case PartRole::PushButton:
+      Device(row, part.text, "push button", "momentary push button, normally open");
+      row.partNumber.reset();
+      break;
     case PartRole::Timer: {
       const TimerData& t = Timer(c.timer);
       Device(row, t.name, t.cmos ? "CMOS timer" : "bipolar timer", "555 timer, 8-pin");
@@ -148,7 +160,8 @@ std::string CsvField(const std::string& text) {
 std::vector<BomRow> BillOfMaterials(const std::vector<BomPart>& parts, const BomContext& context) {
   std::vector<BomRow> rows;
   for (const BomPart& part : parts) {
-    if (part.role == PartRole::Diode && context.diode == DiodeKind::None) continue;
+    if ((part.role == PartRole::Diode || part.role == PartRole::SteeringDiode) && context.diode == DiodeKind::None)
+      continue;
     auto row = RowOf(part, context);
     if (!row) continue;
     const auto same = std::find_if(rows.begin(), rows.end(), [&](const BomRow& r) { return Alike(r, *row); });

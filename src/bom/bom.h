@@ -26,10 +26,13 @@ enum class PartRole {
   TimingResistor,
   PullUp,
   Trimmer,
+  Potentiometer,  // a panel control with both ends and the wiper wired
   TimingCapacitor,
   ControlCapacitor,   // pin 5 to ground
   CouplingCapacitor,  // the trigger's
   Diode,
+  SteeringDiode,  // one of two that part the charge's path from the discharge's
+  PushButton,     // pin 2 to ground while pressed
   Timer,
   Figure,  // a row of the parts list that is no part: the frequency, the supply
 };

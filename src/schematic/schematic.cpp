@@ -124,6 +124,17 @@ Strokes StrokesOf(const Symbol& sym) {
       Path(s, {At(o, 0, 38), At(o, 0, kLeadLength)});
       Beside(s, sym, -14, Anchor::End);
       break;
+    case SymbolKind::PushButton:
+      // Two contacts with the bar clear of them: a press closes it.
+      Path(s, {o, At(o, 0, 20)});
+      Path(s, {At(o, 0, 40), At(o, 0, kLeadLength)});
+      s.rings.push_back({At(o, 0, 22), 2, false});
+      s.rings.push_back({At(o, 0, 38), 2, false});
+      Path(s, {At(o, -8, 14), At(o, -8, 46)});
+      Path(s, {At(o, -8, 30), At(o, -20, 30)});
+      Path(s, {At(o, -20, 24), At(o, -20, 36)});
+      Beside(s, sym, -26, Anchor::End);
+      break;
     case SymbolKind::Ground:
       Path(s, {o, At(o, 0, 10)});
       Path(s, {At(o, -12, 10), At(o, 12, 10)});

@@ -27,6 +27,7 @@ enum class SymbolKind {
   Capacitor,     // vertical, pins 1 (top) and 2
   Electrolytic,  // a capacitor with + at pin 1
   Diode,         // vertical, anode pin 1 on top, cathode pin 2 below
+  PushButton,    // vertical, normally open, pins 1 (top) and 2; plunger on the left
   Ground,        // pin at its top
   Supply,        // "+Vcc", pin at its foot
   Terminal,      // a named connection such as "Out": a ring

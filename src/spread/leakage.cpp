@@ -58,6 +58,15 @@ Leakage MonostableLeakage(const MonostableParts& p, CapacitorKind kind, double r
   return l;
 }
 
+Leakage ChargingLeakage(CapacitorKind kind, double farads, double ratedVolts, TimerFamily timer, double supply,
+                        double chargingOhms, double timeConstant) {
+  const double volts = kThreshold * supply;
+  Leakage l = Judged(CapacitorLeakage(kind, farads, ratedVolts, volts), timer, (supply - volts) / chargingOhms);
+  l.timeConstant = timeConstant;
+  l.supply = supply;
+  return l;
+}
+
 LeastLeakage LeastLeakageFor(double timeConstant, double supply) {
   LeastLeakage least;
   bool first = true;

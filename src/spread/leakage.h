@@ -39,6 +39,12 @@ LeastLeakage LeastLeakageFor(double timeConstant, double supply);
 Leakage AstableLeakage(const AstableParts& parts, CapacitorKind kind, double ratedVolts);
 Leakage MonostableLeakage(const MonostableParts& parts, CapacitorKind kind, double ratedVolts);
 
+// Any circuit's: its timing capacitor charged from the rail through
+// `chargingOhms` (the least along the charge), `timeConstant` the R C its
+// timing needs.
+Leakage ChargingLeakage(CapacitorKind kind, double farads, double ratedVolts, TimerFamily timer, double supply,
+                        double chargingOhms, double timeConstant);
+
 // Above 1 % of the charging current, capacitor-leakage; at the whole of it
 // and above, never-times-out. `capacitor` is the part's reference.
 std::vector<Warning> LeakageWarnings(const Leakage& leakage, std::string_view capacitor, CapacitorKind kind,

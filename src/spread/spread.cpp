@@ -254,19 +254,38 @@ Source Coefficient(Acts acts, const std::string& part, const TemperatureCoeffici
           part + " temperature coefficient " + CoefficientText(tc) + " (" + std::string(tc.source) + ")"};
 }
 
-// R3's sources only where there is a trimmer.
-void AddParts(std::vector<Source>& s, const SpreadParts& k, bool astable, bool trimmer) {
-  const std::string cap = astable ? "C1" : "C2";
+// The parts' sources, for those the names give.
+void AddParts(std::vector<Source>& s, const SpreadParts& k, const SpreadPartNames& n) {
   const TemperatureCoefficient& resistor = ResistorCoefficient(k.resistorType);
-  s.push_back(Tolerance(kR1, "R1", k.resistorTolerance, k.resistorType));
-  if (astable) s.push_back(Tolerance(kR2, "R2", k.resistorTolerance, k.resistorType));
-  if (trimmer) s.push_back(Tolerance(kR3, "R3 track", k.trimmerTolerance, "cermet trimmer"));
-  s.push_back(Tolerance(kC, cap, k.capacitorTolerance, std::string(CapacitorName(k.capacitor))));
-  s.push_back(Coefficient(kR1Tc, "R1", resistor));
-  if (astable) s.push_back(Coefficient(kR2Tc, "R2", resistor));
-  if (trimmer) s.push_back(Coefficient(kR3Tc, "R3", TrimmerCoefficient()));
-  s.push_back(Coefficient(kCTc, cap, CapacitorCoefficient(k.capacitor)));
+  if (!n.r1.empty()) s.push_back(Tolerance(kR1, n.r1, k.resistorTolerance, k.resistorType));
+  if (!n.r2.empty()) s.push_back(Tolerance(kR2, n.r2, k.resistorTolerance, k.resistorType));
+  if (!n.r3.empty()) s.push_back(Tolerance(kR3, n.r3 + " track", k.trimmerTolerance, n.r3Type));
+  s.push_back(Tolerance(kC, n.c, k.capacitorTolerance, std::string(CapacitorName(k.capacitor))));
+  if (!n.r1.empty()) s.push_back(Coefficient(kR1Tc, n.r1, resistor));
+  if (!n.r2.empty()) s.push_back(Coefficient(kR2Tc, n.r2, resistor));
+  if (!n.r3.empty()) s.push_back(Coefficient(kR3Tc, n.r3, TrimmerCoefficient()));
+  s.push_back(Coefficient(kCTc, n.c, CapacitorCoefficient(k.capacitor)));
 }
+
+// The drawn circuits' parts: R3's sources only where there is a trimmer.
+void AddParts(std::vector<Source>& s, const SpreadParts& k, bool astable, bool trimmer) {
+  AddParts(s, k, {"R1", astable ? "R2" : "", trimmer ? "R3" : "", astable ? "C1" : "C2"});
+}
+
+// Any circuit's model, handed in as a function of the build.
+struct Handed : Model {
+  SpreadModel model;
+  bool astable = true;
+  double nominalSupply = 9;
+  Out At(const Point& p, double pot) const override {
+    const SpreadBuild b{Drifted(1, p, kR1, kR1Tc), Drifted(1, p, kR2, kR2Tc), Drifted(1, p, kR3, kR3Tc),
+                        Drifted(1, p, kC, kCTc), p[kSupply]};
+    const SpreadValue v = model(b, pot);
+    if (!v.ok || !(v.value > 0)) return {};
+    const double factor = TimerFactor(p, nominalSupply);
+    return {true, astable ? v.value / factor : v.value * factor, v.duty};
+  }
+};
 
 bool Drift(Acts a) { return PartnerOf(a) != kActs || Environment(a); }
 
@@ -436,6 +455,19 @@ std::optional<double> TrimmedMonostableWorst(const MonostableParts& parts, const
   AddParts(sources, kinds, false, parts.r3 > 0);
   AddCommon(sources, false, parts.timer, m.nominalSupply, bands);
   return Trimmed(m, sources, asked, aimPot);
+}
+
+Spread CircuitSpread(const SpreadModel& model, const SpreadPartNames& names, bool astable, TimerFamily timer,
+                     const SpreadParts& kinds, const SpreadBands& bands, std::span<const double> pots,
+                     std::optional<double> asked, double aimPot, SpreadScope scope) {
+  Handed m;
+  m.model = model;
+  m.astable = astable;
+  m.nominalSupply = (bands.supplyLow + bands.supplyHigh) / 2;
+  std::vector<Source> sources;
+  AddParts(sources, kinds, names);
+  AddCommon(sources, astable, timer, m.nominalSupply, bands);
+  return Work(m, std::move(sources), bands, pots, asked, aimPot, scope);
 }
 
 SpreadBands DefaultBands(double supply) { return {supply * 0.9, supply * 1.1, 0, 70}; }

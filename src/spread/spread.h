@@ -26,6 +26,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -101,6 +102,29 @@ Spread AstableSpread(const AstableParts& parts, const SpreadParts& kinds, const 
 Spread MonostableSpread(const MonostableParts& parts, const SpreadParts& kinds, const SpreadBands& bands,
                         std::span<const double> pots, std::optional<double> asked, double aimPot = 0.5,
                         SpreadScope scope = SpreadScope::Everything);
+
+// Any circuit's spread from its own model, with the same sources: the
+// parts they act on named by reference (empty: the circuit has none; r3 is
+// a pot's track), the model handed each build as factors on the parts'
+// nominal values and the supply it runs on. The timer's own error is
+// applied to what the model gives.
+struct SpreadPartNames {
+  std::string r1, r2, r3, c;
+  std::string r3Type = "cermet trimmer";
+};
+struct SpreadBuild {
+  double r1 = 1, r2 = 1, r3 = 1, c = 1;  // factors
+  double supply = 9;                      // V
+};
+struct SpreadValue {
+  bool ok = false;  // oscillates, or times normally
+  double value = 0;  // Hz or s
+  double duty = 0;
+};
+using SpreadModel = std::function<SpreadValue(const SpreadBuild&, double pot)>;
+Spread CircuitSpread(const SpreadModel& model, const SpreadPartNames& names, bool astable, TimerFamily timer,
+                     const SpreadParts& kinds, const SpreadBands& bands, std::span<const double> pots,
+                     std::optional<double> asked, double aimPot = 0.5, SpreadScope scope = SpreadScope::Everything);
 
 // How far from the ask every build can stray once R3 has trimmed it onto
 // the ask at nominal supply and temperature: nothing when the trim cannot

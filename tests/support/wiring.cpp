@@ -35,8 +35,9 @@ std::vector<std::vector<std::string>> NetlistNets(const std::string& netlist) {
       byNode[nodes.at(0)].insert("+Vcc");
     } else if (name == "VTRIG") {
       byNode[nodes.at(0)].insert("Trigger");
-    } else if (name.rfind("BSW", 0) == 0) {
-      byNode[nodes.at(0)].insert("Button");
+    } else if (name.rfind("BS", 0) == 0) {  // a switch, by the current it passes
+      byNode[nodes.at(0)].insert(name.substr(1) + ".1");
+      byNode[nodes.at(1)].insert(name.substr(1) + ".2");
     }
   }
   byNode["0"].insert("GND");

@@ -17,8 +17,9 @@ namespace trilloben {
 
 // The netlist's nets, named as the drawings name their pins: "R1.1", "D1.2"
 // (anode 1, cathode 2), a split pot's halves as its ends and "W", "IC1.1" to
-// "IC1.8", "+Vcc" for the supply's node, "GND" for ground, and the
-// terminals "Out", "Trigger" and "Button".
+// "IC1.8", a switch's "S1.1" and "S1.2" (its behavioural source "BS1"),
+// "+Vcc" for the supply's node, "GND" for ground, and the terminals "Out"
+// and "Trigger".
 std::vector<std::vector<std::string>> NetlistNets(const std::string& netlist);
 
 inline bool StrictlyWithin(int v, int a, int b) { return v > std::min(a, b) && v < std::max(a, b); }

@@ -221,7 +221,7 @@ TEST(DatasheetMonostable, PartsRowsAndDrawnNets) {
     const bool pulse = trigger == MonostableTrigger::Pulse;
     const std::vector<std::string> expected =
         pulse ? std::vector<std::string>{"R1", "C1", "R2", "C2", "C3", "IC1", "Vcc"}
-              : std::vector<std::string>{"R1", "C1", "R2", "C3", "IC1", "Vcc"};
+              : std::vector<std::string>{"R1", "C1", "R2", "S1", "C3", "IC1", "Vcc"};
     EXPECT_EQ(references, expected);
     const Drawing d = DatasheetMonostableDrawing(p, "test");
     ExpectCleanWiring(d, pulse ? "pulse" : "button");

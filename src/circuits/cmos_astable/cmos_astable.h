@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "analysis/parts.h"
+#include "analysis/warnings.h"
 #include "bom/bom.h"
 #include "circuits/tool/stock.h"
 #include "circuits/tool/timing.h"
 #include "schematic/schematic.h"
 #include "sim/netlist.h"
+#include "spread/spread.h"
 
 namespace trilloben {
 
@@ -49,5 +51,9 @@ std::vector<BomPart> CmosAstableRows(const CmosAstableParts& parts);
 std::string CmosAstableNetlist(const CmosAstableParts& parts);
 Transient CmosAstableTransient(const CmosAstableParts& parts);
 Drawing CmosAstableDrawing(const CmosAstableParts& parts, const std::string& title);
+
+// Its warnings and its spread (as the datasheet astable's).
+std::vector<Warning> CmosAstableWarnings(const CmosAstableParts& parts);
+Spread CmosAstableSpread(const CmosAstableParts& parts, const SpreadBands& bands, double resistorTolerance = 0.01);
 
 }  // namespace trilloben

@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "analysis/parts.h"
+#include "analysis/warnings.h"
 #include "bom/bom.h"
 #include "circuits/tool/stock.h"
 #include "circuits/tool/timing.h"
 #include "schematic/schematic.h"
 #include "sim/netlist.h"
+#include "spread/spread.h"
 
 namespace trilloben {
 
@@ -49,5 +51,12 @@ std::vector<BomPart> DatasheetAstableRows(const DatasheetAstableParts& parts);
 std::string DatasheetAstableNetlist(const DatasheetAstableParts& parts);
 Transient DatasheetAstableTransient(const DatasheetAstableParts& parts);
 Drawing DatasheetAstableDrawing(const DatasheetAstableParts& parts, const std::string& title);
+
+// Its warnings, each as the drawn circuits word theirs, and its spread over
+// the parts' tolerances (resistors of `resistorTolerance`, the capacitor
+// as the bill of materials orders it), the timer's and the bands'.
+std::vector<Warning> DatasheetAstableWarnings(const DatasheetAstableParts& parts);
+Spread DatasheetAstableSpread(const DatasheetAstableParts& parts, const SpreadBands& bands,
+                              double resistorTolerance = 0.01);
 
 }  // namespace trilloben

@@ -1,7 +1,7 @@
 // The monostable of the timer's datasheet: R1 from the rail to pins 6 and
 // 7, C1 from there to ground, pin 5 decoupled by C3, and R2 holding pin 2
-// at the rail. Fired either by a push button from pin 2 to ground (the
-// "Button" terminal), or by a falling edge on the "Trigger" terminal
+// at the rail. Fired either by a push button S1 from pin 2 to ground, or
+// by a falling edge on the "Trigger" terminal
 // through C2, which keeps pin 2 low for a short while only, so a long
 // input pulse cannot stretch the output.
 #pragma once
@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "analysis/parts.h"
+#include "analysis/warnings.h"
 #include "bom/bom.h"
 #include "circuits/tool/stock.h"
 #include "schematic/schematic.h"
 #include "sim/netlist.h"
+#include "spread/spread.h"
 
 namespace trilloben {
 
@@ -64,12 +66,21 @@ inline constexpr double kLargestCoupling = 10e-9;  // F
 
 std::optional<DatasheetMonostableParts> DesignDatasheetMonostable(const DatasheetMonostableAsk& ask);
 
-// R1, C1, R2, C2 (pulse trigger), C3, IC1, Vcc.
+// R1, C1, R2, C2 (pulse trigger) or S1 (button), C3, IC1, Vcc.
 std::vector<BomPart> DatasheetMonostableRows(const DatasheetMonostableParts& parts);
 // Fired once, at a fifth of the expected pulse, for `press` seconds (0: a
 // tenth of the pulse).
 std::string DatasheetMonostableNetlist(const DatasheetMonostableParts& parts, double press = 0);
 Transient DatasheetMonostableTransient(const DatasheetMonostableParts& parts, double press = 0);
 Drawing DatasheetMonostableDrawing(const DatasheetMonostableParts& parts, const std::string& title);
+
+// Where the end of an input pulse `low` seconds long kicks pin 2 through
+// C2: it had climbed back to Vs (1 - e^(-low / (R2 C2))) and rises by Vs
+// more. The supply for the button, which couples nothing.
+double TriggerKickVolts(const DatasheetMonostableParts& parts, double low);
+// Its warnings and its spread (as the datasheet astable's).
+std::vector<Warning> DatasheetMonostableWarnings(const DatasheetMonostableParts& parts);
+Spread DatasheetMonostableSpread(const DatasheetMonostableParts& parts, const SpreadBands& bands,
+                                 double resistorTolerance = 0.01);
 
 }  // namespace trilloben

@@ -8,6 +8,7 @@ std::vector<BomPart> DatasheetMonostableRows(const DatasheetMonostableParts& p) 
                             CapacitorRow("C1", PartRole::TimingCapacitor, p.c),
                             ResistorRow("R2", PartRole::PullUp, p.pullUp)};
   if (p.trigger == MonostableTrigger::Pulse) rows.push_back(CapacitorRow("C2", PartRole::CouplingCapacitor, p.coupling));
+  else rows.push_back(PushButtonRow("S1"));
   rows.push_back(CapacitorRow("C3", PartRole::ControlCapacitor, p.cv));
   rows.push_back(TimerRow(p.timer));
   rows.push_back(SupplyRow(p.supply));
@@ -15,8 +16,8 @@ std::vector<BomPart> DatasheetMonostableRows(const DatasheetMonostableParts& p) 
 }
 
 // R1 from the supply to pins 7 and 6, C1 below to ground; R2 from the
-// supply to pin 2, and under it the Button terminal (press to ground) or
-// C2 up from the Trigger terminal; the output on the right.
+// supply to pin 2, and under it the push button S1 to ground or C2 up from
+// the Trigger terminal; the output on the right.
 Drawing DatasheetMonostableDrawing(const DatasheetMonostableParts& p, const std::string& title) {
   const std::vector<BomPart> rows = DatasheetMonostableRows(p);
   Drawing d{560, 440, title, {}, {}};
@@ -48,8 +49,11 @@ Drawing DatasheetMonostableDrawing(const DatasheetMonostableParts& p, const std:
     d.symbols.push_back(c2);
     d.symbols.push_back(TerminalAt("Trigger", {t, 360}));
   } else {
-    d.wires.push_back({trig, {t, 300}});
-    d.symbols.push_back(TerminalAt("Button", {t, 300}));
+    const Symbol s1 = DrawnPart(SymbolKind::PushButton, rows, "S1", {t, 280});
+    d.wires.push_back({trig, PinOf(s1, "1")});
+    d.wires.push_back({PinOf(s1, "2"), {t, 350}});
+    d.symbols.push_back(s1);
+    d.symbols.push_back(GroundAt({t, 350}));
   }
   const Symbol timer = DrawTimerAndSupply(d, rows, "C3");
   const Point p3 = PinOf(timer, "3");

@@ -44,8 +44,8 @@ std::string DatasheetMonostableNetlist(const DatasheetMonostableParts& p, double
     // The contact closes over the press's edge rather than at once: an
     // ideal switch's jump stalls the solver on seconds-long steps.
     net += SpiceLine("VPRESS press 0 " + pulse + " ; the finger: pressed once") +
-           SpiceLine("BSW1 trig 0 I = V(press)*V(trig)/" + SpiceNumber(kContactOhms) +
-                     " ; the push button, pin 2 to ground while pressed");
+           SpiceLine("BS1 trig 0 I = V(press)*V(trig)/" + SpiceNumber(kContactOhms) +
+                     " ; S1, the push button, pin 2 to ground while pressed");
   else
     net += SpiceLine("VTRIG trigger 0 " + pulse + " ; the Trigger terminal: at the rail, low once") +
            SpiceCapacitor("C2", "trigger", "trig", p.coupling, 0, "Trigger terminal to pin 2");

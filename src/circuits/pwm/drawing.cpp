@@ -6,11 +6,11 @@ namespace trilloben {
 std::vector<BomPart> PwmRows(const PwmParts& p) {
   return {ResistorRow("R1", PartRole::TimingResistor, p.r1),
           ResistorRow("R2", PartRole::TimingResistor, p.r2),
-          ResistorRow("R3", PartRole::Trimmer, p.pot),
+          ResistorRow("R3", PartRole::Potentiometer, p.pot),
           CapacitorRow("C1", PartRole::TimingCapacitor, p.c),
           CapacitorRow("C2", PartRole::ControlCapacitor, p.cv),
-          DiodeRow("D1", p.diode),
-          DiodeRow("D2", p.diode),
+          DiodeRow("D1", p.diode, PartRole::SteeringDiode),
+          DiodeRow("D2", p.diode, PartRole::SteeringDiode),
           TimerRow(p.timer),
           SupplyRow(p.supply)};
 }

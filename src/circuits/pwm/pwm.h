@@ -8,16 +8,19 @@
 // one half to the other: the duty follows it and the period hardly moves.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "analysis/parts.h"
+#include "analysis/warnings.h"
 #include "bom/bom.h"
 #include "circuits/tool/stock.h"
 #include "circuits/tool/timing.h"
 #include "schematic/schematic.h"
 #include "sim/netlist.h"
+#include "spread/spread.h"
 
 namespace trilloben {
 
@@ -55,5 +58,11 @@ std::vector<BomPart> PwmRows(const PwmParts& parts);
 std::string PwmNetlist(const PwmParts& parts, double setting);
 Transient PwmTransient(const PwmParts& parts, double setting);
 Drawing PwmDrawing(const PwmParts& parts, const std::string& title);
+
+// The settings it is judged and spread at: the pot's two ends and halfway.
+inline constexpr std::array<double, 3> kPwmSettings{0.0, 0.5, 1.0};
+// Its warnings and its spread at kPwmSettings (as the datasheet astable's).
+std::vector<Warning> PwmWarnings(const PwmParts& parts);
+Spread PwmSpread(const PwmParts& parts, const SpreadBands& bands, double resistorTolerance = 0.01);
 
 }  // namespace trilloben

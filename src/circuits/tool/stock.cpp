@@ -69,8 +69,12 @@ BomPart CapacitorRow(const std::string& reference, PartRole role, double farads)
   return {reference, role, farads, "F", PartValueText(farads, "F")};
 }
 
-BomPart DiodeRow(const std::string& reference, DiodeKind diode) {
-  return {reference, PartRole::Diode, std::nullopt, "", std::string(Diode(diode).name)};
+BomPart DiodeRow(const std::string& reference, DiodeKind diode, PartRole role) {
+  return {reference, role, std::nullopt, "", std::string(Diode(diode).name)};
+}
+
+BomPart PushButtonRow(const std::string& reference) {
+  return {reference, PartRole::PushButton, std::nullopt, "", "push button"};
 }
 
 BomPart TimerRow(TimerFamily timer) {

@@ -65,7 +65,8 @@ inline constexpr double kLargestUnpolarised = 4.7e-6;
 // Parts rows in the tool's notation.
 BomPart ResistorRow(const std::string& reference, PartRole role, double ohms);
 BomPart CapacitorRow(const std::string& reference, PartRole role, double farads);
-BomPart DiodeRow(const std::string& reference, DiodeKind diode);
+BomPart DiodeRow(const std::string& reference, DiodeKind diode, PartRole role = PartRole::Diode);
+BomPart PushButtonRow(const std::string& reference);
 BomPart TimerRow(TimerFamily timer);
 BomPart SupplyRow(double volts);
 

@@ -1,0 +1,58 @@
+// The CMOS astable's warnings and spread.
+#include <array>
+#include <cmath>
+
+#include "circuits/cmos_astable/cmos_astable.h"
+#include "circuits/tool/account.h"
+
+namespace trilloben {
+
+namespace {
+constexpr std::array<double, 1> kNoPot{0.5};
+}  // namespace
+
+std::vector<Warning> CmosAstableWarnings(const CmosAstableParts& p) {
+  std::vector<Warning> out;
+  const TimerData& timer = Timer(p.timer);
+  CheckSupply(out, timer, p.supply);
+  if (!timer.cmos)
+    out.push_back({WarningCode::SensitiveTiming,
+                   "The " + std::string(timer.name) + "'s output stops well under the supply, so C1 charges "
+                       "towards less than it discharges from: the duty is far from 50 % and moves with the "
+                       "supply and the load. The circuit is a CMOS timer's."});
+  const AstableFigures f = DeliveredCmosAstable(p);
+  if (!f.oscillates)
+    out.push_back({WarningCode::UnstableTiming,
+                   "C1 cannot swing between a third and two-thirds of the supply through R1 from the output, "
+                   "so the circuit does not oscillate."});
+  else
+    CheckFrequency(out, p.timer, f.frequency);
+  if (p.r < CmosAstableLeastOhms(p.supply))
+    out.push_back({WarningCode::ResistorBelow1k,
+                   "R1 is below " + PartValueText(CmosAstableLeastOhms(p.supply), "ohm") +
+                       ": the output then sources more than a milliampere into it, its high level sags and the "
+                       "duty moves off 50 %."});
+  CheckLargeTiming(out, timer, p.supply, p.r, "R1");
+  CheckCapacitor(out, "C1", p.c);
+  if (!f.oscillates) return out;
+  const std::vector<Warning> leaks =
+      ToolLeakageWarnings(CmosAstableRows(p), "C1", p.c, p.timer, p.supply, p.r, f.high / std::log(2.0));
+  out.insert(out.end(), leaks.begin(), leaks.end());
+  return out;
+}
+
+Spread CmosAstableSpread(const CmosAstableParts& p, const SpreadBands& bands, double resistorTolerance) {
+  const SpreadModel model = [p](const SpreadBuild& b, double) {
+    CmosAstableParts built = p;
+    built.r *= b.r1;
+    built.c *= b.c;
+    built.supply = b.supply;
+    const AstableFigures f = DeliveredCmosAstable(built);
+    return SpreadValue{f.oscillates, f.frequency, f.duty};
+  };
+  return CircuitSpread(model, {"R1", "", "", "C1"}, true, p.timer,
+                       ToolSpreadParts(CmosAstableRows(p), "C1", p.timer, p.supply, resistorTolerance), bands,
+                       kNoPot, std::nullopt);
+}
+
+}  // namespace trilloben

@@ -1,0 +1,58 @@
+// The datasheet astable's warnings and spread.
+#include <array>
+#include <cmath>
+
+#include "circuits/datasheet_astable/datasheet_astable.h"
+#include "circuits/tool/account.h"
+
+namespace trilloben {
+
+namespace {
+constexpr std::array<double, 1> kNoPot{0.5};
+}  // namespace
+
+std::vector<Warning> DatasheetAstableWarnings(const DatasheetAstableParts& p) {
+  std::vector<Warning> out;
+  const TimerData& timer = Timer(p.timer);
+  CheckSupply(out, timer, p.supply);
+  const AstableFigures f = DeliveredDatasheetAstable(p);
+  if (!f.oscillates)
+    out.push_back({WarningCode::UnstableTiming,
+                   "C1 cannot swing between a third and two-thirds of the supply through R1 and R2, so the "
+                   "circuit does not oscillate."});
+  else
+    CheckFrequency(out, p.timer, f.frequency);
+  CheckSmallResistors(out, {{"R1", p.ra}, {"R2", p.rb}});
+  CheckLargeTiming(out, timer, p.supply, p.ra + p.rb, "R1 + R2");
+  CheckCapacitor(out, "C1", p.c);
+  if (!f.oscillates) return out;
+  const DiodeData& diode = Diode(p.diode);
+  if (DiodeTooSlow(p.diode, 1 / f.frequency))
+    out.push_back({WarningCode::SlowDiode,
+                   "The " + std::string(diode.name) + " across R2 recovers slowly (about " +
+                       FigureText(RecoveryFigure(diode.kind), "s") +
+                       "): the charge it stored while C1 charged comes out of C1 as pin 7 falls and cuts the "
+                       "low time short; a fast diode such as the 1N4148 does not."});
+  const double charging = diode.kind == DiodeKind::None ? p.ra + p.rb : p.ra;
+  const std::vector<Warning> leaks = ToolLeakageWarnings(DatasheetAstableRows(p), "C1", p.c, p.timer, p.supply,
+                                                         charging, f.high / std::log(2.0));
+  out.insert(out.end(), leaks.begin(), leaks.end());
+  return out;
+}
+
+Spread DatasheetAstableSpread(const DatasheetAstableParts& p, const SpreadBands& bands, double resistorTolerance) {
+  const SpreadModel model = [p](const SpreadBuild& b, double) {
+    DatasheetAstableParts built = p;
+    built.ra *= b.r1;
+    built.rb *= b.r2;
+    built.c *= b.c;
+    built.supply = b.supply;
+    const AstableFigures f = DeliveredDatasheetAstable(built);
+    return SpreadValue{f.oscillates, f.frequency, f.duty};
+  };
+  return CircuitSpread(model, {"R1", "R2", "", "C1"}, true, p.timer,
+                       ToolSpreadParts(DatasheetAstableRows(p), "C1", p.timer, p.supply, resistorTolerance), bands,
+                       kNoPot, std::nullopt);
+}
+
+}  // namespace trilloben

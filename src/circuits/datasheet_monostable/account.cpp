@@ -1,0 +1,67 @@
+// The datasheet monostable's warnings and spread.
+#include <array>
+#include <cmath>
+
+#include "circuits/datasheet_monostable/datasheet_monostable.h"
+#include "circuits/tool/account.h"
+
+namespace trilloben {
+
+namespace {
+constexpr std::array<double, 1> kNoPot{0.5};
+// The datasheets allow an input no more than a few tenths of a volt past the rail.
+constexpr double kAboveRail = 0.3;  // V
+}  // namespace
+
+double TriggerKickVolts(const DatasheetMonostableParts& p, double low) {
+  if (p.trigger != MonostableTrigger::Pulse || !(p.pullUp * p.coupling > 0)) return p.supply;
+  return p.supply * (2 - std::exp(-low / (p.pullUp * p.coupling)));
+}
+
+std::vector<Warning> DatasheetMonostableWarnings(const DatasheetMonostableParts& p) {
+  std::vector<Warning> out;
+  const TimerData& timer = Timer(p.timer);
+  CheckSupply(out, timer, p.supply);
+  const MonostableFigures f = DeliveredDatasheetMonostable(p);
+  if (!f.normal)
+    out.push_back({WarningCode::UnstableTiming,
+                   "C1 rests at or above two-thirds of the supply, or cannot reach it through R1: no pulse "
+                   "comes out."});
+  else
+    CheckPulse(out, p.timer, f.pulse);
+  CheckSmallResistors(out, {{"R1", p.r}});
+  CheckLargeTiming(out, timer, p.supply, p.r, "R1");
+  CheckCapacitor(out, "C1", p.c);
+  if (!f.normal) return out;
+  if (p.trigger == MonostableTrigger::Pulse && f.triggerLow > f.pulse)
+    out.push_back({WarningCode::HeldTrigger,
+                   "R2 and C2 hold pin 2 low for up to " + FigureText(f.triggerLow, "s") + ", longer than the " +
+                       FigureText(f.pulse, "s") + " pulse: a long input pulse stretches the output."});
+  const double kick = TriggerKickVolts(p, kUsualPress);
+  if (kick > p.supply + kAboveRail)
+    out.push_back({WarningCode::TriggerAboveSupply,
+                   "The end of an input pulse of " + FigureText(kUsualPress, "s") + " kicks pin 2 through C2 to " +
+                       FigureText(kick, "V") + ", above the " + FigureText(p.supply, "V") +
+                       " supply; a diode from pin 2 to the supply keeps it within the timer's ratings."});
+  const std::vector<Warning> leaks = ToolLeakageWarnings(DatasheetMonostableRows(p), "C1", p.c, p.timer, p.supply,
+                                                         p.r, f.pulse / std::log(3.0));
+  out.insert(out.end(), leaks.begin(), leaks.end());
+  return out;
+}
+
+Spread DatasheetMonostableSpread(const DatasheetMonostableParts& p, const SpreadBands& bands,
+                                 double resistorTolerance) {
+  const SpreadModel model = [p](const SpreadBuild& b, double) {
+    DatasheetMonostableParts built = p;
+    built.r *= b.r1;
+    built.c *= b.c;
+    built.supply = b.supply;
+    const MonostableFigures f = DeliveredDatasheetMonostable(built);
+    return SpreadValue{f.normal, f.pulse, 0};
+  };
+  return CircuitSpread(model, {"R1", "", "", "C1"}, false, p.timer,
+                       ToolSpreadParts(DatasheetMonostableRows(p), "C1", p.timer, p.supply, resistorTolerance),
+                       bands, kNoPot, std::nullopt);
+}
+
+}  // namespace trilloben
