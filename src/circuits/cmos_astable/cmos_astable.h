@@ -12,6 +12,7 @@
 #include "analysis/warnings.h"
 #include "bom/bom.h"
 #include "circuits/tool/stock.h"
+#include "circuits/tool/words.h"
 #include "circuits/tool/timing.h"
 #include "schematic/schematic.h"
 #include "sim/netlist.h"
@@ -51,6 +52,12 @@ std::vector<BomPart> CmosAstableRows(const CmosAstableParts& parts);
 std::string CmosAstableNetlist(const CmosAstableParts& parts);
 Transient CmosAstableTransient(const CmosAstableParts& parts);
 Drawing CmosAstableDrawing(const CmosAstableParts& parts, const std::string& title);
+
+inline constexpr ToolCircuitWords kCmosAstableWords{
+    "cmos-astable",
+    "the 50 % astable of a CMOS timer: one resistor from the output to pins 2 and 6, one capacitor",
+    "trilloben design cmos-astable --frequency 1k --timer TLC555",
+    "R1 102 kΩ, C1 6.8 nF: 1.00 kHz at a duty of 50.6 %"};
 
 // Its warnings and its spread (as the datasheet astable's).
 std::vector<Warning> CmosAstableWarnings(const CmosAstableParts& parts);

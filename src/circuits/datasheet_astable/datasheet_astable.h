@@ -12,6 +12,7 @@
 #include "analysis/warnings.h"
 #include "bom/bom.h"
 #include "circuits/tool/stock.h"
+#include "circuits/tool/words.h"
 #include "circuits/tool/timing.h"
 #include "schematic/schematic.h"
 #include "sim/netlist.h"
@@ -51,6 +52,12 @@ std::vector<BomPart> DatasheetAstableRows(const DatasheetAstableParts& parts);
 std::string DatasheetAstableNetlist(const DatasheetAstableParts& parts);
 Transient DatasheetAstableTransient(const DatasheetAstableParts& parts);
 Drawing DatasheetAstableDrawing(const DatasheetAstableParts& parts, const std::string& title);
+
+inline constexpr ToolCircuitWords kDatasheetAstableWords{
+    "datasheet-astable",
+    "the timer datasheet's astable: RA, RB and C, any duty from 5 to 95 % (a 1N4148 across RB below 55 %)",
+    "trilloben design datasheet-astable --frequency 1k --duty 30",
+    "R1 56.2 kΩ, R2 147 kΩ, C1 6.8 nF and D1 1N4148 across R2: 999 Hz at a duty of 29.9 %"};
 
 // Its warnings, each as the drawn circuits word theirs, and its spread over
 // the parts' tolerances (resistors of `resistorTolerance`, the capacitor

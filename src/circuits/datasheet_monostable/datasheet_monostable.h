@@ -14,6 +14,7 @@
 #include "analysis/warnings.h"
 #include "bom/bom.h"
 #include "circuits/tool/stock.h"
+#include "circuits/tool/words.h"
 #include "schematic/schematic.h"
 #include "sim/netlist.h"
 #include "spread/spread.h"
@@ -73,6 +74,12 @@ std::vector<BomPart> DatasheetMonostableRows(const DatasheetMonostableParts& par
 std::string DatasheetMonostableNetlist(const DatasheetMonostableParts& parts, double press = 0);
 Transient DatasheetMonostableTransient(const DatasheetMonostableParts& parts, double press = 0);
 Drawing DatasheetMonostableDrawing(const DatasheetMonostableParts& parts, const std::string& title);
+
+inline constexpr ToolCircuitWords kDatasheetMonostableWords{
+    "datasheet-monostable",
+    "the timer datasheet's monostable: 1.1 R C, fired by a push button or by a pulse through a capacitor",
+    "trilloben design datasheet-monostable --pulse 100m --trigger button",
+    "R1 90.9 kΩ, C1 1 µF, the pull-up R2 90.9 kΩ and the push button S1: a pulse of 99.4 ms"};
 
 // Where the end of an input pulse `low` seconds long kicks pin 2 through
 // C2: it had climbed back to Vs (1 - e^(-low / (R2 C2))) and rises by Vs

@@ -17,6 +17,7 @@
 #include "analysis/warnings.h"
 #include "bom/bom.h"
 #include "circuits/tool/stock.h"
+#include "circuits/tool/words.h"
 #include "circuits/tool/timing.h"
 #include "schematic/schematic.h"
 #include "sim/netlist.h"
@@ -58,6 +59,13 @@ std::vector<BomPart> PwmRows(const PwmParts& parts);
 std::string PwmNetlist(const PwmParts& parts, double setting);
 Transient PwmTransient(const PwmParts& parts, double setting);
 Drawing PwmDrawing(const PwmParts& parts, const std::string& title);
+
+inline constexpr ToolCircuitWords kPwmWords{
+    "pwm",
+    "the PWM dimmer and motor control: a pot between two steering diodes sets the duty, the frequency hardly moves",
+    "trilloben design pwm --frequency 1k --duty-range 5:95",
+    "R1 3.4 kΩ, R2 3.32 kΩ, the pot R3 50 kΩ, C1 22 nF, D1 and D2 1N4148: 1.00 to 1.02 kHz, a duty of 6.1 % "
+    "to 93.8 % from end to end"};
 
 // The settings it is judged and spread at: the pot's two ends and halfway.
 inline constexpr std::array<double, 3> kPwmSettings{0.0, 0.5, 1.0};
