@@ -36,16 +36,16 @@ using fuzz::Check;
 // ShippedValueFiles(), whose first is the potentiometer file).
 struct Case {
   const char* keys;
-  CircuitId circuit;
+  const char* circuit;  // its name
   std::size_t resistorFile;
 };
 const Case kDesigns[] = {
-    {"\n1\n1000\n5\n", CircuitId::Astable, 2},
-    {"\n1\n0.09\n1\n", CircuitId::Astable, 1},
-    {"\n1\n108000000\n10\n", CircuitId::Astable, 3},
-    {"\n2\n0.001\n9\n5\n", CircuitId::Monostable, 2},
-    {"\n2\n90000\n15\n\n", CircuitId::Monostable, 1},
-    {"\n2\n0.000001\n5\n10\n", CircuitId::Monostable, 3},
+    {"\n1\n1000\n5\n", "astable", 2},
+    {"\n1\n0.09\n1\n", "astable", 1},
+    {"\n1\n108000000\n10\n", "astable", 3},
+    {"\n2\n0.001\n9\n5\n", "monostable", 2},
+    {"\n2\n90000\n15\n\n", "monostable", 1},
+    {"\n2\n0.000001\n5\n10\n", "monostable", 3},
 };
 
 // Hands on the files, keeping the program as it stands at the first open:
@@ -80,7 +80,7 @@ const Start& StartOf(std::size_t which) {
     for (const Case& d : kDesigns) {
       auto start = std::make_unique<Start>();
       for (const CircuitKind& c : Circuits())
-        if (c.id == d.circuit) start->circuit = &c;
+        if (c.name == d.circuit) start->circuit = &c;
       Check(start->circuit != nullptr, "a design's circuit is missing");
       Program program;
       Recording files(shipped, program);
@@ -171,7 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const DesignState& d = result.values;
     const std::vector<float> resistors = Values(bytesOf(design.resistorFile));
     CheckNearest(resistors, d.resistorTarget, d.chosenResistor);
-    if (design.circuit == CircuitId::Monostable) CheckNearest(resistors, d.pullUpTarget, d.chosenPullUp);
+    if (std::string_view(design.circuit) == "monostable") CheckNearest(resistors, d.pullUpTarget, d.chosenPullUp);
     CheckFirstAbove(Values(bytesOf(0)), d.potentiometerTarget, d.chosenPotentiometer);
   }
   fuzz::CheckScreen(program.screen);

@@ -39,11 +39,11 @@ struct AnalyseLine {
   bool simulate = false;
 };
 
-void AddAnalyseOptions(AnalyseLine& line, CLI::App& sub, CircuitId id) {
+void AddAnalyseOptions(AnalyseLine& line, CLI::App& sub, Circuit id) {
   const auto text = [&](const std::string& option, const std::string& valueName, const std::string& help) {
     sub.add_option(option, line.texts[option], help)->type_name(valueName);
   };
-  const bool astable = id == CircuitId::Astable;
+  const bool astable = id == Circuit::Astable;
   text("--r1", "OHMS", astable ? "R1, from the supply to pin 7" : "R1, from the supply to pins 6 and 7");
   if (astable) text("--r2", "OHMS", "R2, from pin 7 to pins 2 and 6");
   text("--c", "FARADS", astable ? "C1, the timing capacitor" : "C2, the timing capacitor");
@@ -90,7 +90,7 @@ AnalyseLine MakeAnalyseLine() {
       "R2 from pin 7 to pins 2 and 6 with the diode across it, R3 below them, C1 to\n"
       "ground.",
       kAnalyseFooter);
-  AddAnalyseOptions(line, *line.astable, CircuitId::Astable);
+  AddAnalyseOptions(line, *line.astable, Circuit::Astable);
   line.monostable = AddSubcommandLine(
       *line.app, "monostable",
       "Usage: trilloben analyse monostable --r1 R --c C --supply V [--r3 R --pot X] [--r2 R --c1 C] "
@@ -98,7 +98,7 @@ AnalyseLine MakeAnalyseLine() {
       "What the monostable as drawn gives with these parts: R1 from the supply to\n"
       "pins 6 and 7, R3 below them, C2 to ground; the trigger network R2 and C1 on pin 2.",
       kAnalyseFooter);
-  AddAnalyseOptions(line, *line.monostable, CircuitId::Monostable);
+  AddAnalyseOptions(line, *line.monostable, Circuit::Monostable);
   return line;
 }
 
@@ -194,7 +194,7 @@ AnalyseOptions ParseAnalyseOptions(const std::vector<std::string>& args) {
                      PrintableText(extras.front(), 200)};
   DesignResult& r = o.parts;
   r.kind = FindCircuit(sub->get_name());
-  r.circuit = r.kind->id;
+  r.circuit = CircuitOf(*r.kind);
   r.analysed = true;
   if (const auto text = Given(line, *sub, "--timer")) {
     const auto timer = TimerNamed(*text);

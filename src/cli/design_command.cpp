@@ -129,10 +129,10 @@ void AddCircuitOptions(DesignLine& line, CLI::App& sub, const CircuitKind& kind)
   if (!IsInput(kind, "--supply"))
     text("--supply", "VOLTS", "the supply for the delivered values and the simulation (default 9 V)");
   text("--tolerance", "CLASS", "resistor tolerance class: 1, 5 or 10 (default 1)");
-  if (kind.id == CircuitId::Astable)
+  if (CircuitOf(kind) == Circuit::Astable)
     text("--diode", "DIODE", "the diode across R2: 1N4001 (as drawn, the default), 1N4148 or none");
   text("--timer", "TIMER", "the timer: NE555 (the default), TLC555 or ICM7555");
-  if (kind.id == CircuitId::Monostable)
+  if (CircuitOf(kind) == Circuit::Monostable)
     text("--trigger-width", "SECONDS",
          "how long the held trigger that --simulate also tries is pressed (default 50 ms)");
   text("--sim-timeout", "SECONDS",
@@ -153,7 +153,7 @@ void AddCircuitOptions(DesignLine& line, CLI::App& sub, const CircuitKind& kind)
   if (Named(line, "--fit"))
     sub.add_flag("--fit", line.fit,
                  "choose standard values for the drawn circuit that deliver what was asked");
-  if (kind.id == CircuitId::Astable)
+  if (CircuitOf(kind) == Circuit::Astable)
     text("--duty", "PERCENT", "the duty at half track, 5 to 95 (implies --fit)");
   text("--supply-range", "LO:HI", "the spread's supply band in volts (default the supply ±10 %)");
   text("--temp", "LO:HI", "the spread's temperature band in degrees C (default 0:70)");
@@ -264,7 +264,7 @@ DesignOptions ParseDesignOptions(const std::vector<std::string>& args, const fs:
     if (!extras.empty()) throw UsageError{"unknown option " + PrintableText(extras.front(), 200)};
     throw UsageError{"design " + CircuitNames() + "?"};
   }
-  o.circuit = o.kind->id;
+  o.circuit = CircuitOf(*o.kind);
   if (!extras.empty())
     throw UsageError{(extras.front().starts_with("-") ? "unknown option " : "unexpected argument ") +
                      PrintableText(extras.front(), 200) + " for design " + std::string(o.kind->name)};
@@ -364,11 +364,6 @@ DesignState EnteredValues(const DesignOptions& o) {
 
 // A fit that found nothing to offer; what() says why.
 struct FitFailed : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-// Nothing the stocks hold, within the timer's limits, can deliver the ask.
-struct NoFit : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
@@ -600,7 +595,7 @@ DesignResult RunDesign(const CircuitKind& circuit, const DesignState& inputs, Va
   if (design.stop) throw DesignStopped{kExitFatalStop, StopMessage(*design.stop, design.values)};
   DesignResult r;
   r.kind = &circuit;
-  r.circuit = circuit.id;
+  r.circuit = CircuitOf(circuit);
   r.design = design.values;
   r.title = std::string(circuit.panel().title);
   r.panelParts = design.parts;

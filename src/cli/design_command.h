@@ -17,27 +17,8 @@
 
 namespace trilloben {
 
-using Circuit = CircuitId;
-
-// One row of the results panel: the part, what the panel shows (UTF-8, the
-// ohm sign as U+03A9) and, for a quantity, its plain value and unit.
-struct PanelLine {
-  std::string part;
-  std::string shown;
-  std::optional<double> value;
-  std::string unit;  // "ohm", "F", "Hz", "s", "V"; empty for a fixed part
-  std::string text;  // the part as built, in the tool's notation: "8.45 kΩ", "1N4148"
-};
-
-// What the parts give with R3 at one setting of its track.
-struct DeliveredRun {
-  double pot = 0;
-  bool works = false;  // the astable oscillates, the monostable times normally, cleanly
-  double value = 0;    // Hz or s
-  double duty = 0;     // astable: the fraction of the period the output is high
-  // It does not time cleanly (a warning says why): no figure is told.
-  bool unstable = false;
-};
+enum class Circuit { Astable, Monostable };
+Circuit CircuitOf(const CircuitKind& kind);
 
 struct Delivered {
   double supply = 0;             // V

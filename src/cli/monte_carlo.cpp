@@ -1,5 +1,8 @@
 #include "cli/monte_carlo.h"
 
+#include "circuits/astable/astable.h"
+#include "circuits/monostable/monostable.h"
+
 #include <poll.h>
 #include <sched.h>
 #ifdef __linux__

@@ -26,6 +26,8 @@
 #include "text/notation.h"
 #include "fit/fit.h"
 #include "cli/spread_report.h"
+#include "circuits/astable/astable.h"
+#include "circuits/monostable/monostable.h"
 
 namespace trilloben {
 
@@ -944,9 +946,20 @@ void WriteSchematic(const DesignResult& r, const fs::path& file) {
 }
 
 std::string Netlist(const DesignResult& r, double pot, double astableSupply) {
-  CircuitNumbers numbers{r.astable, r.monostable};
-  numbers.astable.supply = astableSupply;
-  return r.kind->netlist(numbers, pot);
+  CircuitParts parts{r.parts, r.timer, r.diode, r.circuit == Circuit::Astable ? astableSupply : r.monostable.supply};
+  if (r.circuit == Circuit::Astable) {
+    parts.lines = {{"R1", "", r.astable.r1, "ohm", ""}, {"R2", "", r.astable.r2, "ohm", ""},
+                   {"R3", "", r.astable.r3, "ohm", ""}, {"C1", "", r.astable.c1, "F", ""}};
+  } else {
+    const MonostableParts& m = r.monostable;
+    parts.lines = {{"R1", "", m.r1, "ohm", ""}, {"R2", "", m.r2, "ohm", ""}, {"R3", "", m.r3, "ohm", ""},
+                   {"C1", "", m.c1, "F", ""},  {"C2", "", m.c2, "F", ""}};
+  }
+  return r.kind->netlist(parts, pot);
+}
+
+Circuit CircuitOf(const CircuitKind& kind) {
+  return kind.name == "astable" ? Circuit::Astable : Circuit::Monostable;
 }
 
 void RequireFinished(const std::string& error) {

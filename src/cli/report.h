@@ -59,26 +59,6 @@ MonostableParts MonostablePartsOf(const DesignResult& r);
 // Fills r.delivered and r.warnings from r's parts.
 void Deliver(DesignResult& r);
 
-struct SimulationRow {
-  double pot = 0;
-  bool worked = false;
-  double measured = 0;  // Hz or s
-  double duty = 0;
-  int glitches = 0;
-  bool keepsSwitching = false;  // the output switches on and off instead of timing
-  std::string switching;        // why, in a sentence, when it does
-  std::string error;  // why the simulator could not finish; empty when it did
-};
-
-// The monostable's trigger held down as a finger holds a button.
-struct HeldTrigger {
-  double width = 0;  // s
-  bool worked = false;
-  double pulse = 0;        // s, what the user sees
-  double pin2Highest = 0;  // V once the press ends
-  std::string error;
-};
-
 struct Simulation {
   double supply = 0;
   double asked = 0;  // Hz or s; 0 for given parts

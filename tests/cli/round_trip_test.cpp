@@ -41,12 +41,13 @@ TEST(RoundTrip, DesignThenAnalyseOfItsPartsDeliversTheSame) {
     std::vector<std::string> design{"design", std::string(kind.name)};
     for (const CircuitInput& input : kind.inputs)
       design.insert(design.end(), {std::string(input.option), input.option == "--supply" ? "12" : "1k"});
-    if (kind.id == CircuitId::Monostable) design[3] = "20m";
+    if (kind.name == "monostable") design[3] = "20m";
     design.insert(design.end(), {"--fit", "--tolerance", "5", "--timer", "TLC555", "--format", "json"});
     const std::string designed = Command(design, true);
     const std::string parts = designed.substr(0, designed.find("\"faithful_parts\""));
     std::vector<std::string> analyse{"analyse", std::string(kind.name), "--format", "json"};
     for (const ReferenceOption& o : kind.analyseOptions) {
+      if (o.reference.empty()) continue;  // it sets no part
       const std::string value = Field(parts, std::string(o.reference));
       ASSERT_FALSE(value.empty() && o.reference != "D1") << kind.name << " lists no " << o.reference;
       analyse.insert(analyse.end(), {std::string(o.option), value.empty() ? "none" : value});

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "circuits/circuits.h"
+#include "circuits/drawn/drawings.h"
 #include "schematic/schematic.h"
 #include "wiring.h"
 
@@ -41,15 +42,21 @@ DrawingParts PartsOf(const CircuitKind& kind, bool diode) {
 TEST(ToolSchematic, EveryCircuitsDrawnNetsAreItsNetlistsNets) {
   for (const CircuitKind& kind : Circuits()) {
     for (const DiodeKind diode : {DiodeKind::D1N4001, DiodeKind::None}) {
-      const bool astable = kind.id == CircuitId::Astable;
-      if (!astable && diode == DiodeKind::None) continue;
-      CircuitNumbers numbers;
-      numbers.astable = {10e3, 10e3, 1e3, 100e-9, 9, TimerFamily::NE555, astable ? diode : DiodeKind::None};
-      numbers.monostable = {10e3, 1e3, 100e-9, 9, 90e3, 1e-6, TimerFamily::NE555};
+      const bool takesDiode = !kind.words.diodeAcross.empty();
+      if (!takesDiode && diode == DiodeKind::None) continue;
+      CircuitParts parts{{}, TimerFamily::NE555, takesDiode ? diode : DiodeKind::None, 9};
+      for (const ReferenceRole& role : kind.roles) {
+        const bool resistor = role.reference.starts_with("R"), capacitor = role.reference.starts_with("C");
+        if (resistor || capacitor)
+          parts.lines.push_back({std::string(role.reference), "", role.role == PartRole::Trimmer ? 1e3
+                                                                  : resistor                      ? 10e3
+                                                                                                  : 100e-9,
+                                 resistor ? "ohm" : "F", ""});
+      }
       const std::string what = std::string(kind.name) + (diode == DiodeKind::None ? " without D1" : "");
-      const Drawing drawing = kind.drawing(PartsOf(kind, astable && diode != DiodeKind::None));
+      const Drawing drawing = kind.drawing(PartsOf(kind, takesDiode && diode != DiodeKind::None));
       ExpectCleanWiring(drawing, what);
-      EXPECT_EQ(WithoutWiper(DrawnNets(drawing)), NetlistNets(kind.netlist(numbers, 0.5))) << what;
+      EXPECT_EQ(WithoutWiper(DrawnNets(drawing)), NetlistNets(kind.netlist(parts, 0.5))) << what;
     }
   }
 }

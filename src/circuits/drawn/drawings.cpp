@@ -1,4 +1,4 @@
-#include "circuits/drawings.h"
+#include "circuits/drawn/drawings.h"
 
 #include <algorithm>
 
@@ -16,7 +16,7 @@ std::string TextOf(const DrawingParts& parts, const std::string& reference) {
   return p ? p->text : "";
 }
 
-SymbolKind CapacitorKind(const DrawingParts& parts, const std::string& reference) {
+SymbolKind CapacitorSymbol(const DrawingParts& parts, const std::string& reference) {
   const DrawnPart* p = Find(parts, reference);
   return p && p->polarised ? SymbolKind::Electrolytic : SymbolKind::Capacitor;
 }
@@ -39,7 +39,7 @@ void TimerAndSupply(Drawing& d, const DrawingParts& parts, const std::string& pi
   d.symbols.push_back(TerminalAt("Out", {p3.x + 60, p3.y}));
   d.wires.push_back({p1, {p1.x, p1.y + 80}});
   d.symbols.push_back(GroundAt({p1.x, p1.y + 80}));
-  const Symbol c = TwoPin(CapacitorKind(parts, pin5Capacitor), pin5Capacitor, TextOf(parts, pin5Capacitor),
+  const Symbol c = TwoPin(CapacitorSymbol(parts, pin5Capacitor), pin5Capacitor, TextOf(parts, pin5Capacitor),
                           {p5.x, p5.y + 20});
   d.wires.push_back({p5, PinOf(c, "1")});
   d.wires.push_back({PinOf(c, "2"), {p5.x, p5.y + 90}});
@@ -62,7 +62,7 @@ Point TrimmerBelow(Drawing& d, const DrawingParts& parts, Point top) {
 
 // The timing capacitor from `top` to ground.
 void TimingCapacitor(Drawing& d, const DrawingParts& parts, const std::string& reference, Point top) {
-  const Symbol c = TwoPin(CapacitorKind(parts, reference), reference, TextOf(parts, reference), {top.x, top.y + 20});
+  const Symbol c = TwoPin(CapacitorSymbol(parts, reference), reference, TextOf(parts, reference), {top.x, top.y + 20});
   d.wires.push_back({top, PinOf(c, "1")});
   d.wires.push_back({PinOf(c, "2"), {top.x, top.y + 90}});
   d.symbols.push_back(c);
@@ -135,7 +135,7 @@ Drawing MonostableDrawing(const DrawingParts& parts) {
   d.wires.push_back({trig, {280, trig.y}});  // pin 2
   d.symbols.push_back(r2);
   // pin 1 on the Trigger terminal, as the netlist has it
-  const Symbol c1 = TwoPin(CapacitorKind(parts, "C1"), "C1", TextOf(parts, "C1"), {t, 280}, true);
+  const Symbol c1 = TwoPin(CapacitorSymbol(parts, "C1"), "C1", TextOf(parts, "C1"), {t, 280}, true);
   d.wires.push_back({trig, PinOf(c1, "2")});
   d.wires.push_back({PinOf(c1, "1"), {t, 360}});
   d.symbols.push_back(c1);

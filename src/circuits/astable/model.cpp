@@ -1,0 +1,46 @@
+// What the astable's parts deliver, warn of and spread to.
+#include "analysis/delivered.h"
+#include "circuits/astable/astable.h"
+
+namespace trilloben {
+
+AstableParts AstableOf(const CircuitParts& p) {
+  return {ValueOf(p, "R1"), ValueOf(p, "R2"), ValueOf(p, "R3"), ValueOf(p, "C1"), p.supply, p.timer, p.diode,
+          p.figures};
+}
+
+DeliveredRun AstableDelivered(const CircuitParts& parts, double pot) {
+  const AstableParts a = AstableOf(parts);
+  const AstableDelivery at = DeliveredAstable(a, pot);
+  const bool clean = AstableTiming(a, pot) == TimingCause::Clean;
+  return {pot, clean, clean ? at.frequency : 0, clean ? at.duty : 0, !clean};
+}
+
+std::vector<Warning> AstableWarningsOf(const CircuitParts& parts, double asked) {
+  return AstableWarnings(AstableOf(parts), asked);
+}
+
+Spread AstableSpreadOf(const CircuitParts& parts, const SpreadParts& kinds, const SpreadBands& bands,
+                       const std::vector<double>& pots, std::optional<double> asked, double aimPot) {
+  return AstableSpread(AstableOf(parts), kinds, bands, pots, asked, aimPot);
+}
+
+Leakage AstableLeakageOf(const CircuitParts& parts, CapacitorKind kind, double ratedVolts) {
+  return AstableLeakage(AstableOf(parts), kind, ratedVolts);
+}
+
+std::vector<DrawnBuild> AstableBuildsOf(const CircuitParts& parts, const SpreadParts& kinds,
+                                        const SpreadBands& bands, int count, std::uint64_t seed) {
+  std::vector<DrawnBuild> builds;
+  for (const AstableBuild& b : AstableBuilds(AstableOf(parts), kinds, bands, count, seed)) {
+    CircuitParts built = WithPartValues(parts, {{"R1", b.parts.r1}, {"R2", b.parts.r2}, {"R3", b.parts.r3},
+                                            {"C1", b.parts.c1}});
+    built.supply = b.parts.supply;
+    built.figures = b.parts.figures;
+    // A slower timer runs the astable slower.
+    builds.push_back({std::move(built), 1 / b.timerFactor});
+  }
+  return builds;
+}
+
+}  // namespace trilloben

@@ -1,0 +1,47 @@
+// What the monostable's parts deliver, warn of and spread to.
+#include "analysis/delivered.h"
+#include "circuits/monostable/monostable.h"
+
+namespace trilloben {
+
+MonostableParts MonostableOf(const CircuitParts& p) {
+  return {ValueOf(p, "R1"), ValueOf(p, "R3"), ValueOf(p, "C2"), p.supply, ValueOf(p, "R2"), ValueOf(p, "C1"),
+          p.timer, p.figures};
+}
+
+DeliveredRun MonostableDelivered(const CircuitParts& parts, double pot) {
+  const MonostableDelivery at = DeliveredMonostable(MonostableOf(parts), pot);
+  return {pot, at.normal, at.pulse, 0, !at.normal};
+}
+
+std::vector<Warning> MonostableWarningsOf(const CircuitParts& parts, double asked) {
+  return MonostableWarnings(MonostableOf(parts), asked);
+}
+
+Spread MonostableSpreadOf(const CircuitParts& parts, const SpreadParts& kinds, const SpreadBands& bands,
+                          const std::vector<double>& pots, std::optional<double> asked, double aimPot) {
+  return MonostableSpread(MonostableOf(parts), kinds, bands, pots, asked, aimPot);
+}
+
+Leakage MonostableLeakageOf(const CircuitParts& parts, CapacitorKind kind, double ratedVolts) {
+  return MonostableLeakage(MonostableOf(parts), kind, ratedVolts);
+}
+
+Recovery MonostableRecoveryOf(const CircuitParts& parts, double pot, double pressWidth) {
+  return MonostableRecovery(MonostableOf(parts), pot, pressWidth);
+}
+
+std::vector<DrawnBuild> MonostableBuildsOf(const CircuitParts& parts, const SpreadParts& kinds,
+                                           const SpreadBands& bands, int count, std::uint64_t seed) {
+  std::vector<DrawnBuild> builds;
+  for (const MonostableBuild& b : MonostableBuilds(MonostableOf(parts), kinds, bands, count, seed)) {
+    CircuitParts built = WithPartValues(parts, {{"R1", b.parts.r1}, {"R2", b.parts.r2}, {"R3", b.parts.r3},
+                                                {"C1", b.parts.c1}, {"C2", b.parts.c2}});
+    built.supply = b.parts.supply;
+    built.figures = b.parts.figures;
+    builds.push_back({std::move(built), b.timerFactor});
+  }
+  return builds;
+}
+
+}  // namespace trilloben
