@@ -4,6 +4,7 @@
 // the model within 2 % in timing and 2 points in duty.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -270,6 +271,58 @@ TEST(ToolCircuitsInNgspice, Pwm) {
                   100 * (run.values.at("duty") - model.duty));
     }
   }
+}
+
+// The runs --simulate and --plot make, one design of each circuit: they
+// measure what the netlist's own measuring does, within the model's 2 %
+// and 2 points, and the plot shows the output, the capacitor and (for the
+// monostable) pin 2.
+TEST(ToolCircuitsInNgspice, RunsForSimulateAndPlot) {
+  SKIP_WITHOUT_NGSPICE();
+  const SimDeadline deadline = SimDeadlineAfter(std::chrono::seconds(120));
+  struct Astable {
+    const char* what;
+    AstableFigures model;
+    SimulationRow simulated;
+    std::size_t traces;
+  };
+  const DatasheetAstableParts datasheet{10e3, 47e3, 100e-9};
+  const CmosAstableParts cmos{10e3, 100e-9};
+  const PwmParts pwm{1e3, 100e3, 1e3, 10e-9, 10e-9, 12, TimerFamily::NE555, DiodeKind::D1N4148};
+  const std::vector<Astable> astables{
+      {"datasheet astable", DeliveredDatasheetAstable(datasheet), DatasheetAstableSimulated(datasheet, deadline),
+       DatasheetAstablePlot(datasheet, deadline).layout.traces.size()},
+      {"CMOS astable", DeliveredCmosAstable(cmos), CmosAstableSimulated(cmos, deadline),
+       CmosAstablePlot(cmos, deadline).layout.traces.size()},
+      {"PWM at 0.25", DeliveredPwm(pwm, 0.25), PwmSimulated(pwm, 0.25, deadline),
+       PwmPlot(pwm, 0.25, deadline).layout.traces.size()},
+  };
+  for (const Astable& a : astables) {
+    ASSERT_TRUE(a.simulated.worked) << a.what << ": " << a.simulated.error;
+    EXPECT_NEAR(a.simulated.measured / a.model.frequency, 1, kTiming) << a.what;
+    EXPECT_NEAR(a.simulated.duty, a.model.duty, kDuty) << a.what;
+    EXPECT_EQ(a.simulated.glitches, 0) << a.what;
+    EXPECT_EQ(a.traces, 2u) << a.what;
+  }
+  DatasheetMonostableParts mono{100e3, 100e-9, 91e3, 1e-9, 10e-9, 9, TimerFamily::NE555, MonostableTrigger::Button};
+  const double pulse = DeliveredDatasheetMonostable(mono).pulse;
+  const SimulationRow fired = DatasheetMonostableSimulated(mono, deadline);
+  ASSERT_TRUE(fired.worked) << fired.error;
+  EXPECT_NEAR(fired.measured / pulse, 1, kTiming);
+  // A button held for three pulses holds the output high until it lets go;
+  // the pulse trigger lets pin 2 go and the timing ends it, and the input's
+  // end kicks pin 2 towards twice the supply.
+  const HeldTrigger button = DatasheetMonostableHeld(mono, 3 * pulse, deadline);
+  ASSERT_TRUE(button.worked) << button.error;
+  EXPECT_NEAR(button.pulse / (3 * pulse), 1, kTiming);
+  mono.trigger = MonostableTrigger::Pulse;
+  const HeldTrigger input = DatasheetMonostableHeld(mono, 3 * pulse, deadline);
+  ASSERT_TRUE(input.worked) << input.error;
+  EXPECT_NEAR(input.pulse / pulse, 1, kTiming);
+  EXPECT_GT(input.pin2Highest, 1.5 * mono.supply);
+  const PlotRun plot = DatasheetMonostablePlot(mono, deadline);
+  EXPECT_EQ(plot.layout.traces.size(), 3u);
+  EXPECT_LT(plot.layout.from, plot.layout.to);
 }
 
 }  // namespace

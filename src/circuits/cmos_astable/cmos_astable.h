@@ -11,6 +11,7 @@
 #include "analysis/parts.h"
 #include "analysis/warnings.h"
 #include "bom/bom.h"
+#include "circuits/tool/simulation.h"
 #include "circuits/tool/stock.h"
 #include "circuits/tool/words.h"
 #include "circuits/tool/timing.h"
@@ -52,6 +53,10 @@ std::vector<BomPart> CmosAstableRows(const CmosAstableParts& parts);
 std::string CmosAstableNetlist(const CmosAstableParts& parts);
 Transient CmosAstableTransient(const CmosAstableParts& parts);
 Drawing CmosAstableDrawing(const CmosAstableParts& parts, const std::string& title);
+
+// --simulate's run and --plot's (as the datasheet astable's).
+SimulationRow CmosAstableSimulated(const CmosAstableParts& parts, SimDeadline deadline);
+PlotRun CmosAstablePlot(const CmosAstableParts& parts, SimDeadline deadline);
 
 inline constexpr ToolCircuitWords kCmosAstableWords{
     "cmos-astable",

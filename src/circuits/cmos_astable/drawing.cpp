@@ -21,7 +21,7 @@ Drawing CmosAstableDrawing(const CmosAstableParts& p, const std::string& title) 
   d.wires.push_back({out, {out.x + 40, out.y}});
   d.symbols.push_back(TerminalAt("Out", {out.x + 40, out.y}));
   constexpr int x = 170;
-  const Symbol r1 = DrawnPart(SymbolKind::Resistor, rows, "R1", {x, 60});
+  const Symbol r1 = PartSymbol(SymbolKind::Resistor, rows, "R1", {x, 60});
   const Point top{x, 20};
   d.wires.push_back({out, {out.x, top.y}});
   d.wires.push_back({{out.x, top.y}, top});

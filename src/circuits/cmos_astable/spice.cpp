@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <cmath>
 
 #include "circuits/cmos_astable/cmos_astable.h"
+#include "circuits/tool/account.h"
 #include "circuits/tool/spice.h"
 
 namespace trilloben {
@@ -21,6 +23,18 @@ std::string CmosAstableNetlist(const CmosAstableParts& p) {
          SpiceCapacitor("C1", "cap", "0", p.c, 0, "timing capacitor to ground") +
          SpiceControlCapacitor("C2", p.cv, p.supply) + SpiceTimer(timer, "cap", "cap", "open7") +
          SpiceAnalysis(t) + SpiceAstableMeasuring(timer, p.supply) + SpiceLine(".end");
+}
+
+SimulationRow CmosAstableSimulated(const CmosAstableParts& p, SimDeadline deadline) {
+  const Transient t = CmosAstableTransient(p);
+  return AstableRowOf(RunForTraces(CmosAstableNetlist(p), t, {}, deadline), t, Timer(p.timer), p.supply, 0);
+}
+
+PlotRun CmosAstablePlot(const CmosAstableParts& p, SimDeadline deadline) {
+  const Transient t = CmosAstableTransient(p);
+  ToolRun run = RunForTraces(CmosAstableNetlist(p), t, {}, deadline);
+  const SimulationRow row = AstableRowOf(run, t, Timer(p.timer), p.supply, 0);
+  return AstablePlotOf(std::move(run), "CMOS astable", p.supply, row);
 }
 
 }  // namespace trilloben

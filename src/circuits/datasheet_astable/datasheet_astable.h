@@ -11,6 +11,7 @@
 #include "analysis/parts.h"
 #include "analysis/warnings.h"
 #include "bom/bom.h"
+#include "circuits/tool/simulation.h"
 #include "circuits/tool/stock.h"
 #include "circuits/tool/words.h"
 #include "circuits/tool/timing.h"
@@ -52,6 +53,11 @@ std::vector<BomPart> DatasheetAstableRows(const DatasheetAstableParts& parts);
 std::string DatasheetAstableNetlist(const DatasheetAstableParts& parts);
 Transient DatasheetAstableTransient(const DatasheetAstableParts& parts);
 Drawing DatasheetAstableDrawing(const DatasheetAstableParts& parts, const std::string& title);
+
+// --simulate's run and --plot's: the netlist run for its traces and
+// measured; the plot throws when the simulator could not finish.
+SimulationRow DatasheetAstableSimulated(const DatasheetAstableParts& parts, SimDeadline deadline);
+PlotRun DatasheetAstablePlot(const DatasheetAstableParts& parts, SimDeadline deadline);
 
 inline constexpr ToolCircuitWords kDatasheetAstableWords{
     "datasheet-astable",

@@ -21,18 +21,18 @@ Drawing DatasheetAstableDrawing(const DatasheetAstableParts& p, const std::strin
   Drawing d{560, 450, title, {}, {}};
   constexpr int x = 170;
   d.symbols.push_back(SupplyAt({x, 40}));
-  const Symbol r1 = DrawnPart(SymbolKind::Resistor, rows, "R1", {x, 50});
+  const Symbol r1 = PartSymbol(SymbolKind::Resistor, rows, "R1", {x, 50});
   d.wires.push_back({{x, 40}, PinOf(r1, "1")});
   d.symbols.push_back(r1);
   const Point dis{x, 140}, cap{x, 240};
   d.wires.push_back({PinOf(r1, "2"), dis});
   d.wires.push_back({dis, {280, dis.y}});  // pin 7
-  const Symbol r2 = DrawnPart(SymbolKind::Resistor, rows, "R2", {x, 160});
+  const Symbol r2 = PartSymbol(SymbolKind::Resistor, rows, "R2", {x, 160});
   d.wires.push_back({dis, PinOf(r2, "1")});
   d.wires.push_back({PinOf(r2, "2"), cap});
   d.symbols.push_back(r2);
   if (FindRow(rows, "D1") != nullptr) {
-    const Symbol d1 = DrawnPart(SymbolKind::Diode, rows, "D1", {x - 50, 160});
+    const Symbol d1 = PartSymbol(SymbolKind::Diode, rows, "D1", {x - 50, 160});
     d.wires.push_back({dis, {x - 50, dis.y}});
     d.wires.push_back({{x - 50, dis.y}, PinOf(d1, "1")});
     d.wires.push_back({PinOf(d1, "2"), {x - 50, cap.y}});

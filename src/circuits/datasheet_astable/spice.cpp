@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <cmath>
 
 #include "circuits/datasheet_astable/datasheet_astable.h"
+#include "circuits/tool/account.h"
 #include "circuits/tool/spice.h"
 #include "sim/model.h"
 
@@ -29,6 +31,18 @@ std::string DatasheetAstableNetlist(const DatasheetAstableParts& p) {
     net += SpiceLine("D1 dis cap " + std::string(diode.model) + " ; across R2, anode on pin 7");
   return net + SpiceControlCapacitor("C2", p.cv, p.supply) + SpiceTimer(timer, "cap", "cap", "dis") +
          SpiceAnalysis(t) + SpiceAstableMeasuring(timer, p.supply) + SpiceLine(".end");
+}
+
+SimulationRow DatasheetAstableSimulated(const DatasheetAstableParts& p, SimDeadline deadline) {
+  const Transient t = DatasheetAstableTransient(p);
+  return AstableRowOf(RunForTraces(DatasheetAstableNetlist(p), t, {}, deadline), t, Timer(p.timer), p.supply, 0);
+}
+
+PlotRun DatasheetAstablePlot(const DatasheetAstableParts& p, SimDeadline deadline) {
+  const Transient t = DatasheetAstableTransient(p);
+  ToolRun run = RunForTraces(DatasheetAstableNetlist(p), t, {}, deadline);
+  const SimulationRow row = AstableRowOf(run, t, Timer(p.timer), p.supply, 0);
+  return AstablePlotOf(std::move(run), "Datasheet astable", p.supply, row);
 }
 
 }  // namespace trilloben

@@ -13,6 +13,7 @@
 #include "analysis/parts.h"
 #include "analysis/warnings.h"
 #include "bom/bom.h"
+#include "circuits/tool/simulation.h"
 #include "circuits/tool/stock.h"
 #include "circuits/tool/words.h"
 #include "schematic/schematic.h"
@@ -74,6 +75,13 @@ std::vector<BomPart> DatasheetMonostableRows(const DatasheetMonostableParts& par
 std::string DatasheetMonostableNetlist(const DatasheetMonostableParts& parts, double press = 0);
 Transient DatasheetMonostableTransient(const DatasheetMonostableParts& parts, double press = 0);
 Drawing DatasheetMonostableDrawing(const DatasheetMonostableParts& parts, const std::string& title);
+
+// --simulate's run (fired for a tenth of the pulse), the trigger held for
+// `width` seconds, and --plot's; the plot throws when the simulator could
+// not finish.
+SimulationRow DatasheetMonostableSimulated(const DatasheetMonostableParts& parts, SimDeadline deadline);
+HeldTrigger DatasheetMonostableHeld(const DatasheetMonostableParts& parts, double width, SimDeadline deadline);
+PlotRun DatasheetMonostablePlot(const DatasheetMonostableParts& parts, SimDeadline deadline);
 
 inline constexpr ToolCircuitWords kDatasheetMonostableWords{
     "datasheet-monostable",

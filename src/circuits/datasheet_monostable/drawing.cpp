@@ -23,7 +23,7 @@ Drawing DatasheetMonostableDrawing(const DatasheetMonostableParts& p, const std:
   Drawing d{560, 440, title, {}, {}};
   constexpr int x = 120;
   d.symbols.push_back(SupplyAt({x, 40}));
-  const Symbol r1 = DrawnPart(SymbolKind::Resistor, rows, "R1", {x, 50});
+  const Symbol r1 = PartSymbol(SymbolKind::Resistor, rows, "R1", {x, 50});
   d.wires.push_back({{x, 40}, PinOf(r1, "1")});
   d.symbols.push_back(r1);
   const Point cap{x, 140}, tie{265, 140};
@@ -36,20 +36,20 @@ Drawing DatasheetMonostableDrawing(const DatasheetMonostableParts& p, const std:
   constexpr int t = 220;
   const Point trig{t, 260};
   d.symbols.push_back(SupplyAt({t, 170}));
-  const Symbol r2 = DrawnPart(SymbolKind::Resistor, rows, "R2", {t, 180});
+  const Symbol r2 = PartSymbol(SymbolKind::Resistor, rows, "R2", {t, 180});
   d.wires.push_back({{t, 170}, PinOf(r2, "1")});
   d.wires.push_back({PinOf(r2, "2"), trig});
   d.wires.push_back({trig, {280, trig.y}});  // pin 2
   d.symbols.push_back(r2);
   if (p.trigger == MonostableTrigger::Pulse) {
     // pin 1 on the Trigger terminal, as the netlist has it
-    const Symbol c2 = DrawnPart(SymbolKind::Capacitor, rows, "C2", {t, 280}, true);
+    const Symbol c2 = PartSymbol(SymbolKind::Capacitor, rows, "C2", {t, 280}, true);
     d.wires.push_back({trig, PinOf(c2, "2")});
     d.wires.push_back({PinOf(c2, "1"), {t, 360}});
     d.symbols.push_back(c2);
     d.symbols.push_back(TerminalAt("Trigger", {t, 360}));
   } else {
-    const Symbol s1 = DrawnPart(SymbolKind::PushButton, rows, "S1", {t, 280});
+    const Symbol s1 = PartSymbol(SymbolKind::PushButton, rows, "S1", {t, 280});
     d.wires.push_back({trig, PinOf(s1, "1")});
     d.wires.push_back({PinOf(s1, "2"), {t, 350}});
     d.symbols.push_back(s1);

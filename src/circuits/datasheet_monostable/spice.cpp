@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "circuits/datasheet_monostable/datasheet_monostable.h"
+#include "circuits/tool/account.h"
 #include "circuits/tool/spice.h"
 
 namespace trilloben {
@@ -58,6 +59,29 @@ std::string DatasheetMonostableNetlist(const DatasheetMonostableParts& p, double
          SpiceCapacitor("C1", "cap", "0", p.c, 0, "timing capacitor to ground") +
          SpiceControlCapacitor("C3", p.cv, p.supply) + SpiceTimer(timer, "trig", "cap", "cap") +
          SpiceAnalysis(t, false) + SpicePulseMeasuring(timer, p.supply, t.triggerAt) + SpiceLine(".end");
+}
+
+SimulationRow DatasheetMonostableSimulated(const DatasheetMonostableParts& p, SimDeadline deadline) {
+  const Transient t = DatasheetMonostableTransient(p);
+  return PulseRowOf(RunForTraces(DatasheetMonostableNetlist(p), t, {"trig"}, deadline), t, Timer(p.timer), p.supply);
+}
+
+HeldTrigger DatasheetMonostableHeld(const DatasheetMonostableParts& p, double width, SimDeadline deadline) {
+  const Transient t = DatasheetMonostableTransient(p, width);
+  const ToolRun run = RunForTraces(DatasheetMonostableNetlist(p, width), t, {"trig"}, deadline);
+  const SimulationRow row = PulseRowOf(run, t, Timer(p.timer), p.supply);
+  HeldTrigger held{width, row.worked, row.measured, 0, row.error};
+  if (!run.error.empty()) return held;
+  const std::vector<double>& pin2 = run.waveform.Trace("trig");
+  for (std::size_t i = 0; i < run.waveform.time.size(); ++i)
+    if (run.waveform.time[i] >= t.triggerAt + width) held.pin2Highest = std::max(held.pin2Highest, pin2[i]);
+  return held;
+}
+
+PlotRun DatasheetMonostablePlot(const DatasheetMonostableParts& p, SimDeadline deadline) {
+  const Transient t = DatasheetMonostableTransient(p);
+  return PulsePlotOf(RunForTraces(DatasheetMonostableNetlist(p), t, {"trig"}, deadline),
+                     "Datasheet monostable, triggered at " + FigureText(t.triggerAt, "s"), p.supply, "trig");
 }
 
 }  // namespace trilloben

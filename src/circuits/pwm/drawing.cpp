@@ -25,20 +25,20 @@ Drawing PwmDrawing(const PwmParts& p, const std::string& title) {
   Drawing d{560, 470, title, {}, {}};
   // R1 and pin 7
   d.symbols.push_back(SupplyAt({230, 40}));
-  const Symbol r1 = DrawnPart(SymbolKind::Resistor, rows, "R1", {230, 50});
+  const Symbol r1 = PartSymbol(SymbolKind::Resistor, rows, "R1", {230, 50});
   d.symbols.push_back(r1);
   d.wires.push_back({{230, 40}, PinOf(r1, "1")});
   const Point dis{230, 140};
   d.wires.push_back({PinOf(r1, "2"), dis});
   d.wires.push_back({dis, {280, 140}});  // pin 7
   // R3 with end 2 on top, its wiper to pin 7
-  const Symbol r3 = DrawnPart(SymbolKind::Trimmer, rows, "R3", {160, 180}, true);
+  const Symbol r3 = PartSymbol(SymbolKind::Trimmer, rows, "R3", {160, 180}, true);
   d.symbols.push_back(r3);
   const Point wiper = PinOf(r3, "W");
   d.wires.push_back({wiper, {dis.x, wiper.y}});
   d.wires.push_back({{dis.x, wiper.y}, dis});
   // end 1 through D1 down to C1's node
-  const Symbol d1 = DrawnPart(SymbolKind::Diode, rows, "D1", {160, 260});
+  const Symbol d1 = PartSymbol(SymbolKind::Diode, rows, "D1", {160, 260});
   d.symbols.push_back(d1);
   d.wires.push_back({PinOf(r3, "1"), PinOf(d1, "1")});
   const Point cap{160, 340};
@@ -56,9 +56,9 @@ Drawing PwmDrawing(const PwmParts& p, const std::string& title) {
   // the left through R2 to end 2
   const Point d2Top{120, 340};
   d.wires.push_back({cap, d2Top});
-  const Symbol d2 = DrawnPart(SymbolKind::Diode, rows, "D2", d2Top);
+  const Symbol d2 = PartSymbol(SymbolKind::Diode, rows, "D2", d2Top);
   d.symbols.push_back(d2);
-  const Symbol r2 = DrawnPart(SymbolKind::Resistor, rows, "R2", {40, 200}, true);
+  const Symbol r2 = PartSymbol(SymbolKind::Resistor, rows, "R2", {40, 200}, true);
   d.symbols.push_back(r2);
   d.wires.push_back({PinOf(d2, "2"), {120, 420}});
   d.wires.push_back({{120, 420}, {40, 420}});

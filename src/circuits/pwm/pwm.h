@@ -16,6 +16,7 @@
 #include "analysis/parts.h"
 #include "analysis/warnings.h"
 #include "bom/bom.h"
+#include "circuits/tool/simulation.h"
 #include "circuits/tool/stock.h"
 #include "circuits/tool/words.h"
 #include "circuits/tool/timing.h"
@@ -59,6 +60,10 @@ std::vector<BomPart> PwmRows(const PwmParts& parts);
 std::string PwmNetlist(const PwmParts& parts, double setting);
 Transient PwmTransient(const PwmParts& parts, double setting);
 Drawing PwmDrawing(const PwmParts& parts, const std::string& title);
+
+// --simulate's run and --plot's at `setting` (as the datasheet astable's).
+SimulationRow PwmSimulated(const PwmParts& parts, double setting, SimDeadline deadline);
+PlotRun PwmPlot(const PwmParts& parts, double setting, SimDeadline deadline);
 
 inline constexpr ToolCircuitWords kPwmWords{
     "pwm",

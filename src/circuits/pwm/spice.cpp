@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "circuits/pwm/pwm.h"
+#include "circuits/tool/account.h"
 #include "circuits/tool/spice.h"
 #include "sim/model.h"
 
@@ -40,6 +41,18 @@ std::string PwmNetlist(const PwmParts& p, double setting) {
          SpiceCapacitor("C1", "cap", "0", p.c, 0, "timing capacitor to ground") +
          SpiceControlCapacitor("C2", p.cv, p.supply) + SpiceTimer(timer, "cap", "cap", "dis") + SpiceAnalysis(t) +
          SpiceAstableMeasuring(timer, p.supply) + SpiceLine(".end");
+}
+
+SimulationRow PwmSimulated(const PwmParts& p, double setting, SimDeadline deadline) {
+  const Transient t = PwmTransient(p, setting);
+  return AstableRowOf(RunForTraces(PwmNetlist(p, setting), t, {}, deadline), t, Timer(p.timer), p.supply, setting);
+}
+
+PlotRun PwmPlot(const PwmParts& p, double setting, SimDeadline deadline) {
+  const Transient t = PwmTransient(p, setting);
+  ToolRun run = RunForTraces(PwmNetlist(p, setting), t, {}, deadline);
+  const SimulationRow row = AstableRowOf(run, t, Timer(p.timer), p.supply, setting);
+  return AstablePlotOf(std::move(run), "PWM, R3 at " + SettingText(setting) + " of its track", p.supply, row);
 }
 
 }  // namespace trilloben

@@ -16,7 +16,7 @@ std::string RowText(const std::vector<BomPart>& rows, const std::string& referen
   return p ? p->text : "";
 }
 
-Symbol DrawnPart(SymbolKind kind, const std::vector<BomPart>& rows, const std::string& reference, Point top,
+Symbol PartSymbol(SymbolKind kind, const std::vector<BomPart>& rows, const std::string& reference, Point top,
                  bool upsideDown) {
   const BomPart* p = FindRow(rows, reference);
   if (kind == SymbolKind::Capacitor && p && p->role == PartRole::TimingCapacitor && p->value &&
@@ -27,7 +27,7 @@ Symbol DrawnPart(SymbolKind kind, const std::vector<BomPart>& rows, const std::s
 
 void DrawCapacitorToGround(Drawing& d, const std::vector<BomPart>& rows, const std::string& reference,
                            Point top) {
-  const Symbol c = DrawnPart(SymbolKind::Capacitor, rows, reference, {top.x, top.y + 20});
+  const Symbol c = PartSymbol(SymbolKind::Capacitor, rows, reference, {top.x, top.y + 20});
   d.wires.push_back({top, PinOf(c, "1")});
   d.wires.push_back({PinOf(c, "2"), {top.x, top.y + 90}});
   d.symbols.push_back(c);

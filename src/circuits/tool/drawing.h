@@ -21,7 +21,7 @@ Symbol DrawTimerAndSupply(Drawing& d, const std::vector<BomPart>& rows, const st
 
 // A two-pin part from the rows, with its top pin at `top`; a timing
 // capacitor past kLargestUnpolarised is drawn polarised.
-Symbol DrawnPart(SymbolKind kind, const std::vector<BomPart>& rows, const std::string& reference, Point top,
+Symbol PartSymbol(SymbolKind kind, const std::vector<BomPart>& rows, const std::string& reference, Point top,
                  bool upsideDown = false);
 // A capacitor from `top` down to a ground symbol.
 void DrawCapacitorToGround(Drawing& d, const std::vector<BomPart>& rows, const std::string& reference,

@@ -1,0 +1,40 @@
+// The tool circuits' runs for --simulate and --plot: each netlist without
+// its own measuring, its traces read back, and measured as the drawn
+// circuits' runs are (glitches shorter than kGlitchShare of the expected
+// period or pulse left out). A run the simulator could not finish says why
+// in its `error`; none throws.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "circuits/circuit.h"
+#include "sim/netlist.h"
+#include "sim/simulate.h"
+
+namespace trilloben {
+
+// The netlist with its measuring block (".control" to ".endc") taken out.
+std::string WithoutMeasuring(const std::string& netlist);
+
+struct ToolRun {
+  Waveform waveform;
+  std::string error;
+};
+// The traces of "out", "cap" and `more` nodes.
+ToolRun RunForTraces(const std::string& netlist, const Transient& t, const std::vector<std::string>& more,
+                     SimDeadline deadline);
+
+// An astable's run at `pot`: its frequency, duty and glitches.
+SimulationRow AstableRowOf(const ToolRun& run, const Transient& t, const TimerData& timer, double supply,
+                           double pot);
+// A monostable's run: the pulse from the trigger on.
+SimulationRow PulseRowOf(const ToolRun& run, const Transient& t, const TimerData& timer, double supply);
+
+// The plot of an astable's last three periods (the whole run when it did
+// not oscillate), or of a monostable's whole run; throws when the
+// simulator could not finish.
+PlotRun AstablePlotOf(ToolRun run, const std::string& title, double supply, const SimulationRow& measured);
+PlotRun PulsePlotOf(ToolRun run, const std::string& title, double supply, const std::string& pin2Node);
+
+}  // namespace trilloben
