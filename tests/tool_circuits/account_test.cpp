@@ -28,6 +28,8 @@ std::vector<std::string> Codes(const std::vector<Warning>& warnings) {
   return codes;
 }
 
+SpreadParts Kinds(const std::vector<BomPart>& rows) { return ToolSpreadParts(rows, "C1", TimerFamily::NE555, 9); }
+
 DatasheetMonostableParts Monostable(double r, double c, MonostableTrigger trigger = MonostableTrigger::Button) {
   return {r, c, 91e3, trigger == MonostableTrigger::Pulse ? 1e-9 : 0, 10e-9, 9, TimerFamily::NE555, trigger};
 }
@@ -102,10 +104,12 @@ TEST(ToolCircuitsSpread, TolerancesAsByHand) {
   const DatasheetMonostableParts mono = Monostable(100e3, 4.7e-6);
   // Everything counted, each circuit's one run works.
   const std::vector<std::pair<const char*, Spread>> whole{
-      {"monostable on film", DatasheetMonostableSpread(mono, bands)},
-      {"monostable on an electrolytic", DatasheetMonostableSpread(Monostable(100e3, 22e-6), bands)},
-      {"CMOS astable on film", CmosAstableSpread({10e3, 100e-9}, bands)},
-      {"datasheet astable", DatasheetAstableSpread({10e3, 47e3, 100e-9}, bands)},
+      {"monostable on film", DatasheetMonostableSpread(mono, Kinds(DatasheetMonostableRows(mono)), bands)},
+      {"monostable on an electrolytic",
+       DatasheetMonostableSpread(Monostable(100e3, 22e-6), Kinds(DatasheetMonostableRows(Monostable(100e3, 22e-6))), bands)},
+      {"CMOS astable on film", CmosAstableSpread({10e3, 100e-9}, Kinds(CmosAstableRows({10e3, 100e-9})), bands)},
+      {"datasheet astable",
+       DatasheetAstableSpread({10e3, 47e3, 100e-9}, Kinds(DatasheetAstableRows({10e3, 47e3, 100e-9})), bands)},
   };
   for (const auto& [what, spread] : whole) {
     ASSERT_EQ(spread.runs.size(), 1u) << what;
@@ -157,7 +161,7 @@ TEST(ToolCircuitsSpread, TolerancesAsByHand) {
 // its own parts, and the duty's band round each setting's duty.
 TEST(ToolCircuitsSpread, PwmAtEachSetting) {
   const PwmParts p{1e3, 100e3, 1e3, 10e-9, 10e-9, 12, TimerFamily::NE555, DiodeKind::D1N4148};
-  const Spread s = PwmSpread(p, DefaultBands(12));
+  const Spread s = PwmSpread(p, ToolSpreadParts(PwmRows(p), "C1", p.timer, p.supply), DefaultBands(12));
   ASSERT_EQ(s.runs.size(), kPwmSettings.size());
   for (std::size_t i = 0; i < s.runs.size(); ++i) {
     const SpreadRun& run = s.runs[i];

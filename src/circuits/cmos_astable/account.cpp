@@ -36,12 +36,19 @@ std::vector<Warning> CmosAstableWarnings(const CmosAstableParts& p) {
   CheckCapacitor(out, "C1", p.c);
   if (!f.oscillates) return out;
   const std::vector<Warning> leaks =
-      ToolLeakageWarnings(CmosAstableRows(p), "C1", p.c, p.timer, p.supply, p.r, f.high / std::log(2.0));
+      LeakageWarningsOf(p, CmosAstableRows(p), "C1", p.timer, p.supply, CmosAstableLeakage);
   out.insert(out.end(), leaks.begin(), leaks.end());
   return out;
 }
 
-Spread CmosAstableSpread(const CmosAstableParts& p, const SpreadBands& bands, double resistorTolerance) {
+// The output charges C1 through R1.
+Leakage CmosAstableLeakage(const CmosAstableParts& p, CapacitorKind kind, double ratedVolts) {
+  const AstableFigures f = DeliveredCmosAstable(p);
+  return ChargingLeakage(kind, p.c, ratedVolts, p.timer, p.supply, p.r,
+                         f.oscillates ? f.high / std::log(2.0) : p.r * p.c);
+}
+
+Spread CmosAstableSpread(const CmosAstableParts& p, const SpreadParts& kinds, const SpreadBands& bands) {
   const SpreadModel model = [p](const SpreadBuild& b, double) {
     CmosAstableParts built = p;
     built.r *= b.r1;
@@ -50,9 +57,7 @@ Spread CmosAstableSpread(const CmosAstableParts& p, const SpreadBands& bands, do
     const AstableFigures f = DeliveredCmosAstable(built);
     return SpreadValue{f.oscillates, f.frequency, f.duty};
   };
-  return CircuitSpread(model, {"R1", "", "", "C1"}, true, p.timer,
-                       ToolSpreadParts(CmosAstableRows(p), "C1", p.timer, p.supply, resistorTolerance), bands,
-                       kNoPot, std::nullopt);
+  return CircuitSpread(model, {"R1", "", "", "C1"}, true, p.timer, kinds, bands, kNoPot, std::nullopt);
 }
 
 }  // namespace trilloben

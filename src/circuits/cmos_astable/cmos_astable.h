@@ -53,6 +53,8 @@ std::vector<BomPart> CmosAstableRows(const CmosAstableParts& parts);
 std::string CmosAstableNetlist(const CmosAstableParts& parts);
 Transient CmosAstableTransient(const CmosAstableParts& parts);
 Drawing CmosAstableDrawing(const CmosAstableParts& parts, const std::string& title);
+// The same from the parts' texts alone, as the circuits' table draws it.
+Drawing CmosAstableDrawing(const DrawingParts& parts);
 
 // --simulate's run and --plot's (as the datasheet astable's).
 SimulationRow CmosAstableSimulated(const CmosAstableParts& parts, SimDeadline deadline);
@@ -66,6 +68,7 @@ inline constexpr ToolCircuitWords kCmosAstableWords{
 
 // Its warnings and its spread (as the datasheet astable's).
 std::vector<Warning> CmosAstableWarnings(const CmosAstableParts& parts);
-Spread CmosAstableSpread(const CmosAstableParts& parts, const SpreadBands& bands, double resistorTolerance = 0.01);
+Spread CmosAstableSpread(const CmosAstableParts& parts, const SpreadParts& kinds, const SpreadBands& bands);
+Leakage CmosAstableLeakage(const CmosAstableParts& parts, CapacitorKind kind, double ratedVolts);
 
 }  // namespace trilloben

@@ -12,7 +12,12 @@ std::vector<BomPart> CmosAstableRows(const CmosAstableParts& p) {
 // to them from a wire that runs from the output over the top of the
 // drawing, clear of the supply's symbol; pin 7 stays open.
 Drawing CmosAstableDrawing(const CmosAstableParts& p, const std::string& title) {
-  const std::vector<BomPart> rows = CmosAstableRows(p);
+  return CmosAstableDrawing(DrawingParts{title, DrawnParts(CmosAstableRows(p))});
+}
+
+Drawing CmosAstableDrawing(const DrawingParts& parts) {
+  const std::vector<DrawnPart>& rows = parts.parts;
+  const std::string& title = parts.title;
   Drawing d{560, 450, title, {}, {}};
   const Symbol timer = DrawTimerAndSupply(d, rows, "C2");
   const Point p3 = PinOf(timer, "3"), p6 = PinOf(timer, "6"), p2 = PinOf(timer, "2");

@@ -33,14 +33,21 @@ std::vector<Warning> DatasheetAstableWarnings(const DatasheetAstableParts& p) {
                        FigureText(RecoveryFigure(diode.kind), "s") +
                        "): the charge it stored while C1 charged comes out of C1 as pin 7 falls and cuts the "
                        "low time short; a fast diode such as the 1N4148 does not."});
-  const double charging = diode.kind == DiodeKind::None ? p.ra + p.rb : p.ra;
-  const std::vector<Warning> leaks = ToolLeakageWarnings(DatasheetAstableRows(p), "C1", p.c, p.timer, p.supply,
-                                                         charging, f.high / std::log(2.0));
+  const std::vector<Warning> leaks =
+      LeakageWarningsOf(p, DatasheetAstableRows(p), "C1", p.timer, p.supply, DatasheetAstableLeakage);
   out.insert(out.end(), leaks.begin(), leaks.end());
   return out;
 }
 
-Spread DatasheetAstableSpread(const DatasheetAstableParts& p, const SpreadBands& bands, double resistorTolerance) {
+// The charge runs through RA and RB, or through RA alone past D1.
+Leakage DatasheetAstableLeakage(const DatasheetAstableParts& p, CapacitorKind kind, double ratedVolts) {
+  const double charging = p.diode == DiodeKind::None ? p.ra + p.rb : p.ra;
+  const AstableFigures f = DeliveredDatasheetAstable(p);
+  return ChargingLeakage(kind, p.c, ratedVolts, p.timer, p.supply, charging,
+                         f.oscillates ? f.high / std::log(2.0) : charging * p.c);
+}
+
+Spread DatasheetAstableSpread(const DatasheetAstableParts& p, const SpreadParts& kinds, const SpreadBands& bands) {
   const SpreadModel model = [p](const SpreadBuild& b, double) {
     DatasheetAstableParts built = p;
     built.ra *= b.r1;
@@ -50,9 +57,7 @@ Spread DatasheetAstableSpread(const DatasheetAstableParts& p, const SpreadBands&
     const AstableFigures f = DeliveredDatasheetAstable(built);
     return SpreadValue{f.oscillates, f.frequency, f.duty};
   };
-  return CircuitSpread(model, {"R1", "R2", "", "C1"}, true, p.timer,
-                       ToolSpreadParts(DatasheetAstableRows(p), "C1", p.timer, p.supply, resistorTolerance), bands,
-                       kNoPot, std::nullopt);
+  return CircuitSpread(model, {"R1", "R2", "", "C1"}, true, p.timer, kinds, bands, kNoPot, std::nullopt);
 }
 
 }  // namespace trilloben

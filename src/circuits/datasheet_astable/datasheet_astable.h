@@ -53,6 +53,8 @@ std::vector<BomPart> DatasheetAstableRows(const DatasheetAstableParts& parts);
 std::string DatasheetAstableNetlist(const DatasheetAstableParts& parts);
 Transient DatasheetAstableTransient(const DatasheetAstableParts& parts);
 Drawing DatasheetAstableDrawing(const DatasheetAstableParts& parts, const std::string& title);
+// The same from the parts' texts alone, as the circuits' table draws it.
+Drawing DatasheetAstableDrawing(const DrawingParts& parts);
 
 // --simulate's run and --plot's: the netlist run for its traces and
 // measured; the plot throws when the simulator could not finish.
@@ -69,7 +71,8 @@ inline constexpr ToolCircuitWords kDatasheetAstableWords{
 // the parts' tolerances (resistors of `resistorTolerance`, the capacitor
 // as the bill of materials orders it), the timer's and the bands'.
 std::vector<Warning> DatasheetAstableWarnings(const DatasheetAstableParts& parts);
-Spread DatasheetAstableSpread(const DatasheetAstableParts& parts, const SpreadBands& bands,
-                              double resistorTolerance = 0.01);
+Spread DatasheetAstableSpread(const DatasheetAstableParts& parts, const SpreadParts& kinds,
+                              const SpreadBands& bands);
+Leakage DatasheetAstableLeakage(const DatasheetAstableParts& parts, CapacitorKind kind, double ratedVolts);
 
 }  // namespace trilloben

@@ -43,14 +43,19 @@ std::vector<Warning> DatasheetMonostableWarnings(const DatasheetMonostableParts&
                    "The end of an input pulse of " + FigureText(kUsualPress, "s") + " kicks pin 2 through C2 to " +
                        FigureText(kick, "V") + ", above the " + FigureText(p.supply, "V") +
                        " supply; a diode from pin 2 to the supply keeps it within the timer's ratings."});
-  const std::vector<Warning> leaks = ToolLeakageWarnings(DatasheetMonostableRows(p), "C1", p.c, p.timer, p.supply,
-                                                         p.r, f.pulse / std::log(3.0));
+  const std::vector<Warning> leaks =
+      LeakageWarningsOf(p, DatasheetMonostableRows(p), "C1", p.timer, p.supply, DatasheetMonostableLeakage);
   out.insert(out.end(), leaks.begin(), leaks.end());
   return out;
 }
 
-Spread DatasheetMonostableSpread(const DatasheetMonostableParts& p, const SpreadBands& bands,
-                                 double resistorTolerance) {
+Leakage DatasheetMonostableLeakage(const DatasheetMonostableParts& p, CapacitorKind kind, double ratedVolts) {
+  const MonostableFigures f = DeliveredDatasheetMonostable(p);
+  return ChargingLeakage(kind, p.c, ratedVolts, p.timer, p.supply, p.r, f.normal ? f.pulse / std::log(3.0) : p.r * p.c);
+}
+
+Spread DatasheetMonostableSpread(const DatasheetMonostableParts& p, const SpreadParts& kinds,
+                                 const SpreadBands& bands) {
   const SpreadModel model = [p](const SpreadBuild& b, double) {
     DatasheetMonostableParts built = p;
     built.r *= b.r1;
@@ -59,9 +64,7 @@ Spread DatasheetMonostableSpread(const DatasheetMonostableParts& p, const Spread
     const MonostableFigures f = DeliveredDatasheetMonostable(built);
     return SpreadValue{f.normal, f.pulse, 0};
   };
-  return CircuitSpread(model, {"R1", "", "", "C1"}, false, p.timer,
-                       ToolSpreadParts(DatasheetMonostableRows(p), "C1", p.timer, p.supply, resistorTolerance),
-                       bands, kNoPot, std::nullopt);
+  return CircuitSpread(model, {"R1", "", "", "C1"}, false, p.timer, kinds, bands, kNoPot, std::nullopt);
 }
 
 }  // namespace trilloben

@@ -75,6 +75,8 @@ std::vector<BomPart> DatasheetMonostableRows(const DatasheetMonostableParts& par
 std::string DatasheetMonostableNetlist(const DatasheetMonostableParts& parts, double press = 0);
 Transient DatasheetMonostableTransient(const DatasheetMonostableParts& parts, double press = 0);
 Drawing DatasheetMonostableDrawing(const DatasheetMonostableParts& parts, const std::string& title);
+// The same from the parts' texts alone, as the circuits' table draws it.
+Drawing DatasheetMonostableDrawing(const DrawingParts& parts);
 
 // --simulate's run (fired for a tenth of the pulse), the trigger held for
 // `width` seconds, and --plot's; the plot throws when the simulator could
@@ -95,7 +97,8 @@ inline constexpr ToolCircuitWords kDatasheetMonostableWords{
 double TriggerKickVolts(const DatasheetMonostableParts& parts, double low);
 // Its warnings and its spread (as the datasheet astable's).
 std::vector<Warning> DatasheetMonostableWarnings(const DatasheetMonostableParts& parts);
-Spread DatasheetMonostableSpread(const DatasheetMonostableParts& parts, const SpreadBands& bands,
-                                 double resistorTolerance = 0.01);
+Spread DatasheetMonostableSpread(const DatasheetMonostableParts& parts, const SpreadParts& kinds,
+                                 const SpreadBands& bands);
+Leakage DatasheetMonostableLeakage(const DatasheetMonostableParts& parts, CapacitorKind kind, double ratedVolts);
 
 }  // namespace trilloben

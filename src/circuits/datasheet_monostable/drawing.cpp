@@ -19,7 +19,12 @@ std::vector<BomPart> DatasheetMonostableRows(const DatasheetMonostableParts& p) 
 // supply to pin 2, and under it the push button S1 to ground or C2 up from
 // the Trigger terminal; the output on the right.
 Drawing DatasheetMonostableDrawing(const DatasheetMonostableParts& p, const std::string& title) {
-  const std::vector<BomPart> rows = DatasheetMonostableRows(p);
+  return DatasheetMonostableDrawing(DrawingParts{title, DrawnParts(DatasheetMonostableRows(p))});
+}
+
+Drawing DatasheetMonostableDrawing(const DrawingParts& parts) {
+  const std::vector<DrawnPart>& rows = parts.parts;
+  const std::string& title = parts.title;
   Drawing d{560, 440, title, {}, {}};
   constexpr int x = 120;
   d.symbols.push_back(SupplyAt({x, 40}));
@@ -41,7 +46,7 @@ Drawing DatasheetMonostableDrawing(const DatasheetMonostableParts& p, const std:
   d.wires.push_back({PinOf(r2, "2"), trig});
   d.wires.push_back({trig, {280, trig.y}});  // pin 2
   d.symbols.push_back(r2);
-  if (p.trigger == MonostableTrigger::Pulse) {
+  if (FindRow(rows, "C2") != nullptr) {
     // pin 1 on the Trigger terminal, as the netlist has it
     const Symbol c2 = PartSymbol(SymbolKind::Capacitor, rows, "C2", {t, 280}, true);
     d.wires.push_back({trig, PinOf(c2, "2")});

@@ -34,17 +34,20 @@ std::vector<Warning> PwmWarnings(const PwmParts& p) {
                        FigureText(RecoveryFigure(diode.kind), "s") +
                        "): at each switching D1 and D2 hand C1 the charge they stored and the duty strays from "
                        "the pot's setting; a fast diode such as the 1N4148 does not."});
-  // The charge is slowest with the whole track in it.
-  const AstableFigures most = DeliveredPwm(p, 1);
-  if (most.oscillates) {
-    const std::vector<Warning> leaks = ToolLeakageWarnings(PwmRows(p), "C1", p.c, p.timer, p.supply,
-                                                           p.r1 + p.pot, most.high / std::log(2.0));
-    out.insert(out.end(), leaks.begin(), leaks.end());
-  }
+  const std::vector<Warning> leaks = LeakageWarningsOf(p, PwmRows(p), "C1", p.timer, p.supply, PwmLeakage);
+  out.insert(out.end(), leaks.begin(), leaks.end());
   return out;
 }
 
-Spread PwmSpread(const PwmParts& p, const SpreadBands& bands, double resistorTolerance) {
+// The charge is slowest with the whole track in it.
+Leakage PwmLeakage(const PwmParts& p, CapacitorKind kind, double ratedVolts) {
+  const AstableFigures f = DeliveredPwm(p, 1);
+  return ChargingLeakage(kind, p.c, ratedVolts, p.timer, p.supply, p.r1 + p.pot,
+                         f.oscillates ? f.high / std::log(2.0) : (p.r1 + p.pot) * p.c);
+}
+
+Spread PwmSpread(const PwmParts& p, const SpreadParts& kinds, const SpreadBands& bands,
+                 std::span<const double> settings) {
   const SpreadModel model = [p](const SpreadBuild& b, double setting) {
     PwmParts built = p;
     built.r1 *= b.r1;
@@ -57,9 +60,7 @@ Spread PwmSpread(const PwmParts& p, const SpreadBands& bands, double resistorTol
   };
   SpreadPartNames names{"R1", "R2", "R3", "C1"};
   names.r3Type = "cermet potentiometer";
-  return CircuitSpread(model, names, true, p.timer,
-                       ToolSpreadParts(PwmRows(p), "C1", p.timer, p.supply, resistorTolerance), bands, kPwmSettings,
-                       std::nullopt);
+  return CircuitSpread(model, names, true, p.timer, kinds, bands, settings, std::nullopt);
 }
 
 }  // namespace trilloben

@@ -21,7 +21,12 @@ std::vector<BomPart> PwmRows(const PwmParts& p) {
 // the far side: D2 down from C1's node, R2 up the left, over to R3's end 2
 // at its head.
 Drawing PwmDrawing(const PwmParts& p, const std::string& title) {
-  const std::vector<BomPart> rows = PwmRows(p);
+  return PwmDrawing(DrawingParts{title, DrawnParts(PwmRows(p))});
+}
+
+Drawing PwmDrawing(const DrawingParts& parts) {
+  const std::vector<DrawnPart>& rows = parts.parts;
+  const std::string& title = parts.title;
   Drawing d{560, 470, title, {}, {}};
   // R1 and pin 7
   d.symbols.push_back(SupplyAt({230, 40}));

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,8 @@ std::vector<BomPart> PwmRows(const PwmParts& parts);
 std::string PwmNetlist(const PwmParts& parts, double setting);
 Transient PwmTransient(const PwmParts& parts, double setting);
 Drawing PwmDrawing(const PwmParts& parts, const std::string& title);
+// The same from the parts' texts alone, as the circuits' table draws it.
+Drawing PwmDrawing(const DrawingParts& parts);
 
 // --simulate's run and --plot's at `setting` (as the datasheet astable's).
 SimulationRow PwmSimulated(const PwmParts& parts, double setting, SimDeadline deadline);
@@ -76,6 +79,8 @@ inline constexpr ToolCircuitWords kPwmWords{
 inline constexpr std::array<double, 3> kPwmSettings{0.0, 0.5, 1.0};
 // Its warnings and its spread at kPwmSettings (as the datasheet astable's).
 std::vector<Warning> PwmWarnings(const PwmParts& parts);
-Spread PwmSpread(const PwmParts& parts, const SpreadBands& bands, double resistorTolerance = 0.01);
+Spread PwmSpread(const PwmParts& parts, const SpreadParts& kinds, const SpreadBands& bands,
+                 std::span<const double> settings = kPwmSettings);
+Leakage PwmLeakage(const PwmParts& parts, CapacitorKind kind, double ratedVolts);
 
 }  // namespace trilloben

@@ -5,17 +5,9 @@
 
 namespace trilloben {
 
-namespace {
-
-struct Ordered {
-  CapacitorKind kind = CapacitorKind::PolyesterFilm;
-  double tolerance = 0.1;
-  double ratedVolts = 0;
-};
-
-Ordered OrderedCapacitor(const std::vector<BomPart>& rows, const std::string& capacitor, TimerFamily timer,
-                         double supply) {
-  Ordered o;
+OrderedCapacitor OrderedCapacitorOf(const std::vector<BomPart>& rows, const std::string& capacitor,
+                                    TimerFamily timer, double supply) {
+  OrderedCapacitor o;
   for (const BomRow& row : BillOfMaterials(rows, {0.01, HighestSupply(supply), timer, DiodeKind::D1N4148})) {
     if (std::find(row.references.begin(), row.references.end(), capacitor) == row.references.end()) continue;
     o.kind = CapacitorKindNamed(row.type).value_or(o.kind);
@@ -25,25 +17,15 @@ Ordered OrderedCapacitor(const std::vector<BomPart>& rows, const std::string& ca
   return o;
 }
 
-}  // namespace
-
 SpreadParts ToolSpreadParts(const std::vector<BomPart>& rows, const std::string& capacitor, TimerFamily timer,
                             double supply, double resistorTolerance) {
-  const Ordered o = OrderedCapacitor(rows, capacitor, timer, supply);
+  const OrderedCapacitor o = OrderedCapacitorOf(rows, capacitor, timer, supply);
   SpreadParts parts;
   parts.resistorTolerance = resistorTolerance;
   parts.resistorType = resistorTolerance <= 0.01 ? "metal film" : "carbon film";
   parts.capacitor = o.kind;
   parts.capacitorTolerance = o.tolerance;
   return parts;
-}
-
-std::vector<Warning> ToolLeakageWarnings(const std::vector<BomPart>& rows, const std::string& capacitor,
-                                         double farads, TimerFamily timer, double supply, double chargingOhms,
-                                         double timeConstant) {
-  const Ordered o = OrderedCapacitor(rows, capacitor, timer, supply);
-  return LeakageWarnings(ChargingLeakage(o.kind, farads, o.ratedVolts, timer, supply, chargingOhms, timeConstant),
-                         capacitor, o.kind, timer);
 }
 
 std::string SettingText(double setting) {

@@ -6,26 +6,32 @@
 
 namespace trilloben {
 
-const BomPart* FindRow(const std::vector<BomPart>& rows, const std::string& reference) {
-  const auto it = std::find_if(rows.begin(), rows.end(), [&](const BomPart& p) { return p.reference == reference; });
+std::vector<DrawnPart> DrawnParts(const std::vector<BomPart>& rows) {
+  std::vector<DrawnPart> parts;
+  for (const BomPart& r : rows)
+    parts.push_back({r.reference, r.text,
+                     r.role == PartRole::TimingCapacitor && r.value && *r.value > kLargestUnpolarised});
+  return parts;
+}
+
+const DrawnPart* FindRow(const std::vector<DrawnPart>& rows, const std::string& reference) {
+  const auto it = std::find_if(rows.begin(), rows.end(), [&](const DrawnPart& p) { return p.reference == reference; });
   return it == rows.end() ? nullptr : &*it;
 }
 
-std::string RowText(const std::vector<BomPart>& rows, const std::string& reference) {
-  const BomPart* p = FindRow(rows, reference);
+std::string RowText(const std::vector<DrawnPart>& rows, const std::string& reference) {
+  const DrawnPart* p = FindRow(rows, reference);
   return p ? p->text : "";
 }
 
-Symbol PartSymbol(SymbolKind kind, const std::vector<BomPart>& rows, const std::string& reference, Point top,
-                 bool upsideDown) {
-  const BomPart* p = FindRow(rows, reference);
-  if (kind == SymbolKind::Capacitor && p && p->role == PartRole::TimingCapacitor && p->value &&
-      *p->value > kLargestUnpolarised)
-    kind = SymbolKind::Electrolytic;
+Symbol PartSymbol(SymbolKind kind, const std::vector<DrawnPart>& rows, const std::string& reference, Point top,
+                  bool upsideDown) {
+  const DrawnPart* p = FindRow(rows, reference);
+  if (kind == SymbolKind::Capacitor && p && p->polarised) kind = SymbolKind::Electrolytic;
   return TwoPin(kind, reference, p ? p->text : "", top, upsideDown);
 }
 
-void DrawCapacitorToGround(Drawing& d, const std::vector<BomPart>& rows, const std::string& reference,
+void DrawCapacitorToGround(Drawing& d, const std::vector<DrawnPart>& rows, const std::string& reference,
                            Point top) {
   const Symbol c = PartSymbol(SymbolKind::Capacitor, rows, reference, {top.x, top.y + 20});
   d.wires.push_back({top, PinOf(c, "1")});
@@ -34,7 +40,7 @@ void DrawCapacitorToGround(Drawing& d, const std::vector<BomPart>& rows, const s
   d.symbols.push_back(GroundAt({top.x, top.y + 90}));
 }
 
-Symbol DrawTimerAndSupply(Drawing& d, const std::vector<BomPart>& rows, const std::string& pin5Capacitor) {
+Symbol DrawTimerAndSupply(Drawing& d, const std::vector<DrawnPart>& rows, const std::string& pin5Capacitor) {
   const Symbol timer = TimerAt("IC1", RowText(rows, "IC1"), {300, 110});
   const Point p8 = PinOf(timer, "8"), p4 = PinOf(timer, "4");
   const Point p1 = PinOf(timer, "1"), p5 = PinOf(timer, "5");

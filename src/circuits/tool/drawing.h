@@ -8,23 +8,28 @@
 #include <vector>
 
 #include "bom/bom.h"
+#include "circuits/circuit.h"
 #include "schematic/schematic.h"
 
 namespace trilloben {
 
-// The text a parts row is drawn with; empty when the rows have none.
-std::string RowText(const std::vector<BomPart>& rows, const std::string& reference);
-const BomPart* FindRow(const std::vector<BomPart>& rows, const std::string& reference);
+// The parts rows as a drawing labels them: a timing capacitor past
+// kLargestUnpolarised is an electrolytic, drawn polarised.
+std::vector<DrawnPart> DrawnParts(const std::vector<BomPart>& rows);
+
+// The text a part is drawn with; empty when the parts have none.
+std::string RowText(const std::vector<DrawnPart>& rows, const std::string& reference);
+const DrawnPart* FindRow(const std::vector<DrawnPart>& rows, const std::string& reference);
 
 // Adds the timer and what hangs on it alone; returns the timer's symbol.
-Symbol DrawTimerAndSupply(Drawing& d, const std::vector<BomPart>& rows, const std::string& pin5Capacitor);
+Symbol DrawTimerAndSupply(Drawing& d, const std::vector<DrawnPart>& rows, const std::string& pin5Capacitor);
 
-// A two-pin part from the rows, with its top pin at `top`; a timing
-// capacitor past kLargestUnpolarised is drawn polarised.
-Symbol PartSymbol(SymbolKind kind, const std::vector<BomPart>& rows, const std::string& reference, Point top,
+// A two-pin part from the rows, with its top pin at `top`; a polarised
+// capacitor drawn so.
+Symbol PartSymbol(SymbolKind kind, const std::vector<DrawnPart>& rows, const std::string& reference, Point top,
                  bool upsideDown = false);
 // A capacitor from `top` down to a ground symbol.
-void DrawCapacitorToGround(Drawing& d, const std::vector<BomPart>& rows, const std::string& reference,
+void DrawCapacitorToGround(Drawing& d, const std::vector<DrawnPart>& rows, const std::string& reference,
                            Point top);
 
 }  // namespace trilloben
