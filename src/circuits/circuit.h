@@ -22,6 +22,7 @@
 #include "design/value_source.h"
 #include "display/display.h"
 #include "fit/fit.h"
+#include "fit/series.h"
 #include "program/program.h"
 #include "schematic/schematic.h"
 #include "sim/ngspice.h"
@@ -102,6 +103,25 @@ struct CircuitInput {
   Unit unit;                   // what a number on the command line may carry
   float lowest;                // the range, for the command line's plain words
   std::string_view lowestText, highestText;
+};
+
+// A word the design asks for, as a command-line option: "--trigger button".
+struct CircuitChoice {
+  std::string_view option;     // "--trigger"
+  std::string_view valueName;  // "KIND"
+  std::string_view help;
+  std::span<const std::string_view> words;  // the first is the default
+};
+
+// What `design NAME` asks of a circuit designed from standard values (one
+// the faithful screens never drew).
+struct DesignAsk {
+  std::vector<double> inputs;        // in the order of the row's `inputs`
+  std::vector<std::string> choices;  // in the order of its `choices`, each one of its words
+  TimerFamily timer = TimerFamily::NE555;
+  double supply = 9;  // V
+  Series resistors = Series::E96;  // --series, or the class's: E96, E24, E12 for 1, 5, 10 %
+  Series capacitors = Series::E6;  // --cap-series
 };
 
 // What each reference of the parts list does, for the bill of materials.
@@ -254,6 +274,7 @@ struct CircuitKind {
   std::span<const DesignTarget> targets = {};  // the calculation's figures the report lists
 
   std::span<const CircuitInput> inputs = {};  // what the design asks, in its order
+  std::span<const CircuitChoice> choices = {};  // and the words it asks
   std::span<const ReferenceRole> roles = {};
   std::span<const ReferenceOption> analyseOptions = {};  // in the help's order
   CircuitFigure figure = {};
@@ -291,6 +312,10 @@ struct CircuitKind {
   // Null for a circuit that is designed from standard values already.
   FitOutcome (*fit)(const FitAskOf& ask, const CircuitParts& designed, const std::vector<Part>& panel,
                     const FitStock& stock) = nullptr;
+
+  // The design from standard values, for a circuit without `calculate`:
+  // nothing when no parts within the timer's limits deliver the ask.
+  std::optional<CircuitParts> (*design)(const DesignAsk& ask) = nullptr;
 
   // The tool's own schematic of the circuit with these parts.
   Drawing (*drawing)(const DrawingParts& parts) = nullptr;

@@ -11,6 +11,7 @@
 #include "analysis/parts.h"
 #include "analysis/warnings.h"
 #include "bom/bom.h"
+#include "circuits/circuit.h"
 #include "circuits/tool/simulation.h"
 #include "circuits/tool/stock.h"
 #include "circuits/tool/words.h"
@@ -70,5 +71,8 @@ inline constexpr ToolCircuitWords kCmosAstableWords{
 std::vector<Warning> CmosAstableWarnings(const CmosAstableParts& parts);
 Spread CmosAstableSpread(const CmosAstableParts& parts, const SpreadParts& kinds, const SpreadBands& bands);
 Leakage CmosAstableLeakage(const CmosAstableParts& parts, CapacitorKind kind, double ratedVolts);
+
+// Its row of the circuits' table.
+CircuitKind CmosAstableKind();
 
 }  // namespace trilloben

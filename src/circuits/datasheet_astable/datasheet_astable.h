@@ -11,6 +11,7 @@
 #include "analysis/parts.h"
 #include "analysis/warnings.h"
 #include "bom/bom.h"
+#include "circuits/circuit.h"
 #include "circuits/tool/simulation.h"
 #include "circuits/tool/stock.h"
 #include "circuits/tool/words.h"
@@ -74,5 +75,8 @@ std::vector<Warning> DatasheetAstableWarnings(const DatasheetAstableParts& parts
 Spread DatasheetAstableSpread(const DatasheetAstableParts& parts, const SpreadParts& kinds,
                               const SpreadBands& bands);
 Leakage DatasheetAstableLeakage(const DatasheetAstableParts& parts, CapacitorKind kind, double ratedVolts);
+
+// Its row of the circuits' table.
+CircuitKind DatasheetAstableKind();
 
 }  // namespace trilloben

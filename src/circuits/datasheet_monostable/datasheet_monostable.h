@@ -13,6 +13,7 @@
 #include "analysis/parts.h"
 #include "analysis/warnings.h"
 #include "bom/bom.h"
+#include "circuits/circuit.h"
 #include "circuits/tool/simulation.h"
 #include "circuits/tool/stock.h"
 #include "circuits/tool/words.h"
@@ -100,5 +101,8 @@ std::vector<Warning> DatasheetMonostableWarnings(const DatasheetMonostableParts&
 Spread DatasheetMonostableSpread(const DatasheetMonostableParts& parts, const SpreadParts& kinds,
                                  const SpreadBands& bands);
 Leakage DatasheetMonostableLeakage(const DatasheetMonostableParts& parts, CapacitorKind kind, double ratedVolts);
+
+// Its row of the circuits' table.
+CircuitKind DatasheetMonostableKind();
 
 }  // namespace trilloben

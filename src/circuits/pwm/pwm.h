@@ -17,6 +17,7 @@
 #include "analysis/parts.h"
 #include "analysis/warnings.h"
 #include "bom/bom.h"
+#include "circuits/circuit.h"
 #include "circuits/tool/simulation.h"
 #include "circuits/tool/stock.h"
 #include "circuits/tool/words.h"
@@ -82,5 +83,8 @@ std::vector<Warning> PwmWarnings(const PwmParts& parts);
 Spread PwmSpread(const PwmParts& parts, const SpreadParts& kinds, const SpreadBands& bands,
                  std::span<const double> settings = kPwmSettings);
 Leakage PwmLeakage(const PwmParts& parts, CapacitorKind kind, double ratedVolts);
+
+// Its row of the circuits' table.
+CircuitKind PwmKind();
 
 }  // namespace trilloben

@@ -1,0 +1,104 @@
+// The CMOS astable's row of the circuits' table.
+#include "circuits/cmos_astable/cmos_astable.h"
+#include "circuits/tool/row.h"
+
+namespace trilloben {
+namespace {
+
+constexpr CircuitInput kInputs[] = {
+    {"--frequency", "HZ", "output frequency, 1 Hz to the CMOS timer's limit", nullptr, nullptr, Unit::Hertz, 1,
+     "1 Hz", "the timer's limit"},
+};
+
+constexpr ReferenceRole kRoles[] = {
+    {"R1", PartRole::TimingResistor},
+    {"C1", PartRole::TimingCapacitor},
+    {"C2", PartRole::ControlCapacitor},
+    {"IC1", PartRole::Timer},
+};
+
+constexpr ReferenceOption kAnalyseOptions[] = {
+    {"R1", "--r1", "OHMS", "R1, from the output to pins 2 and 6", Unit::Ohms},
+    {"C1", "--c", "FARADS", "C1, the timing capacitor", Unit::Farads},
+    {"C2", "--c2", "FARADS", "C2 on pin 5 (default 10 nF)", Unit::Farads, ToolControlCapacitor},
+    {"Vcc", "--supply", "VOLTS", "the supply (default 9 V)", Unit::Volts, ToolSupply},
+    {"IC1", "--timer", "TIMER", "the timer: TLC555 or ICM7555 (a bipolar NE555's output stops short of the rail)"},
+};
+
+CmosAstableParts Of(const CircuitParts& c) {
+  return {ValueOf(c, "R1"), ValueOf(c, "C1"), ValueOr(c, "C2", 10e-9), c.supply, c.timer};
+}
+
+std::optional<CircuitParts> Designed(const DesignAsk& ask) {
+  CmosAstableAsk a;
+  a.frequency = ask.inputs.at(0);
+  a.supply = ask.supply;
+  a.timer = ask.timer;
+  a.stock = StockOf(ask);
+  const auto p = DesignCmosAstable(a);
+  if (!p) return std::nullopt;
+  return CircuitPartsOf(CmosAstableRows(*p), p->timer, DiodeKind::None, p->supply);
+}
+
+DeliveredRun Delivered(const CircuitParts& parts, double pot) {
+  const AstableFigures f = DeliveredCmosAstable(Of(parts));
+  return {pot, f.oscillates, f.frequency, f.duty, !f.oscillates};
+}
+
+std::vector<Warning> Warned(const CircuitParts& parts, double) { return CmosAstableWarnings(Of(parts)); }
+std::string Netlist(const CircuitParts& parts, double) { return CmosAstableNetlist(Of(parts)); }
+
+SimulationRow Simulated(const CircuitParts& parts, double pot, SimDeadline deadline) {
+  SimulationRow row = CmosAstableSimulated(Of(parts), deadline);
+  row.pot = pot;
+  return row;
+}
+
+PlotRun Plotted(const CircuitParts& parts, double, SimDeadline deadline) { return CmosAstablePlot(Of(parts), deadline); }
+
+Spread Spreads(const CircuitParts& parts, const SpreadParts& kinds, const SpreadBands& bands,
+               const std::vector<double>&, std::optional<double>, double) {
+  return CmosAstableSpread(Of(parts), kinds, bands);
+}
+
+Leakage Leaks(const CircuitParts& parts, CapacitorKind kind, double rated) {
+  return CmosAstableLeakage(Of(parts), kind, rated);
+}
+
+}  // namespace
+
+CircuitKind CmosAstableKind() {
+  CircuitKind k;
+  k.name = kCmosAstableWords.name;
+  k.menuLabel = "CMOS astable, 50 %.";
+  k.inputs = kInputs;
+  k.roles = kRoles;
+  k.analyseOptions = kAnalyseOptions;
+  k.figure = {"frequency", "Hz", true, "period"};
+  k.words = {
+      .noFigure = "no clean oscillation",
+      .noneOnTrack = "These parts do not oscillate.",
+      .notSimulated = "no oscillation",
+      .notSimulatedFinding = "the circuit did not oscillate in the simulation.",
+      .someBuildsFail = "some builds do not oscillate",
+      .diodeAcross = "",
+      .timingCapacitor = "C1",
+      .triggerNetwork = "",
+      .analyseTitle = "Analysis of the CMOS astable, with the parts given",
+      .analyseUsage = " --r1 R --c C [--c2 C] [--supply V] --timer TLC555|ICM7555 [OPTIONS]",
+      .analyseAbout = "What the 50 % astable of a CMOS timer gives with these parts: R1 from the output\n"
+                      "(pin 3) to pins 2 and 6, C1 from there to ground, pin 7 left open.",
+  };
+  k.design = Designed;
+  k.deliver = Delivered;
+  k.warnings = Warned;
+  k.netlist = Netlist;
+  k.simulate = Simulated;
+  k.plot = Plotted;
+  k.spread = Spreads;
+  k.leakage = Leaks;
+  k.drawing = CmosAstableDrawing;
+  return k;
+}
+
+}  // namespace trilloben

@@ -1,0 +1,122 @@
+// The tool circuits' rows of the circuits' table: each designs its worked
+// example, delivers what its own folder's model delivers, lists a role for
+// every part, draws what its netlist connects, and warns, spreads and leaks
+// through the row as through its folder.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "circuits/cmos_astable/cmos_astable.h"
+#include "circuits/datasheet_astable/datasheet_astable.h"
+#include "circuits/datasheet_monostable/datasheet_monostable.h"
+#include "circuits/pwm/pwm.h"
+#include "circuits/tool/account.h"
+#include "wiring.h"
+
+namespace trilloben {
+namespace {
+
+struct Row {
+  CircuitKind kind;
+  DesignAsk ask;  // the worked example's
+  std::vector<double> pots;
+};
+
+std::vector<Row> Rows() {
+  DesignAsk astable{{1e3, 30}, {}, TimerFamily::NE555, 9};
+  DesignAsk cmos{{1e3}, {}, TimerFamily::TLC555, 9};
+  DesignAsk pwm{{1e3, 5, 95}, {}, TimerFamily::NE555, 9};
+  DesignAsk button{{0.1}, {"button"}, TimerFamily::NE555, 9};
+  DesignAsk pulse{{0.1}, {"pulse"}, TimerFamily::NE555, 12};
+  return {{DatasheetAstableKind(), astable, {0.5}},
+          {CmosAstableKind(), cmos, {0.5}},
+          {PwmKind(), pwm, {0, 0.5, 1}},
+          {DatasheetMonostableKind(), button, {0.5}},
+          {DatasheetMonostableKind(), pulse, {0.5}}};
+}
+
+PartRole RoleIn(const CircuitKind& kind, const std::string& reference) {
+  for (const ReferenceRole& r : kind.roles)
+    if (r.reference == reference) return r.role;
+  return PartRole::Figure;
+}
+
+DrawingParts DrawingOf(const CircuitParts& parts, const CircuitKind& kind) {
+  DrawingParts d{"test", {}};
+  for (const PanelLine& line : parts.lines)
+    d.parts.push_back({line.part, line.text,
+                       RoleIn(kind, line.part) == PartRole::TimingCapacitor && line.value &&
+                           *line.value > kLargestUnpolarised});
+  return d;
+}
+
+TEST(ToolCircuitRows, DesignDeliverDrawAndAccount) {
+  for (const Row& row : Rows()) {
+    const CircuitKind& k = row.kind;
+    SCOPED_TRACE(std::string(k.name) + (row.ask.choices.empty() ? "" : " " + row.ask.choices[0]));
+    ASSERT_TRUE(k.design && k.deliver && k.warnings && k.netlist && k.simulate && k.plot && k.spread && k.leakage &&
+                k.drawing);
+    EXPECT_FALSE(k.enter || k.calculate || k.schematic || k.panel || k.fit) << "a tool circuit has no screens";
+    ASSERT_EQ(row.ask.inputs.size(), k.inputs.size());
+    const std::optional<CircuitParts> parts = k.design(row.ask);
+    ASSERT_TRUE(parts);
+    // The example's ask, delivered: within 2 % (and 2 points of a duty).
+    const DeliveredRun half = k.deliver(*parts, 0.5);
+    ASSERT_TRUE(half.works);
+    EXPECT_NEAR(half.value / row.ask.inputs[0], 1, 0.02);
+    if (k.inputs.size() == 2) {
+      EXPECT_NEAR(half.duty, row.ask.inputs[1] / 100, 0.02);
+    }
+    if (k.inputs.size() == 3) {
+      EXPECT_NEAR(k.deliver(*parts, 0).duty, row.ask.inputs[1] / 100, 0.02);
+      EXPECT_NEAR(k.deliver(*parts, 1).duty, row.ask.inputs[2] / 100, 0.02);
+    }
+    for (const PanelLine& line : parts->lines) {
+      if (line.part == "Vcc") continue;
+      EXPECT_NE(RoleIn(k, line.part), PartRole::Figure) << line.part << " has no role";
+      EXPECT_EQ(line.text, line.shown) << line.part;
+    }
+    // Every part with a value can be given to analyse.
+    for (const PanelLine& line : parts->lines) {
+      if (!line.value || line.part == "Vcc") continue;
+      bool given = false;
+      for (const ReferenceOption& o : k.analyseOptions) given = given || o.reference == line.part;
+      EXPECT_TRUE(given) << line.part << " has no option";
+    }
+    const Drawing drawing = k.drawing(DrawingOf(*parts, k));
+    ExpectCleanWiring(drawing, std::string(k.name));
+    EXPECT_EQ(DrawnNets(drawing), NetlistNets(k.netlist(*parts, 0.5)));
+    const Spread s = k.spread(*parts, ToolSpreadParts({}, "C1", parts->timer, parts->supply), DefaultBands(parts->supply),
+                              row.pots, row.ask.inputs[0], 0.5);
+    ASSERT_EQ(s.runs.size(), row.pots.size());
+    for (const SpreadRun& run : s.runs) {
+      EXPECT_TRUE(run.works);
+      EXPECT_LE(run.min, run.typical);
+      EXPECT_GE(run.max, run.typical);
+    }
+    const Leakage leak = k.leakage(*parts, CapacitorKind::PolyesterFilm, 63);
+    EXPECT_GT(leak.charging, 0);
+    EXPECT_LT(leak.ratio, kLeakageShare);
+    for (const Warning& w : k.warnings(*parts, row.ask.inputs[0]))
+      EXPECT_EQ(w.code, WarningCode::TriggerAboveSupply) << w.text;  // the pulse trigger's kick, and nothing else
+  }
+}
+
+// A pot's setting reaches the PWM's model through the row; the others have
+// no pot and deliver the same at any setting.
+TEST(ToolCircuitRows, PotSettings) {
+  for (const Row& row : Rows()) {
+    const CircuitParts parts = *row.kind.design(row.ask);
+    const double least = row.kind.deliver(parts, 0).duty, most = row.kind.deliver(parts, 1).duty;
+    if (row.pots.size() > 1) {
+      EXPECT_LT(least + 0.5, most) << row.kind.name;
+    } else {
+      EXPECT_EQ(least, most) << row.kind.name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace trilloben
