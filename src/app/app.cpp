@@ -89,18 +89,18 @@ std::vector<ScreenText> MenuChoices() {
                      Padded(text, 6, kMenuWidth - 6 - static_cast<int>(text.size()))});
     row += 2;
   };
-  for (const CircuitKind& circuit : Circuits()) choice(circuit.menuLabel);
+  for (const CircuitKind& circuit : FaithfulCircuits()) choice(circuit.menuLabel);
   choice("End this program.");
   texts.push_back({kBlack, kWhite, row, kMenuColumn, Padded("Selection is", 10, 18)});
   texts.push_back({kBrightWhite, kBlue, row, kMenuColumn + 23, Spaces(3)});
   return texts;
 }
 
-int SelectionRow() { return kFirstChoiceRow + 2 * static_cast<int>(Circuits().size() + 1); }
+int SelectionRow() { return kFirstChoiceRow + 2 * static_cast<int>(FaithfulCircuits().size() + 1); }
 
 // "1, 2, or 3" for two circuits.
 std::string SelectionWords() {
-  const int last = static_cast<int>(Circuits().size()) + 1;
+  const int last = static_cast<int>(FaithfulCircuits().size()) + 1;
   std::string words;
   for (int n = 1; n < last; ++n) words += std::to_string(n) + ", ";
   return words + "or " + std::to_string(last);
@@ -198,7 +198,7 @@ void RunProgram(Program& p) {
   for (;;) {
     ResetDesignState(p);
     const double selection = ParseNumber(ShowMainMenu(p));
-    const std::span<const CircuitKind> circuits = Circuits();
+    const std::span<const CircuitKind> circuits = FaithfulCircuits();
     bool chosen = false;
     for (std::size_t i = 0; i < circuits.size(); ++i) {
       if (selection != static_cast<double>(i + 1)) continue;

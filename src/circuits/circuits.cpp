@@ -13,6 +13,13 @@ std::span<const CircuitKind> Circuits() {
   return table;
 }
 
+std::span<const CircuitKind> FaithfulCircuits() {
+  const std::span<const CircuitKind> all = Circuits();
+  std::size_t n = 0;
+  while (n < all.size() && all[n].enter != nullptr) ++n;
+  return all.first(n);
+}
+
 const CircuitKind* FindCircuit(std::string_view name) {
   for (const CircuitKind& circuit : Circuits())
     if (circuit.name == name) return &circuit;

@@ -11,6 +11,9 @@
 namespace trilloben {
 
 std::span<const CircuitKind> Circuits();
+// The rows the faithful screens draw, which the main menu lists: the
+// table's first, those with an entry form.
+std::span<const CircuitKind> FaithfulCircuits();
 // Nothing for a name that is no circuit's.
 const CircuitKind* FindCircuit(std::string_view name);
 

@@ -17,6 +17,7 @@ namespace {
 struct Example {
   const ToolCircuitWords& words;
   std::vector<BomPart> designed;  // for the example's ask
+  CircuitKind row;
 };
 
 std::vector<Example> Examples() {
@@ -31,10 +32,11 @@ std::vector<Example> Examples() {
   pwm.mostDuty = 0.95;
   DatasheetMonostableAsk mono;
   mono.pulse = 0.1;
-  return {{kDatasheetAstableWords, DatasheetAstableRows(DesignDatasheetAstable(astable).value())},
-          {kCmosAstableWords, CmosAstableRows(DesignCmosAstable(cmos).value())},
-          {kPwmWords, PwmRows(DesignPwm(pwm).value())},
-          {kDatasheetMonostableWords, DatasheetMonostableRows(DesignDatasheetMonostable(mono).value())}};
+  return {{kDatasheetAstableWords, DatasheetAstableRows(DesignDatasheetAstable(astable).value()), DatasheetAstableKind()},
+          {kCmosAstableWords, CmosAstableRows(DesignCmosAstable(cmos).value()), CmosAstableKind()},
+          {kPwmWords, PwmRows(DesignPwm(pwm).value()), PwmKind()},
+          {kDatasheetMonostableWords, DatasheetMonostableRows(DesignDatasheetMonostable(mono).value()),
+           DatasheetMonostableKind()}};
 }
 
 TEST(ToolCircuitsWords, ExamplesNameWhatTheDesignChooses) {
@@ -50,6 +52,11 @@ TEST(ToolCircuitsWords, ExamplesNameWhatTheDesignChooses) {
       }
     }
     EXPECT_NE(e.words.example.find(" " + std::string(e.words.name) + " "), std::string::npos) << e.words.name;
+    // Every input and word the design asks is in the example.
+    for (const CircuitInput& input : e.row.inputs)
+      EXPECT_NE(e.words.example.find(std::string(input.option) + " "), std::string::npos) << input.option;
+    for (const CircuitChoice& choice : e.row.choices)
+      EXPECT_NE(e.words.example.find(std::string(choice.option) + " "), std::string::npos) << choice.option;
     for (const std::string_view text : {e.words.summary, e.words.example, e.words.gives})
       EXPECT_EQ(text.find('\n'), std::string_view::npos) << e.words.name;
   }

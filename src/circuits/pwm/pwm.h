@@ -72,7 +72,7 @@ PlotRun PwmPlot(const PwmParts& parts, double setting, SimDeadline deadline);
 inline constexpr ToolCircuitWords kPwmWords{
     "pwm",
     "the PWM dimmer and motor control: a pot between two steering diodes sets the duty, the frequency hardly moves",
-    "trilloben design pwm --frequency 1k --duty-range 5:95",
+    "trilloben design pwm --frequency 1k --least-duty 5 --most-duty 95",
     "R1 3.4 kΩ, R2 3.32 kΩ, the pot R3 50 kΩ, C1 22 nF, D1 and D2 1N4148: 1.00 to 1.02 kHz, a duty of 6.1 % "
     "to 93.8 % from end to end"};
 
