@@ -28,6 +28,8 @@ struct CmosAstableParts {
   double cv = 10e-9;  // C2 on pin 5
   double supply = 9;
   TimerFamily timer = TimerFamily::TLC555;
+  // The timer's and the diode's figures; none: the family's typical ones.
+  std::optional<ModelFigures> figures = std::nullopt;
 };
 
 AstableFigures DeliveredCmosAstable(const CmosAstableParts& parts);

@@ -16,8 +16,8 @@
 // 1.7 V under the rail, which takes the duty to 63 % at 9 V: the circuit
 // is a CMOS timer's. Each half lasts the response time longer and starts
 // past its trip point by i td / C (circuits/tool/timing.h). Pin 7 is left
-// open; its switch carries nothing. The figures are the family's typical
-// ones, as the netlist's: Ith, the response time, and pins 2 and 6 each
+// open; its switch carries nothing. The figures are the parts' (the family's typical
+// ones unless they carry others), as the netlist's: Ith, the response time, and pins 2 and 6 each
 // add their capacitance Cp to C's node, so the capacitor that times is
 // C + 2 Cp.
 #include "circuits/cmos_astable/cmos_astable.h"
@@ -31,7 +31,7 @@ constexpr double kOutputOhms = 10;
 AstableFigures DeliveredCmosAstable(const CmosAstableParts& p) {
   if (!(p.r > 0 && p.c > 0 && p.supply > 0)) return {};
   const TimerData& timer = Timer(p.timer);
-  const ModelFigures figures = TypicalFigures(p.timer);
+  const ModelFigures figures = p.figures.value_or(TypicalFigures(p.timer));
   const double high = p.supply - timer.outputHighDrop, low = timer.outputLow;
   const double ith = figures.thresholdCurrent, r = p.r + kOutputOhms;
   return AstableCycle(TimingFarads(p.c, 2, figures), p.supply, figures.response,

@@ -26,7 +26,7 @@ constexpr ReferenceOption kAnalyseOptions[] = {
 };
 
 CmosAstableParts Of(const CircuitParts& c) {
-  return {ValueOf(c, "R1"), ValueOf(c, "C1"), ValueOr(c, "C2", 10e-9), c.supply, c.timer};
+  return {ValueOf(c, "R1"), ValueOf(c, "C1"), ValueOr(c, "C2", 10e-9), c.supply, c.timer, c.figures};
 }
 
 std::optional<CircuitParts> Designed(const DesignAsk& ask) {

@@ -18,7 +18,7 @@ std::string CmosAstableNetlist(const CmosAstableParts& p) {
   return SpiceLine("* CMOS astable (" + std::string(timer.name) +
                    "): R1 from the output to pins 2 and 6, C1 to ground, pin 7 open") +
          SpiceLine("* Runs on its own: ngspice -b FILE measures the circuit and prints the results.") +
-         SpiceTimerModels(timer, t.maxStep) + SpiceSupply(p.supply) +
+         SpiceTimerModels(timer, t.maxStep, p.figures.value_or(TypicalFigures(timer.family))) + SpiceSupply(p.supply) +
          SpiceElement("R1", "out", "cap", p.r, "output to pins 2 and 6") +
          SpiceCapacitor("C1", "cap", "0", p.c, 0, "timing capacitor to ground") +
          SpiceControlCapacitor("C2", p.cv, p.supply) + SpiceTimer(timer, "cap", "cap", "open7") +

@@ -30,6 +30,8 @@ struct DatasheetAstableParts {
   double supply = 9;  // V
   TimerFamily timer = TimerFamily::NE555;
   DiodeKind diode = DiodeKind::None;  // D1 across RB, or none
+  // The timer's and the diode's figures; none: the family's typical ones.
+  std::optional<ModelFigures> figures = std::nullopt;
 };
 
 AstableFigures DeliveredDatasheetAstable(const DatasheetAstableParts& parts);

@@ -25,7 +25,8 @@
 // its junction gives up as it goes from Vd forward to Vth reversed comes
 // out of C; as pin 7 rises again RA puts that charge back through it, in
 // RA Cj, before the charge proper begins.
-// The figures are the family's typical ones, as the netlist's: Ith, the
+// The figures are the parts' (the family's typical ones unless they carry
+// others), as the netlist's: Ith, the
 // response time, and each of pins 2 and 6 adds its capacitance Cp to C's
 // node, so the capacitor that times is C + 2 Cp.
 #include "circuits/datasheet_astable/datasheet_astable.h"
@@ -37,8 +38,8 @@ namespace trilloben {
 AstableFigures DeliveredDatasheetAstable(const DatasheetAstableParts& p) {
   if (!(p.ra > 0 && p.rb > 0 && p.c > 0 && p.supply > 0)) return {};
   const TimerData& timer = Timer(p.timer);
-  const DiodeData& diode = Diode(p.diode);
-  const ModelFigures figures = TypicalFigures(p.timer);
+  const ModelFigures figures = p.figures.value_or(TypicalFigures(p.timer));
+  const DiodeData diode = DiodeAt(Diode(p.diode), figures);
   const double vs = p.supply, ith = figures.thresholdCurrent;
   const DischargeSource held = HeldByDischarge(vs, p.ra, timer);
   const bool withDiode = diode.kind != DiodeKind::None;

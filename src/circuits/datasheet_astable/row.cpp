@@ -27,7 +27,8 @@ constexpr ReferenceOption kAnalyseOptions[] = {
 };
 
 DatasheetAstableParts Of(const CircuitParts& c) {
-  return {ValueOf(c, "R1"), ValueOf(c, "R2"), ValueOf(c, "C1"), ValueOr(c, "C2", 10e-9), c.supply, c.timer, c.diode};
+  return {ValueOf(c, "R1"), ValueOf(c, "R2"), ValueOf(c, "C1"), ValueOr(c, "C2", 10e-9), c.supply, c.timer, c.diode,
+          c.figures};
 }
 
 CircuitParts PartsOf(const DatasheetAstableParts& p) {

@@ -23,7 +23,7 @@ std::string DatasheetAstableNetlist(const DatasheetAstableParts& p) {
                               (withDiode ? " with D1 (" + std::string(diode.name) + ") across it" : "") +
                               ", C1 to ground") +
                     SpiceLine("* Runs on its own: ngspice -b FILE measures the circuit and prints the results.") +
-                    SpiceTimerModels(timer, t.maxStep) + DiodeModel(diode, TypicalFigures(timer.family)) + SpiceSupply(p.supply) +
+                    SpiceTimerModels(timer, t.maxStep, p.figures.value_or(TypicalFigures(timer.family))) + DiodeModel(diode, p.figures.value_or(TypicalFigures(timer.family))) + SpiceSupply(p.supply) +
                     SpiceElement("R1", "vcc", "dis", p.ra, "RA, rail to pin 7") +
                     SpiceElement("R2", "dis", "cap", p.rb, "RB, pin 7 to pins 2 and 6") +
                     SpiceCapacitor("C1", "cap", "0", p.c, 0, "timing capacitor to ground");

@@ -34,6 +34,8 @@ struct DatasheetMonostableParts {
   double supply = 9;
   TimerFamily timer = TimerFamily::NE555;
   MonostableTrigger trigger = MonostableTrigger::Button;
+  // The timer's and the diode's figures; none: the family's typical ones.
+  std::optional<ModelFigures> figures = std::nullopt;
 };
 
 struct MonostableFigures {

@@ -9,7 +9,7 @@
 // Vth = 2 Vs / 3, and the output falls td after that:
 //   T = R C ln((Vs - Ith R - V0) / (Vs - Ith R - Vth)) + td,
 // which is R C ln 3 = 1.0986 R C, the datasheet's 1.1 R C, when Ith, Rd and
-// td are nothing. The figures are the family's typical ones, as the
+// td are nothing. The figures are the parts' (the family's typical ones unless they carry others), as the
 // netlist's: Ith, the response time, and pin 6's capacitance Cp and pin 7's
 // picofarad (the netlist's, circuits/tool/spice.cpp) on C's node, so the
 // capacitor that times is C + Cp + 1 pF. Pin 2 must be back above Vtr by the time C reaches Vth,
@@ -39,7 +39,7 @@ MonostableFigures DeliveredDatasheetMonostable(const DatasheetMonostableParts& p
   MonostableFigures f;
   if (!(p.r > 0 && p.c > 0 && p.supply > 0)) return f;
   const TimerData& timer = Timer(p.timer);
-  const ModelFigures figures = TypicalFigures(p.timer);
+  const ModelFigures figures = p.figures.value_or(TypicalFigures(p.timer));
   const double vs = p.supply, ith = figures.thresholdCurrent, rd = timer.dischargeOn;
   const double v0 = (vs / p.r - ith + timer.dischargeSaturation / rd) * (p.r * rd / (p.r + rd));
   const double c = TimingFarads(p.c, 1, figures) + kPin7Farads;

@@ -47,7 +47,8 @@ DatasheetMonostableParts Of(const CircuitParts& c) {
           ValueOr(c, "C3", 10e-9),
           c.supply,
           c.timer,
-          coupling > 0 ? MonostableTrigger::Pulse : MonostableTrigger::Button};
+          coupling > 0 ? MonostableTrigger::Pulse : MonostableTrigger::Button,
+          c.figures};
 }
 
 std::optional<CircuitParts> Designed(const DesignAsk& ask) {

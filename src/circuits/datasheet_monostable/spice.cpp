@@ -40,7 +40,7 @@ std::string DatasheetMonostableNetlist(const DatasheetMonostableParts& p, double
                               "): R1 from the rail to pins 6 and 7, C1 to ground; pin 2 pulled up by R2, " +
                               (button ? "a push button to ground" : "the Trigger terminal through C2")) +
                     SpiceLine("* Runs on its own: ngspice -b FILE measures the pulse and prints it.") +
-                    SpiceTimerModels(timer, t.maxStep) + SpiceSupply(p.supply);
+                    SpiceTimerModels(timer, t.maxStep, p.figures.value_or(TypicalFigures(timer.family))) + SpiceSupply(p.supply);
   if (button)
     // The contact closes over the press's edge rather than at once: an
     // ideal switch's jump stalls the solver on seconds-long steps.

@@ -28,7 +28,8 @@
 // pin 7 rises D2 gives back its stored charge and both junctions swing
 // back: C gains.
 //
-// The figures are the family's typical ones, as the netlist's: Ith, the
+// The figures are the parts' (the family's typical ones unless they carry
+// others), as the netlist's: Ith, the
 // response time, and pins 2 and 6 each add their capacitance Cp to C's
 // node, so the capacitor that times is C + 2 Cp.
 #include "circuits/pwm/pwm.h"
@@ -46,10 +47,10 @@ constexpr double kLeastHalf = 1;  // ohms
 AstableFigures DeliveredPwm(const PwmParts& p, double setting) {
   if (!(p.r1 > 0 && p.pot > 0 && p.r2 >= 0 && p.c > 0 && p.supply > 0)) return {};
   const TimerData& timer = Timer(p.timer);
-  const DiodeData& diode = Diode(p.diode);
-  const double x = std::clamp(setting, 0.0, 1.0);
+    const double x = std::clamp(setting, 0.0, 1.0);
   const double toEnd1 = std::max(x * p.pot, kLeastHalf), toEnd2 = std::max((1 - x) * p.pot, kLeastHalf);
-  const ModelFigures figures = TypicalFigures(p.timer);
+  const ModelFigures figures = p.figures.value_or(TypicalFigures(p.timer));
+  const DiodeData diode = DiodeAt(Diode(p.diode), figures);
   const double vs = p.supply, ith = figures.thresholdCurrent;
   const DischargeSource held = HeldByDischarge(vs, p.r1, timer);
   const double chargeOhms = p.r1 + toEnd1, dischargeOhms = toEnd2 + p.r2 + held.ohms;

@@ -37,6 +37,8 @@ struct PwmParts {
   double supply = 9;
   TimerFamily timer = TimerFamily::NE555;
   DiodeKind diode = DiodeKind::D1N4148;  // D1 and D2
+  // The timer's and the diode's figures; none: the family's typical ones.
+  std::optional<ModelFigures> figures = std::nullopt;
 };
 
 // `setting`: the share of the track between the wiper and end 1, 0 to 1;

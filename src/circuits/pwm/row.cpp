@@ -34,7 +34,8 @@ constexpr ReferenceOption kAnalyseOptions[] = {
 
 PwmParts Of(const CircuitParts& c) {
   return {ValueOf(c, "R1"), ValueOf(c, "R3"), ValueOf(c, "R2"), ValueOf(c, "C1"), ValueOr(c, "C2", 10e-9),
-          c.supply,         c.timer,          c.diode == DiodeKind::None ? DiodeKind::D1N4148 : c.diode};
+          c.supply,         c.timer,          c.diode == DiodeKind::None ? DiodeKind::D1N4148 : c.diode,
+          c.figures};
 }
 
 std::optional<CircuitParts> Designed(const DesignAsk& ask) {

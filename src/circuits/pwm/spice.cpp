@@ -29,7 +29,7 @@ std::string PwmNetlist(const PwmParts& p, double setting) {
                    "): R1 from the rail to pin 7 and R3's wiper; R3's end 1 through D1 to pins 2 and 6, "
                    "its end 2 through R2 and D2 from them; C1 to ground") +
          SpiceLine("* Runs on its own: ngspice -b FILE measures the circuit and prints the results.") +
-         SpiceTimerModels(timer, t.maxStep) + DiodeModel(diode, TypicalFigures(timer.family)) + SpiceSupply(p.supply) +
+         SpiceTimerModels(timer, t.maxStep, p.figures.value_or(TypicalFigures(timer.family))) + DiodeModel(diode, p.figures.value_or(TypicalFigures(timer.family))) + SpiceSupply(p.supply) +
          SpiceLine(".param pot=" + SpiceNumber(std::clamp(setting, 0.0, 1.0)) +
                    " ; R3's wiper: the share of its track towards end 1, 0 to 1") +
          SpiceElement("R1", "vcc", "dis", p.r1, "rail to pin 7 and the wiper") +

@@ -35,11 +35,11 @@ std::string SpiceControlCapacitor(const std::string& name, double farads, double
   return SpiceCapacitor(name, "ctrl", "0", farads, supply * 2 / 3, "pin 5 to ground");
 }
 
-std::string SpiceTimerModels(const TimerData& timer, double longestStep) {
+std::string SpiceTimerModels(const TimerData& timer, double longestStep, const ModelFigures& figures) {
   const std::string inner = TimerSubcircuitName(timer.family);
   // The timer's own subcircuit carries pins 2 and 6's capacitance and
-  // their input currents, at the family's typical figures, as the models do.
-  return TimerSubcircuit(timer, TypicalFigures(timer.family), longestStep) + ".subckt " + Wrapped(timer) +
+  // their input currents, at the figures the models take.
+  return TimerSubcircuit(timer, figures, longestStep) + ".subckt " + Wrapped(timer) +
          " gnd trig out reset ctrl thres dis vcc\n"
          "X1 gnd trig out reset ctrl thres dis vcc " + inner + "\n"
          "ROPEN dis gnd " + SpiceNumber(kOpenPinOhms) + " ; lets pin 7 be left open\n"

@@ -18,11 +18,11 @@ std::string SpiceSupply(double volts);
 // Pin 5's decoupling capacitor, starting where the divider holds it.
 std::string SpiceControlCapacitor(const std::string& name, double farads, double supply);
 
-// The timer's behavioural model at the family's typical figures (it
+// The timer's behavioural model at these figures (it
 // carries pins 2 and 6's capacitance and input currents itself), wrapped
 // with what pin 7 needs outside it: a path to ground of a teraohm so that
 // a circuit may leave it open, and a picofarad of its own.
-std::string SpiceTimerModels(const TimerData& timer, double longestStep);
+std::string SpiceTimerModels(const TimerData& timer, double longestStep, const ModelFigures& figures);
 // IC1, pins 4 and 8 on the rail, pin 1 on ground, pin 3 on `out`, pin 5 on `ctrl`.
 std::string SpiceTimer(const TimerData& timer, const std::string& pin2, const std::string& pin6,
                        const std::string& pin7);

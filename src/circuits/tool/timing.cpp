@@ -37,6 +37,15 @@ double SwingTime(double farads, double from, double to, const std::function<doub
 // and its recombination current ISR (e^(u n / NR) - 1),
 // drops n Vt u + that times Rs, and the resistor across it carries the drop
 // over its ohms; the path's voltage grows with u, so halving on u finds it.
+DiodeData DiodeAt(const DiodeData& d, const ModelFigures& f) {
+  DiodeData at = d;
+  if (d.kind == DiodeKind::None) return at;
+  at.saturationCurrent = ShiftedSaturation(d, f.dropShift);
+  at.recombinationCurrent = ShiftedRecombination(d, f.dropShift);
+  at.transitTime = d.transitTime * f.transitScale;
+  return at;
+}
+
 double DiodePathCurrent(double series, double across, const DiodeData& d, double volts) {
   if (!(volts > 0)) return 0;
   if (d.kind == DiodeKind::None) return across > 0 ? volts / (series + across) : 0;

@@ -36,6 +36,10 @@ inline double TimingFarads(double c, int pinsOnIt, const ModelFigures& f) {
 // voltage). Infinite when the current does not stay positive.
 double SwingTime(double farads, double from, double to, const std::function<double(double)>& current);
 
+// The diode as the figures have it: its drop shifted by `dropShift` and its
+// stored charge scaled by `transitScale`.
+DiodeData DiodeAt(const DiodeData& diode, const ModelFigures& figures);
+
 // The current through `series` ohms and a diode (anode first) in series,
 // with `volts` across the two; the diode may have `across` ohms in
 // parallel with it (0: none). 0 for no forward voltage.
