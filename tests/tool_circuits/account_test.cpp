@@ -52,11 +52,15 @@ TEST(ToolCircuitsWarnings, StandWhereTheyShould) {
       {"1N4001 across RB",
        [] { return DatasheetAstableWarnings({10e3, 10e3, 10e-9, 10e-9, 9, TimerFamily::NE555, DiodeKind::D1N4001}); },
        {"slow-diode"}},
-      // 1 k, 1 k, 1 nF: 480 kHz, past the NE555's 100 kHz
-      {"too fast", [] { return DatasheetAstableWarnings({1e3, 1e3, 1e-9}); }, {"frequency-above-limit"}},
-      // 3 V over 3.3 MOhm, 0.9 uA, against an electrolytic's 3 uA at least
+      // 1 k, 1 k, 1 nF: 480 kHz, past the NE555's 100 kHz, where its delay
+      // of 50 to 200 ns is a tenth of each half
+      {"too fast", [] { return DatasheetAstableWarnings({1e3, 1e3, 1e-9}); },
+       {"frequency-above-limit", "sensitive-timing"}},
+      // 3 V over 3.2 MOhm, 0.9 uA, against an electrolytic's 3 uA at least;
+      // and pin 6's current, 30 nA typical but up to 250 nA, takes up to
+      // 0.8 V of the 3 V that charge C
       {"electrolytic through megohms", [] { return DatasheetAstableWarnings({1e6, 2.2e6, 100e-6}); },
-       {"never-times-out"}},
+       {"sensitive-timing", "never-times-out"}},
       {"CMOS astable, 6.8 k and 10 nF", [] { return CmosAstableWarnings({6.8e3, 10e-9}); }, {}},
       // the output's milliampere: 6 k at 9 V
       {"CMOS astable loading its output", [] { return CmosAstableWarnings({2.2e3, 10e-9}); },
@@ -65,19 +69,21 @@ TEST(ToolCircuitsWarnings, StandWhereTheyShould) {
        [] { return CmosAstableWarnings({6.8e3, 10e-9, 10e-9, 9, TimerFamily::NE555}); }, {"sensitive-timing"}},
       {"PWM, 1 k + 100 k pot + 1 k on 10 nF",
        [] { return PwmWarnings({1e3, 100e3, 1e3, 10e-9, 10e-9, 12, TimerFamily::NE555, DiodeKind::D1N4148}); }, {}},
-      // 2 k on 1 nF, about 300 kHz at either end
+      // 2 k on 1 nF, about 300 kHz at either end: one warning of the
+      // spread for the whole track
       {"PWM too fast",
        [] { return PwmWarnings({1e3, 2e3, 1e3, 1e-9, 10e-9, 9, TimerFamily::NE555, DiodeKind::D1N4148}); },
-       {"frequency-above-limit"}},
+       {"frequency-above-limit", "sensitive-timing"}},
       // 4.7 uF film through 100 k: 30 uA against nanoamperes
       {"monostable, 0.5 s on film", [] { return DatasheetMonostableWarnings(Monostable(100e3, 4.7e-6)); }, {}},
       // 10 uF is an electrolytic: at least 3 uA against the 30 uA through
       // 100 k at two-thirds of 9 V
       {"monostable on an electrolytic", [] { return DatasheetMonostableWarnings(Monostable(100e3, 10e-6)); },
        {"capacitor-leakage"}},
-      // 1 k on 1 nF: 1.1 us, under the NE555's 10 us
+      // 1 k on 1 nF: 1.1 us, under the NE555's 10 us, of which its delay is
+      // a tenth
       {"monostable too short", [] { return DatasheetMonostableWarnings(Monostable(1e3, 1e-9)); },
-       {"pulse-below-limit"}},
+       {"pulse-below-limit", "sensitive-timing"}},
       // an input pulse's end kicks pin 2 to nearly twice the supply
       {"monostable fired through C2",
        [] { return DatasheetMonostableWarnings(Monostable(100e3, 4.7e-6, MonostableTrigger::Pulse)); },

@@ -11,7 +11,7 @@ namespace {
 constexpr std::array<double, 1> kNoPot{0.5};
 }  // namespace
 
-std::vector<Warning> CmosAstableWarnings(const CmosAstableParts& p) {
+std::vector<Warning> CmosAstableWarnings(const CmosAstableParts& p, double asked) {
   std::vector<Warning> out;
   const TimerData& timer = Timer(p.timer);
   CheckSupply(out, timer, p.supply);
@@ -35,6 +35,11 @@ std::vector<Warning> CmosAstableWarnings(const CmosAstableParts& p) {
   CheckLargeTiming(out, timer, p.supply, p.r, "R1");
   CheckCapacitor(out, "C1", p.c);
   if (!f.oscillates) return out;
+  CheckParasiticMove(out, MoveAcrossSpread(p, p.timer, [](const CmosAstableParts& q) {
+                       const AstableFigures g = DeliveredCmosAstable(q);
+                       return Timed{g.oscillates, g.frequency, g.duty};
+                     }),
+                     asked > 0 ? std::abs(f.frequency / asked - 1) : 0);
   const std::vector<Warning> leaks =
       LeakageWarningsOf(p, CmosAstableRows(p), "C1", p.timer, p.supply, CmosAstableLeakage);
   out.insert(out.end(), leaks.begin(), leaks.end());

@@ -70,7 +70,8 @@ inline constexpr ToolCircuitWords kCmosAstableWords{
     "R1 102 kΩ, C1 6.8 nF: 1.00 kHz at a duty of 50.6 %"};
 
 // Its warnings and its spread (as the datasheet astable's).
-std::vector<Warning> CmosAstableWarnings(const CmosAstableParts& parts);
+// `asked`: the figure designed for, 0 for given parts.
+std::vector<Warning> CmosAstableWarnings(const CmosAstableParts& parts, double asked = 0);
 Spread CmosAstableSpread(const CmosAstableParts& parts, const SpreadParts& kinds, const SpreadBands& bands);
 Leakage CmosAstableLeakage(const CmosAstableParts& parts, CapacitorKind kind, double ratedVolts);
 

@@ -45,7 +45,7 @@ DeliveredRun Delivered(const CircuitParts& parts, double pot) {
   return {pot, f.oscillates, f.frequency, f.duty, !f.oscillates};
 }
 
-std::vector<Warning> Warned(const CircuitParts& parts, double) { return CmosAstableWarnings(Of(parts)); }
+std::vector<Warning> Warned(const CircuitParts& parts, double asked) { return CmosAstableWarnings(Of(parts), asked); }
 std::string Netlist(const CircuitParts& parts, double) { return CmosAstableNetlist(Of(parts)); }
 
 SimulationRow Simulated(const CircuitParts& parts, double pot, SimDeadline deadline) {

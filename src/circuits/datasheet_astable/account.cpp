@@ -11,7 +11,7 @@ namespace {
 constexpr std::array<double, 1> kNoPot{0.5};
 }  // namespace
 
-std::vector<Warning> DatasheetAstableWarnings(const DatasheetAstableParts& p) {
+std::vector<Warning> DatasheetAstableWarnings(const DatasheetAstableParts& p, double asked) {
   std::vector<Warning> out;
   const TimerData& timer = Timer(p.timer);
   CheckSupply(out, timer, p.supply);
@@ -26,6 +26,11 @@ std::vector<Warning> DatasheetAstableWarnings(const DatasheetAstableParts& p) {
   CheckLargeTiming(out, timer, p.supply, p.ra + p.rb, "R1 + R2");
   CheckCapacitor(out, "C1", p.c);
   if (!f.oscillates) return out;
+  CheckParasiticMove(out, MoveAcrossSpread(p, p.timer, [](const DatasheetAstableParts& q) {
+                       const AstableFigures g = DeliveredDatasheetAstable(q);
+                       return Timed{g.oscillates, g.frequency, g.duty};
+                     }),
+                     asked > 0 ? std::abs(f.frequency / asked - 1) : 0);
   const DiodeData& diode = Diode(p.diode);
   if (DiodeTooSlow(p.diode, 1 / f.frequency))
     out.push_back({WarningCode::SlowDiode,

@@ -73,7 +73,8 @@ inline constexpr ToolCircuitWords kDatasheetAstableWords{
 // Its warnings, each as the drawn circuits word theirs, and its spread over
 // the parts' tolerances (resistors of `resistorTolerance`, the capacitor
 // as the bill of materials orders it), the timer's and the bands'.
-std::vector<Warning> DatasheetAstableWarnings(const DatasheetAstableParts& parts);
+// `asked`: the figure designed for, 0 for given parts.
+std::vector<Warning> DatasheetAstableWarnings(const DatasheetAstableParts& parts, double asked = 0);
 Spread DatasheetAstableSpread(const DatasheetAstableParts& parts, const SpreadParts& kinds,
                               const SpreadBands& bands);
 Leakage DatasheetAstableLeakage(const DatasheetAstableParts& parts, CapacitorKind kind, double ratedVolts);

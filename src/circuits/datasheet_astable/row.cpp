@@ -51,7 +51,7 @@ DeliveredRun Delivered(const CircuitParts& parts, double pot) {
   return {pot, f.oscillates, f.frequency, f.duty, !f.oscillates};
 }
 
-std::vector<Warning> Warned(const CircuitParts& parts, double) { return DatasheetAstableWarnings(Of(parts)); }
+std::vector<Warning> Warned(const CircuitParts& parts, double asked) { return DatasheetAstableWarnings(Of(parts), asked); }
 std::string Netlist(const CircuitParts& parts, double) { return DatasheetAstableNetlist(Of(parts)); }
 
 SimulationRow Simulated(const CircuitParts& parts, double pot, SimDeadline deadline) {

@@ -18,7 +18,7 @@ double TriggerKickVolts(const DatasheetMonostableParts& p, double low) {
   return p.supply * (2 - std::exp(-low / (p.pullUp * p.coupling)));
 }
 
-std::vector<Warning> DatasheetMonostableWarnings(const DatasheetMonostableParts& p) {
+std::vector<Warning> DatasheetMonostableWarnings(const DatasheetMonostableParts& p, double asked) {
   std::vector<Warning> out;
   const TimerData& timer = Timer(p.timer);
   CheckSupply(out, timer, p.supply);
@@ -33,6 +33,11 @@ std::vector<Warning> DatasheetMonostableWarnings(const DatasheetMonostableParts&
   CheckLargeTiming(out, timer, p.supply, p.r, "R1");
   CheckCapacitor(out, "C1", p.c);
   if (!f.normal) return out;
+  CheckParasiticMove(out, MoveAcrossSpread(p, p.timer, [](const DatasheetMonostableParts& q) {
+                       const MonostableFigures g = DeliveredDatasheetMonostable(q);
+                       return Timed{g.normal, g.pulse, 0};
+                     }),
+                     asked > 0 ? std::abs(f.pulse / asked - 1) : 0);
   if (p.trigger == MonostableTrigger::Pulse && f.triggerLow > f.pulse)
     out.push_back({WarningCode::HeldTrigger,
                    "R2 and C2 hold pin 2 low for up to " + FigureText(f.triggerLow, "s") + ", longer than the " +

@@ -99,7 +99,8 @@ inline constexpr ToolCircuitWords kDatasheetMonostableWords{
 // more. The supply for the button, which couples nothing.
 double TriggerKickVolts(const DatasheetMonostableParts& parts, double low);
 // Its warnings and its spread (as the datasheet astable's).
-std::vector<Warning> DatasheetMonostableWarnings(const DatasheetMonostableParts& parts);
+// `asked`: the figure designed for, 0 for given parts.
+std::vector<Warning> DatasheetMonostableWarnings(const DatasheetMonostableParts& parts, double asked = 0);
 Spread DatasheetMonostableSpread(const DatasheetMonostableParts& parts, const SpreadParts& kinds,
                                  const SpreadBands& bands);
 Leakage DatasheetMonostableLeakage(const DatasheetMonostableParts& parts, CapacitorKind kind, double ratedVolts);

@@ -68,7 +68,7 @@ DeliveredRun Delivered(const CircuitParts& parts, double pot) {
   return {pot, f.normal, f.pulse, 0, !f.normal};
 }
 
-std::vector<Warning> Warned(const CircuitParts& parts, double) { return DatasheetMonostableWarnings(Of(parts)); }
+std::vector<Warning> Warned(const CircuitParts& parts, double asked) { return DatasheetMonostableWarnings(Of(parts), asked); }
 std::string Netlist(const CircuitParts& parts, double) { return DatasheetMonostableNetlist(Of(parts)); }
 
 SimulationRow Simulated(const CircuitParts& parts, double pot, SimDeadline deadline) {

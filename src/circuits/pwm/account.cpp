@@ -7,11 +7,12 @@
 
 namespace trilloben {
 
-std::vector<Warning> PwmWarnings(const PwmParts& p) {
+std::vector<Warning> PwmWarnings(const PwmParts& p, double asked) {
   std::vector<Warning> out;
   const TimerData& timer = Timer(p.timer);
   CheckSupply(out, timer, p.supply);
-  double fastest = 0, shortest = HUGE_VAL;
+  double fastest = 0, shortest = HUGE_VAL, error = 0;
+  ParasiticMove move;
   for (const double setting : kPwmSettings) {
     const AstableFigures f = DeliveredPwm(p, setting);
     if (!f.oscillates) {
@@ -22,8 +23,16 @@ std::vector<Warning> PwmWarnings(const PwmParts& p) {
     }
     fastest = std::max(fastest, f.frequency);
     shortest = std::min(shortest, 1 / f.frequency);
+    const ParasiticMove m = MoveAcrossSpread(p, p.timer, [setting](const PwmParts& q) {
+      const AstableFigures g = DeliveredPwm(q, setting);
+      return Timed{g.oscillates, g.frequency, g.duty};
+    });
+    if (asked > 0 && setting == 0.5) error = std::abs(f.frequency / asked - 1);
+    move = {std::max(move.timing, m.timing), std::max(move.duty, m.duty)};
   }
   CheckFrequency(out, p.timer, fastest);
+  // One warning for the whole track.
+  if (std::isfinite(shortest)) CheckParasiticMove(out, move, error);
   CheckSmallResistors(out, {{"R1", p.r1}, {"R2", p.r2}});
   CheckLargeTiming(out, timer, p.supply, p.r1 + p.pot, "R1 + R3");
   CheckCapacitor(out, "C1", p.c);

@@ -81,7 +81,8 @@ inline constexpr ToolCircuitWords kPwmWords{
 // The settings it is judged and spread at: the pot's two ends and halfway.
 inline constexpr std::array<double, 3> kPwmSettings{0.0, 0.5, 1.0};
 // Its warnings and its spread at kPwmSettings (as the datasheet astable's).
-std::vector<Warning> PwmWarnings(const PwmParts& parts);
+// `asked`: the figure designed for, 0 for given parts.
+std::vector<Warning> PwmWarnings(const PwmParts& parts, double asked = 0);
 Spread PwmSpread(const PwmParts& parts, const SpreadParts& kinds, const SpreadBands& bands,
                  std::span<const double> settings = kPwmSettings);
 Leakage PwmLeakage(const PwmParts& parts, CapacitorKind kind, double ratedVolts);

@@ -56,7 +56,7 @@ DeliveredRun Delivered(const CircuitParts& parts, double pot) {
   return {pot, f.oscillates, f.frequency, f.duty, !f.oscillates};
 }
 
-std::vector<Warning> Warned(const CircuitParts& parts, double) { return PwmWarnings(Of(parts)); }
+std::vector<Warning> Warned(const CircuitParts& parts, double asked) { return PwmWarnings(Of(parts), asked); }
 std::string Netlist(const CircuitParts& parts, double pot) { return PwmNetlist(Of(parts), pot); }
 
 SimulationRow Simulated(const CircuitParts& parts, double pot, SimDeadline deadline) {

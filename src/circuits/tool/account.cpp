@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "fit/drawn.h"
+
 namespace trilloben {
 
 OrderedCapacitor OrderedCapacitorOf(const std::vector<BomPart>& rows, const std::string& capacitor,
@@ -26,6 +28,18 @@ SpreadParts ToolSpreadParts(const std::vector<BomPart>& rows, const std::string&
   parts.capacitor = o.kind;
   parts.capacitorTolerance = o.tolerance;
   return parts;
+}
+
+void CheckParasiticMove(std::vector<Warning>& out, const ParasiticMove& move, double typicalError) {
+  if (typicalError + move.timing <= kFitLandingAcrossSpread && move.duty <= kFitLandingAcrossSpread) return;
+  std::string text = "The timer's own spread from part to part (its delay, its pins' capacitance and input currents";
+  text += std::isfinite(move.timing) ? ", and the diodes' drop and recovery) moves the timing by up to " +
+                                           PercentText(move.timing, 2) +
+                                           (move.duty > 0.005 ? " and the duty by " + FigureText(move.duty * 100, "points", 2) : "") +
+                                           ", so a build may land more than 3 % from this figure: a slower "
+                                           "circuit, or a trim, holds it."
+                                     : ") stops it timing cleanly in some builds.";
+  out.push_back({WarningCode::SensitiveTiming, text});
 }
 
 std::string SettingText(double setting) {

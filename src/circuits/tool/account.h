@@ -3,6 +3,8 @@
 // and the leakage.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,42 @@ std::vector<Warning> LeakageWarningsOf(const Parts& parts, const std::vector<Bom
   const OrderedCapacitor o = OrderedCapacitorOf(rows, capacitor, timer, supply);
   return LeakageWarnings(leakage(parts, o.kind, o.ratedVolts), capacitor, o.kind, timer);
 }
+
+// How far the parasitics' spread (every corner of SpreadCorners, and every
+// parasitic at its maximum) moves a figure and its duty from the typical
+// figures': the largest |corner / typical - 1| and |corner - typical| duty;
+// infinite where a corner does not time.
+struct ParasiticMove {
+  double timing = 0;
+  double duty = 0;
+};
+struct Timed {
+  bool ok = false;
+  double value = 0;
+  double duty = 0;
+};
+template <typename Parts, typename At>
+ParasiticMove MoveAcrossSpread(Parts parts, TimerFamily timer, At at) {
+  parts.figures = std::nullopt;
+  const Timed typical = at(parts);
+  if (!typical.ok) return {HUGE_VAL, HUGE_VAL};
+  std::vector<ModelFigures> corners = SpreadCorners(timer);
+  corners.push_back(MaximumParasitics(timer));
+  ParasiticMove most;
+  for (const ModelFigures& f : corners) {
+    parts.figures = f;
+    const Timed t = at(parts);
+    if (!t.ok) return {HUGE_VAL, HUGE_VAL};
+    most.timing = std::max(most.timing, std::abs(t.value / typical.value - 1));
+    most.duty = std::max(most.duty, std::abs(t.duty - typical.duty));
+  }
+  return most;
+}
+// The sensitive-timing warning where the spread can take the figure
+// further than kFitLandingAcrossSpread from the ask (`typicalError` the
+// typical figures' own |delivered / asked - 1|, 0 for given parts) or the
+// duty as many points from the typical's.
+void CheckParasiticMove(std::vector<Warning>& out, const ParasiticMove& move, double typicalError);
 
 // A pot setting in the words of the warnings: "0.5".
 std::string SettingText(double setting);
