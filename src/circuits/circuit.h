@@ -101,6 +101,7 @@ struct CircuitInput {
   Unit unit;                   // what a number on the command line may carry
   float lowest;                // the range, for the command line's plain words
   std::string_view lowestText, highestText;
+  double typical = 0;          // an ordinary ask, for the tests that walk the table
 };
 
 // What each reference of the parts list does, for the bill of materials.
@@ -251,6 +252,16 @@ struct NoFit : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// What a design of the tool's own is asked: the inputs' values by option,
+// and the build.
+struct DesignAsk {
+  std::vector<PartValue> inputs;  // {"--frequency", 1000}: by option, not by reference
+  TimerFamily timer = TimerFamily::NE555;
+  std::optional<DiodeKind> diode;  // where it was given
+  double supply = 9;
+  double resistorTolerance = 0.01;
+};
+
 // --- the row ----------------------------------------------------------------
 
 struct CircuitKind {
@@ -265,6 +276,10 @@ struct CircuitKind {
   std::span<const DesignTarget> targets = {};  // the calculation's figures the report lists
 
   std::span<const CircuitInput> inputs = {};  // what the design asks, in its order
+  // The tool's own design from standard values, for a circuit without a
+  // faithful calculation; the lines in the parts list's order. Throws NoFit
+  // where no values deliver the ask.
+  CircuitParts (*design)(const DesignAsk& ask) = nullptr;
   std::span<const ReferenceRole> roles = {};
   std::span<const ReferenceOption> analyseOptions = {};  // in the help's order
   std::span<const FixedPart> fixedParts = {};  // the parts `analyse` takes as drawn

@@ -319,12 +319,33 @@ std::string Refusal(const CircuitInput& input, double entered, float stored) {
   return option + " must be at most " + std::string(input.highestText);
 }
 
+// The input as stored, refused where the form would refuse it.
+float Entered(const CircuitInput& input, double entered) {
+  const float stored = RoundToSingle(entered);
+  if (input.rejection != nullptr && !input.rejection(stored).empty())
+    throw DesignStopped{kExitUsage, Refusal(input, entered, stored)};
+  return stored;
+}
+
+DesignAsk ToolAsk(const DesignOptions& o) {
+  DesignAsk ask;
+  for (const CircuitInput& input : o.kind->inputs) {
+    const double entered = o.inputs.at(std::string(input.option));
+    Entered(input, entered);
+    ask.inputs.push_back({input.option, entered});
+    if (input.option == "--supply") ask.supply = entered;
+  }
+  if (!IsInput(*o.kind, "--supply")) ask.supply = o.supply;
+  ask.timer = o.timer;
+  if (o.fit.diodeGiven) ask.diode = o.diode;
+  ask.resistorTolerance = ResistorSpread(o.fit.series, o.toleranceClass);
+  return ask;
+}
+
 DesignState EnteredValues(const DesignOptions& o) {
   DesignState d;
   for (const CircuitInput& input : o.kind->inputs) {
-    d.*input.field = RoundToSingle(o.inputs.at(std::string(input.option)));
-    if (!input.rejection(d.*input.field).empty())
-      throw DesignStopped{kExitUsage, Refusal(input, o.inputs.at(std::string(input.option)), d.*input.field)};
+    d.*input.field = Entered(input, o.inputs.at(std::string(input.option)));
   }
   d.toleranceClass = o.toleranceClass;
   return d;
@@ -352,16 +373,21 @@ int RunDesignCommand(const std::vector<std::string>& args, std::string& out, std
   Study study;
   DriveCValues files(o.driveC);
   try {
-    study = RunDesign(*o.kind, EnteredValues(o), files);
+    study = o.kind->calculate != nullptr ? RunDesign(*o.kind, EnteredValues(o), files)
+                                         : RunToolDesign(*o.kind, ToolAsk(o));
   } catch (const DesignStopped& stop) {
     err += ErrorLine("design", stop.message);
     return stop.status;
   } catch (const DesignHalted& halt) {
     err += ErrorLine("design", StopMessage(halt.stop, halt.values));
     return kExitFatalStop;
+  } catch (const NoFit& e) {
+    err += ErrorLine("design", e.what());
+    return kExitUsage;
   }
+  if (o.kind->calculate == nullptr) study.design.toleranceClass = o.toleranceClass;
   Build(study, o.timer, o.diode, o.supply);
-  study.resistorTolerance = ResistorSpread(o.fit.series, study.design.toleranceClass);
+  study.resistorTolerance = ResistorSpread(o.fit.series, o.toleranceClass);
   Deliver(study);
   SpreadBands bands;
   try {

@@ -108,7 +108,7 @@ std::string DeliveredSummary(const Study& r) {
 // tolerance class anywhere on R3's track: the closing line names the fit.
 std::optional<std::string> FitHint(const Study& r) {
   const Delivered& d = r.delivered;
-  if (r.fit || r.analysed || !d.asked || !(*d.asked > 0)) return std::nullopt;
+  if (r.fit || r.analysed || r.kind->fit == nullptr || !d.asked || !(*d.asked > 0)) return std::nullopt;
   double lo = 0, hi = 0;
   bool any = false;
   for (const DeliveredRun& run : d.runs) {

@@ -95,7 +95,7 @@ std::string Wrapped(const std::string& text) {
 }
 
 std::vector<Figure> Intermediates(const Study& r) {
-  if (r.analysed) return {};
+  if (r.analysed || r.kind->calculate == nullptr) return {};
   const auto ohms = [](const std::string& name, const std::string& key, float value) {
     return Figure{name, key, Plain(value), "ohm", FigureText(StoredDecimal(value), "ohm")};
   };

@@ -75,6 +75,16 @@ Study RunDesign(const CircuitKind& circuit, const DesignState& inputs, ValueSour
   return s;
 }
 
+Study RunToolDesign(const CircuitKind& circuit, const DesignAsk& ask) {
+  Study s;
+  s.kind = &circuit;
+  s.title = std::string(circuit.menuLabel);
+  s.parts = circuit.design(ask);
+  s.resistorTolerance = ask.resistorTolerance;
+  s.delivered.asked = ask.inputs.front().value;
+  return s;
+}
+
 void Build(Study& s, TimerFamily timer, DiodeKind diode, double supply) {
   if (s.kind->words.diodeAcross.empty()) diode = DiodeKind::None;
   for (const CircuitInput& input : s.kind->inputs)

@@ -78,6 +78,9 @@ struct DesignHalted {
 // The circuit's faithful calculation on `inputs` (as stored, with the
 // tolerance class). Throws DesignHalted.
 Study RunDesign(const CircuitKind& circuit, const DesignState& inputs, ValueSource& files);
+// A circuit's own design from standard values (the row's `design`), built
+// as asked. Throws NoFit.
+Study RunToolDesign(const CircuitKind& circuit, const DesignAsk& ask);
 // The designed parts built with this timer and diode (a circuit that takes
 // none gets none), from `supply` unless the design asked for the supply.
 void Build(Study& s, TimerFamily timer, DiodeKind diode, double supply);

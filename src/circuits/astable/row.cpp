@@ -8,7 +8,7 @@ namespace {
 
 constexpr CircuitInput kInputs[] = {
     {"--frequency", "HZ", "output frequency, 0.09 Hz to 108 MHz", &DesignState::frequency, FrequencyRejection,
-     Unit::Hertz, 0.09f, "0.09 Hz", "108 MHz"},
+     Unit::Hertz, 0.09f, "0.09 Hz", "108 MHz", 1000},
 };
 
 constexpr DesignTarget kTargets[] = {

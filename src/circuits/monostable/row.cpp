@@ -10,9 +10,9 @@ namespace {
 
 constexpr CircuitInput kInputs[] = {
     {"--pulse", "SECONDS", "pulse duration, 1 µs to 90000 s", &DesignState::pulseDuration, PulseDurationRejection,
-     Unit::Seconds, 0.000001f, "1 µs", "90000 s"},
+     Unit::Seconds, 0.000001f, "1 µs", "90000 s", 0.02},
     {"--supply", "VOLTS", "supply voltage, 5 V to 15 V", &DesignState::supplyVoltage, SupplyVoltageRejection,
-     Unit::Volts, 5.0f, "5 V", "15 V"},
+     Unit::Volts, 5.0f, "5 V", "15 V", 12},
 };
 
 constexpr DesignTarget kTargets[] = {
