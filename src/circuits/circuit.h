@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -66,10 +65,10 @@ inline double ValueOf(const CircuitParts& parts, std::string_view reference) {
 
 struct PartValue {
   std::string_view reference;
-  double value;
+  double value = 0;
 };
 // The parts with these values; the lines' texts follow them.
-inline CircuitParts WithPartValues(CircuitParts parts, std::initializer_list<PartValue> values) {
+inline CircuitParts WithPartValues(CircuitParts parts, const std::vector<PartValue>& values) {
   for (const PartValue& v : values)
     for (PanelLine& line : parts.lines)
       if (line.part == v.reference && line.value) {
@@ -103,6 +102,7 @@ struct CircuitInput {
   Unit unit;                   // what a number on the command line may carry
   float lowest;                // the range, for the command line's plain words
   std::string_view lowestText, highestText;
+  double typical = 0;          // an ordinary ask, for the tests that walk the table
 };
 
 // A word the design asks for, as a command-line option: "--trigger button".
@@ -111,17 +111,6 @@ struct CircuitChoice {
   std::string_view valueName;  // "KIND"
   std::string_view help;
   std::span<const std::string_view> words;  // the first is the default
-};
-
-// What `design NAME` asks of a circuit designed from standard values (one
-// the faithful screens never drew).
-struct DesignAsk {
-  std::vector<double> inputs;        // in the order of the row's `inputs`
-  std::vector<std::string> choices;  // in the order of its `choices`, each one of its words
-  TimerFamily timer = TimerFamily::NE555;
-  double supply = 9;  // V
-  Series resistors = Series::E96;  // --series, or the class's: E96, E24, E12 for 1, 5, 10 %
-  Series capacitors = Series::E6;  // --cap-series
 };
 
 // What each reference of the parts list does, for the bill of materials.
@@ -139,7 +128,18 @@ struct ReferenceOption {
   std::string_view help = "";
   Unit unit = Unit::None;
   // The value when the option is not given, from the supply; null: required.
+  // Nothing where the supply makes it too large, which `defaultWords` ("supply
+  // / 0.1 mA") explains.
   std::optional<double> (*byDefault)(double supply) = nullptr;
+  std::string_view defaultWords = "";
+};
+
+// A part `analyse` is not given, fixed as drawn.
+struct FixedPart {
+  std::string_view reference;  // "C2"
+  double value;
+  std::string_view unit;   // "F"
+  std::string_view shown;  // as the panel shows it: ".1uf"
 };
 
 // The figure a circuit delivers, and the words its reports use for it.
@@ -148,6 +148,8 @@ struct CircuitFigure {
   std::string_view unit;  // "Hz", "s"
   bool duty = false;      // it also has a duty worth telling
   std::string_view span;  // what one figure lasts: "period", "pulse"
+  // A rate (Hz) falls as a timer's timing stretches; a time grows with it.
+  bool rate = false;
 };
 
 struct CircuitWords {
@@ -219,11 +221,11 @@ struct PlotRun {
 };
 inline constexpr Rgb kPlotOutColour{0, 70, 200}, kPlotCapacitorColour{200, 30, 30}, kPlotPinColour{0, 140, 60};
 
-// A build drawn from the spread, and what the figure measured on the
-// typical timer is multiplied by for this build's own timer.
+// A build drawn from the spread, and how much longer its own timer times
+// than the typical one the simulator has.
 struct DrawnBuild {
   CircuitParts parts;
-  double figureFactor = 1;
+  double timerFactor = 1;
 };
 
 // --- the fit ----------------------------------------------------------------
@@ -232,32 +234,44 @@ struct FitAskOf {
   double asked = 0;
   std::optional<double> duty;  // a fraction; for a figure with a duty
   double resistorSpread = 0.01;
-  int alternatives = 0;
+  int alternatives = 0;  // the runners-up asked for
+  int ranked = 0;        // the runners-up to rank: more than asked where a guarantee looks through them
   bool diodeGiven = false;  // else the fit may choose the diode
-  // With a guarantee: the bound, and the bands and tolerance it holds across.
-  std::optional<double> guarantee;
-  SpreadBands bands;
 };
 
+// One candidate: the values it gives the designed parts, and how it stands.
 struct FitFound {
-  CircuitParts parts;  // with the values it changed
-  std::vector<Part> panel;  // the faithful panel's rows with them, where the circuit has a panel
+  std::vector<PartValue> values;
   std::vector<DeliveredRun> runs;  // at kFitSettings
-  double error = 0;    // at half track, signed
+  double error = 0;                // at half track, signed
   bool meetsGoal = false;
   bool coversSpread = false;
 };
 
 struct FitOutcome {
-  std::vector<FitFound> found;  // best first; never empty
-  std::string diodeChoice;      // why the fit chose the diode, when it chose one
-  std::optional<double> guaranteedWorst;
+  std::vector<FitFound> found;  // best first
+  std::string noneFound;        // the line when `found` is empty
+  std::optional<DiodeKind> diode;  // the diode the fit chose, when it chose one
+  std::string diodeChoice;         // why
 };
 
 // Nothing the stocks hold, within the timer's limits, can deliver the ask;
 // what() says why, as the command's line (status 2).
 struct NoFit : std::runtime_error {
   using std::runtime_error::runtime_error;
+};
+
+// What a design of the tool's own is asked: the inputs' values by option,
+// and the build.
+struct DesignAsk {
+  std::vector<PartValue> inputs;  // {"--frequency", 1000}: by option, not by reference
+  TimerFamily timer = TimerFamily::NE555;
+  std::optional<DiodeKind> diode;  // where it was given
+  double supply = 9;
+  double resistorTolerance = 0.01;
+  // The words given for the row's `choices`, by option: {"--trigger",
+  // "pulse"}; a choice not given takes its first word.
+  std::vector<std::pair<std::string_view, std::string>> words = {};
 };
 
 // --- the row ----------------------------------------------------------------
@@ -275,8 +289,13 @@ struct CircuitKind {
 
   std::span<const CircuitInput> inputs = {};  // what the design asks, in its order
   std::span<const CircuitChoice> choices = {};  // and the words it asks
+  // The tool's own design from standard values, for a circuit without a
+  // faithful calculation; the lines in the parts list's order. Throws NoFit
+  // where no values deliver the ask.
+  CircuitParts (*design)(const DesignAsk& ask) = nullptr;
   std::span<const ReferenceRole> roles = {};
   std::span<const ReferenceOption> analyseOptions = {};  // in the help's order
+  std::span<const FixedPart> fixedParts = {};  // the parts `analyse` takes as drawn
   CircuitFigure figure = {};
   CircuitWords words = {};
 
@@ -307,15 +326,14 @@ struct CircuitKind {
   std::vector<DrawnBuild> (*builds)(const CircuitParts& parts, const SpreadParts& kinds,
                                     const SpreadBands& bands, int count, std::uint64_t seed) = nullptr;
 
-  // Standard values for the circuit as drawn that deliver the ask, from the
-  // design's parts and its faithful panel (empty without one); throws NoFit.
-  // Null for a circuit that is designed from standard values already.
-  FitOutcome (*fit)(const FitAskOf& ask, const CircuitParts& designed, const std::vector<Part>& panel,
-                    const FitStock& stock) = nullptr;
-
-  // The design from standard values, for a circuit without `calculate`:
-  // nothing when no parts within the timer's limits deliver the ask.
-  std::optional<CircuitParts> (*design)(const DesignAsk& ask) = nullptr;
+  // Standard values for the circuit as drawn that deliver the ask, for the
+  // designed parts; throws NoFit. Null for a circuit that is designed from
+  // standard values already.
+  FitOutcome (*fit)(const FitAskOf& ask, const CircuitParts& designed, const FitStock& stock) = nullptr;
+  // The worst case of every build with R3 trimmed at `aimPot`, a fraction
+  // of the ask; nothing where the trim cannot cover the builds.
+  std::optional<double> (*trimmedWorst)(const CircuitParts& parts, const SpreadParts& kinds,
+                                        const SpreadBands& bands, double asked, double aimPot) = nullptr;
 
   // The tool's own schematic of the circuit with these parts.
   Drawing (*drawing)(const DrawingParts& parts) = nullptr;

@@ -2,6 +2,7 @@
 // delivers the same: the parts list says all that the design is.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,9 +40,11 @@ std::string Delivered(const std::string& json) {
 TEST(RoundTrip, DesignThenAnalyseOfItsPartsDeliversTheSame) {
   for (const CircuitKind& kind : Circuits()) {
     std::vector<std::string> design{"design", std::string(kind.name)};
-    for (const CircuitInput& input : kind.inputs)
-      design.insert(design.end(), {std::string(input.option), input.option == "--supply" ? "12" : "1k"});
-    if (kind.name == "monostable") design[3] = "20m";
+    for (const CircuitInput& input : kind.inputs) {
+      std::ostringstream typical;
+      typical << input.typical;
+      design.insert(design.end(), {std::string(input.option), typical.str()});
+    }
     design.insert(design.end(), {"--fit", "--tolerance", "5", "--timer", "TLC555", "--format", "json"});
     const std::string designed = Command(design, true);
     const std::string parts = designed.substr(0, designed.find("\"faithful_parts\""));

@@ -24,12 +24,21 @@ struct Row {
   std::vector<double> pots;
 };
 
+DesignAsk Ask(std::vector<PartValue> inputs, TimerFamily timer, double supply, std::string trigger = "") {
+  DesignAsk ask;
+  ask.inputs = std::move(inputs);
+  ask.timer = timer;
+  ask.supply = supply;
+  if (!trigger.empty()) ask.words.push_back({"--trigger", trigger});
+  return ask;
+}
+
 std::vector<Row> Rows() {
-  DesignAsk astable{{1e3, 30}, {}, TimerFamily::NE555, 9};
-  DesignAsk cmos{{1e3}, {}, TimerFamily::TLC555, 9};
-  DesignAsk pwm{{1e3, 5, 95}, {}, TimerFamily::NE555, 9};
-  DesignAsk button{{0.1}, {"button"}, TimerFamily::NE555, 9};
-  DesignAsk pulse{{0.1}, {"pulse"}, TimerFamily::NE555, 12};
+  const DesignAsk astable = Ask({{"--frequency", 1e3}, {"--duty", 30}}, TimerFamily::NE555, 9);
+  const DesignAsk cmos = Ask({{"--frequency", 1e3}}, TimerFamily::TLC555, 9);
+  const DesignAsk pwm = Ask({{"--frequency", 1e3}, {"--least-duty", 5}, {"--most-duty", 95}}, TimerFamily::NE555, 9);
+  const DesignAsk button = Ask({{"--pulse", 0.1}}, TimerFamily::NE555, 9, "button");
+  const DesignAsk pulse = Ask({{"--pulse", 0.1}}, TimerFamily::NE555, 12, "pulse");
   return {{DatasheetAstableKind(), astable, {0.5}},
           {CmosAstableKind(), cmos, {0.5}},
           {PwmKind(), pwm, {0, 0.5, 1}},
@@ -55,23 +64,23 @@ DrawingParts DrawingOf(const CircuitParts& parts, const CircuitKind& kind) {
 TEST(ToolCircuitRows, DesignDeliverDrawAndAccount) {
   for (const Row& row : Rows()) {
     const CircuitKind& k = row.kind;
-    SCOPED_TRACE(std::string(k.name) + (row.ask.choices.empty() ? "" : " " + row.ask.choices[0]));
+    SCOPED_TRACE(std::string(k.name) + (row.ask.words.empty() ? "" : " " + row.ask.words[0].second));
     ASSERT_TRUE(k.design && k.deliver && k.warnings && k.netlist && k.simulate && k.plot && k.spread && k.leakage &&
                 k.drawing);
     EXPECT_FALSE(k.enter || k.calculate || k.schematic || k.panel || k.fit) << "a tool circuit has no screens";
     ASSERT_EQ(row.ask.inputs.size(), k.inputs.size());
+    for (std::size_t i = 0; i < k.inputs.size(); ++i) EXPECT_EQ(row.ask.inputs[i].reference, k.inputs[i].option);
     const std::optional<CircuitParts> parts = k.design(row.ask);
-    ASSERT_TRUE(parts);
     // The example's ask, delivered: within 2 % (and 2 points of a duty).
     const DeliveredRun half = k.deliver(*parts, 0.5);
     ASSERT_TRUE(half.works);
-    EXPECT_NEAR(half.value / row.ask.inputs[0], 1, 0.02);
+    EXPECT_NEAR(half.value / row.ask.inputs[0].value, 1, 0.02);
     if (k.inputs.size() == 2) {
-      EXPECT_NEAR(half.duty, row.ask.inputs[1] / 100, 0.02);
+      EXPECT_NEAR(half.duty, row.ask.inputs[1].value / 100, 0.02);
     }
     if (k.inputs.size() == 3) {
-      EXPECT_NEAR(k.deliver(*parts, 0).duty, row.ask.inputs[1] / 100, 0.02);
-      EXPECT_NEAR(k.deliver(*parts, 1).duty, row.ask.inputs[2] / 100, 0.02);
+      EXPECT_NEAR(k.deliver(*parts, 0).duty, row.ask.inputs[1].value / 100, 0.02);
+      EXPECT_NEAR(k.deliver(*parts, 1).duty, row.ask.inputs[2].value / 100, 0.02);
     }
     for (const PanelLine& line : parts->lines) {
       if (line.part == "Vcc") continue;
@@ -89,7 +98,7 @@ TEST(ToolCircuitRows, DesignDeliverDrawAndAccount) {
     ExpectCleanWiring(drawing, std::string(k.name));
     EXPECT_EQ(DrawnNets(drawing), NetlistNets(k.netlist(*parts, 0.5)));
     const Spread s = k.spread(*parts, ToolSpreadParts({}, "C1", parts->timer, parts->supply), DefaultBands(parts->supply),
-                              row.pots, row.ask.inputs[0], 0.5);
+                              row.pots, row.ask.inputs[0].value, 0.5);
     ASSERT_EQ(s.runs.size(), row.pots.size());
     for (const SpreadRun& run : s.runs) {
       EXPECT_TRUE(run.works);
@@ -99,7 +108,7 @@ TEST(ToolCircuitRows, DesignDeliverDrawAndAccount) {
     const Leakage leak = k.leakage(*parts, CapacitorKind::PolyesterFilm, 63);
     EXPECT_GT(leak.charging, 0);
     EXPECT_LT(leak.ratio, kLeakageShare);
-    for (const Warning& w : k.warnings(*parts, row.ask.inputs[0]))
+    for (const Warning& w : k.warnings(*parts, row.ask.inputs[0].value))
       EXPECT_EQ(w.code, WarningCode::TriggerAboveSupply) << w.text;  // the pulse trigger's kick, and nothing else
   }
 }
@@ -108,7 +117,7 @@ TEST(ToolCircuitRows, DesignDeliverDrawAndAccount) {
 // no pot and deliver the same at any setting.
 TEST(ToolCircuitRows, PotSettings) {
   for (const Row& row : Rows()) {
-    const CircuitParts parts = *row.kind.design(row.ask);
+    const CircuitParts parts = row.kind.design(row.ask);
     const double least = row.kind.deliver(parts, 0).duty, most = row.kind.deliver(parts, 1).duty;
     if (row.pots.size() > 1) {
       EXPECT_LT(least + 0.5, most) << row.kind.name;
@@ -116,6 +125,20 @@ TEST(ToolCircuitRows, PotSettings) {
       EXPECT_EQ(least, most) << row.kind.name;
     }
   }
+}
+
+}  // namespace
+}  // namespace trilloben
+
+namespace trilloben {
+namespace {
+
+// An ask no standard values meet is refused with a sentence, not an empty
+// design: the CMOS astable on a bipolar timer, the monostable's 1000 s on
+// an NE555.
+TEST(ToolCircuitRows, NoDesignIsRefused) {
+  EXPECT_THROW(CmosAstableKind().design(Ask({{"--frequency", 1e3}}, TimerFamily::NE555, 9)), NoFit);
+  EXPECT_THROW(DatasheetMonostableKind().design(Ask({{"--pulse", 1000}}, TimerFamily::NE555, 9)), NoFit);
 }
 
 }  // namespace

@@ -21,6 +21,10 @@ Leakage AstableLeakageOf(const CircuitParts& parts, CapacitorKind kind, double r
 std::vector<DrawnBuild> AstableBuildsOf(const CircuitParts& parts, const SpreadParts& kinds,
                                         const SpreadBands& bands, int count, std::uint64_t seed);
 
+FitOutcome AstableFit(const FitAskOf& ask, const CircuitParts& designed, const FitStock& stock);
+std::optional<double> AstableTrimmedWorst(const CircuitParts& parts, const SpreadParts& kinds,
+                                        const SpreadBands& bands, double asked, double aimPot);
+
 std::string AstableNetlistOf(const CircuitParts& parts, double pot);
 SimulationRow SimulatedAstable(const CircuitParts& parts, double pot, SimDeadline deadline);
 PlotRun AstablePlot(const CircuitParts& parts, double pot, SimDeadline deadline);

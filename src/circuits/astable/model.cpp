@@ -37,8 +37,7 @@ std::vector<DrawnBuild> AstableBuildsOf(const CircuitParts& parts, const SpreadP
                                             {"C1", b.parts.c1}});
     built.supply = b.parts.supply;
     built.figures = b.parts.figures;
-    // A slower timer runs the astable slower.
-    builds.push_back({std::move(built), 1 / b.timerFactor});
+    builds.push_back({std::move(built), b.timerFactor});
   }
   return builds;
 }

@@ -8,7 +8,7 @@ namespace {
 
 constexpr CircuitInput kInputs[] = {
     {"--frequency", "HZ", "output frequency, 0.09 Hz to 108 MHz", &DesignState::frequency, FrequencyRejection,
-     Unit::Hertz, 0.09f, "0.09 Hz", "108 MHz"},
+     Unit::Hertz, 0.09f, "0.09 Hz", "108 MHz", 1000},
 };
 
 constexpr DesignTarget kTargets[] = {
@@ -36,6 +36,8 @@ constexpr ReferenceOption kAnalyseOptions[] = {
     {"IC1", "--timer", "TIMER", "the timer: NE555 (the default), TLC555 or ICM7555"},
 };
 
+constexpr FixedPart kFixed[] = {{"C2", 1e-7, "F", ".1uf"}};
+
 }  // namespace
 
 CircuitKind AstableKind() {
@@ -50,7 +52,8 @@ CircuitKind AstableKind() {
   k.inputs = kInputs;
   k.roles = kRoles;
   k.analyseOptions = kAnalyseOptions;
-  k.figure = {"frequency", "Hz", true, "period"};
+  k.fixedParts = kFixed;
+  k.figure = {"frequency", "Hz", true, "period", true};
   k.words = {
       .noFigure = "no clean oscillation",
       .noneOnTrack = "These parts do not oscillate anywhere on R3's track.",
@@ -75,6 +78,8 @@ CircuitKind AstableKind() {
   k.spread = AstableSpreadOf;
   k.leakage = AstableLeakageOf;
   k.builds = AstableBuildsOf;
+  k.fit = AstableFit;
+  k.trimmedWorst = AstableTrimmedWorst;
   k.drawing = AstableDrawing;
   return k;
 }

@@ -29,14 +29,14 @@ CmosAstableParts Of(const CircuitParts& c) {
   return {ValueOf(c, "R1"), ValueOf(c, "C1"), ValueOr(c, "C2", 10e-9), c.supply, c.timer, c.figures};
 }
 
-std::optional<CircuitParts> Designed(const DesignAsk& ask) {
+CircuitParts Designed(const DesignAsk& ask) {
   CmosAstableAsk a;
-  a.frequency = ask.inputs.at(0);
+  a.frequency = AskedOf(ask, "--frequency");
   a.supply = ask.supply;
   a.timer = ask.timer;
   a.stock = StockOf(ask);
   const auto p = DesignCmosAstable(a);
-  if (!p) return std::nullopt;
+  if (!p) NoDesign("CMOS astable (on a CMOS timer: --timer TLC555 or ICM7555)");
   return CircuitPartsOf(CmosAstableRows(*p), p->timer, DiodeKind::None, p->supply);
 }
 

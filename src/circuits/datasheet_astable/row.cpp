@@ -35,15 +35,16 @@ CircuitParts PartsOf(const DatasheetAstableParts& p) {
   return CircuitPartsOf(DatasheetAstableRows(p), p.timer, p.diode, p.supply);
 }
 
-std::optional<CircuitParts> Designed(const DesignAsk& ask) {
+CircuitParts Designed(const DesignAsk& ask) {
   DatasheetAstableAsk a;
-  a.frequency = ask.inputs.at(0);
-  a.duty = ask.inputs.at(1) / 100;
+  a.frequency = AskedOf(ask, "--frequency");
+  a.duty = AskedOf(ask, "--duty") / 100;
   a.supply = ask.supply;
   a.timer = ask.timer;
   a.stock = StockOf(ask);
   const auto p = DesignDatasheetAstable(a);
-  return p ? std::optional(PartsOf(*p)) : std::nullopt;
+  if (!p) NoDesign("datasheet astable");
+  return PartsOf(*p);
 }
 
 DeliveredRun Delivered(const CircuitParts& parts, double pot) {

@@ -51,15 +51,15 @@ DatasheetMonostableParts Of(const CircuitParts& c) {
           c.figures};
 }
 
-std::optional<CircuitParts> Designed(const DesignAsk& ask) {
+CircuitParts Designed(const DesignAsk& ask) {
   DatasheetMonostableAsk a;
-  a.pulse = ask.inputs.at(0);
-  a.trigger = !ask.choices.empty() && ask.choices[0] == "pulse" ? MonostableTrigger::Pulse : MonostableTrigger::Button;
+  a.pulse = AskedOf(ask, "--pulse");
+  a.trigger = WordOf(ask, "--trigger", "button") == "pulse" ? MonostableTrigger::Pulse : MonostableTrigger::Button;
   a.supply = ask.supply;
   a.timer = ask.timer;
   a.stock = StockOf(ask);
   const auto p = DesignDatasheetMonostable(a);
-  if (!p) return std::nullopt;
+  if (!p) NoDesign("datasheet monostable");
   return CircuitPartsOf(DatasheetMonostableRows(*p), p->timer, DiodeKind::None, p->supply);
 }
 

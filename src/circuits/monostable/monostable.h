@@ -23,6 +23,10 @@ Recovery MonostableRecoveryOf(const CircuitParts& parts, double pot, double pres
 std::vector<DrawnBuild> MonostableBuildsOf(const CircuitParts& parts, const SpreadParts& kinds,
                                            const SpreadBands& bands, int count, std::uint64_t seed);
 
+FitOutcome MonostableFit(const FitAskOf& ask, const CircuitParts& designed, const FitStock& stock);
+std::optional<double> MonostableTrimmedWorst(const CircuitParts& parts, const SpreadParts& kinds,
+                                        const SpreadBands& bands, double asked, double aimPot);
+
 std::string MonostableNetlistOf(const CircuitParts& parts, double pot);
 SimulationRow SimulatedMonostable(const CircuitParts& parts, double pot, SimDeadline deadline);
 PlotRun MonostablePlot(const CircuitParts& parts, double pot, SimDeadline deadline);

@@ -10,9 +10,9 @@ namespace {
 
 constexpr CircuitInput kInputs[] = {
     {"--pulse", "SECONDS", "pulse duration, 1 µs to 90000 s", &DesignState::pulseDuration, PulseDurationRejection,
-     Unit::Seconds, 0.000001f, "1 µs", "90000 s"},
+     Unit::Seconds, 0.000001f, "1 µs", "90000 s", 0.02},
     {"--supply", "VOLTS", "supply voltage, 5 V to 15 V", &DesignState::supplyVoltage, SupplyVoltageRejection,
-     Unit::Volts, 5.0f, "5 V", "15 V"},
+     Unit::Volts, 5.0f, "5 V", "15 V", 12},
 };
 
 constexpr DesignTarget kTargets[] = {
@@ -42,12 +42,15 @@ constexpr ReferenceOption kAnalyseOptions[] = {
     {"R3", "--r3", "OHMS", "the potentiometer R3's whole track (default 0: none)", Unit::Ohms, NoTrack},
     {"", "--pot", "SETTING", "R3's setting, 0 to 1 (default: 0, 0.5 and 1 reported)", Unit::None},
     {"Vcc", "--supply", "VOLTS", "the supply", Unit::Volts},
-    {"R2", "--r2", "OHMS", "the trigger's pull-up R2 (default the supply over 100 µA)", Unit::Ohms, PullUp},
+    {"R2", "--r2", "OHMS", "the trigger's pull-up R2 (default the supply over 100 µA)", Unit::Ohms, PullUp,
+     "supply / 0.1 mA"},
     {"C1", "--c1", "FARADS", "the trigger's coupling capacitor C1 (default 1 µF, as drawn)", Unit::Farads,
      AsDrawn},
     {"", "--trigger-width", "SECONDS", "how long the held trigger is pressed (default 50 ms)", Unit::Seconds},
     {"IC1", "--timer", "TIMER", "the timer: NE555 (the default), TLC555 or ICM7555"},
 };
+
+constexpr FixedPart kFixed[] = {{"C3", 1e-7, "F", ".1 uf"}};
 
 }  // namespace
 
@@ -63,7 +66,8 @@ CircuitKind MonostableKind() {
   k.inputs = kInputs;
   k.roles = kRoles;
   k.analyseOptions = kAnalyseOptions;
-  k.figure = {"pulse", "s", false, "pulse"};
+  k.fixedParts = kFixed;
+  k.figure = {"pulse", "s", false, "pulse", false};
   k.words = {
       .noFigure = "no proper pulse",
       .noneOnTrack = "These parts give no proper pulse anywhere on R3's track.",
@@ -89,6 +93,8 @@ CircuitKind MonostableKind() {
   k.leakage = MonostableLeakageOf;
   k.recovery = MonostableRecoveryOf;
   k.builds = MonostableBuildsOf;
+  k.fit = MonostableFit;
+  k.trimmedWorst = MonostableTrimmedWorst;
   k.drawing = MonostableDrawing;
   return k;
 }

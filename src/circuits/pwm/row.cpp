@@ -38,16 +38,16 @@ PwmParts Of(const CircuitParts& c) {
           c.figures};
 }
 
-std::optional<CircuitParts> Designed(const DesignAsk& ask) {
+CircuitParts Designed(const DesignAsk& ask) {
   PwmAsk a;
-  a.frequency = ask.inputs.at(0);
-  a.leastDuty = ask.inputs.at(1) / 100;
-  a.mostDuty = ask.inputs.at(2) / 100;
+  a.frequency = AskedOf(ask, "--frequency");
+  a.leastDuty = AskedOf(ask, "--least-duty") / 100;
+  a.mostDuty = AskedOf(ask, "--most-duty") / 100;
   a.supply = ask.supply;
   a.timer = ask.timer;
   a.stock = StockOf(ask);
   const auto p = DesignPwm(a);
-  if (!p) return std::nullopt;
+  if (!p) NoDesign("PWM circuit");
   return CircuitPartsOf(PwmRows(*p), p->timer, p->diode, p->supply);
 }
 

@@ -17,7 +17,15 @@ CircuitParts CircuitPartsOf(const std::vector<BomPart>& rows, TimerFamily timer,
                             std::optional<ModelFigures> figures = std::nullopt);
 // The value of `reference`, or `otherwise` where the parts have none.
 double ValueOr(const CircuitParts& parts, std::string_view reference, double otherwise);
+// The value asked for `option`, 0 where it was not.
+double AskedOf(const DesignAsk& ask, std::string_view option);
+// The word given for `option`, or `otherwise`.
+std::string_view WordOf(const DesignAsk& ask, std::string_view option, std::string_view otherwise);
+// The resistors of the ask's tolerance (E96 for 1 %, E24 for 5 %, E12 for
+// 10 %), the capacitors of E6.
 ToolStock StockOf(const DesignAsk& ask);
+// What a design that found nothing throws: "no standard values ...".
+[[noreturn]] void NoDesign(std::string_view circuit);
 
 std::optional<double> ToolSupply(double);       // 9 V
 std::optional<double> ToolControlCapacitor(double);  // 10 nF on pin 5

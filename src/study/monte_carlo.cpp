@@ -1,8 +1,6 @@
-#include "cli/monte_carlo.h"
-
-#include "circuits/astable/astable.h"
-#include "circuits/monostable/monostable.h"
-
+// The Monte Carlo check: builds drawn from the spread's distributions, each
+// run through ngspice, on every core, with the percentiles the analytic
+// ±3σ band stands for.
 #include <poll.h>
 #include <sched.h>
 #ifdef __linux__
@@ -19,10 +17,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "circuits/circuits.h"
-#include "cli/report.h"
-#include "cli/spread_report.h"
-#include "sim/simulate.h"
+#include "study/study.h"
 
 namespace trilloben {
 namespace {
@@ -68,16 +63,11 @@ void WriteAll(int fd, const char* text, std::size_t size) {
 }
 
 // One run's figure, or NaN when it gave none.
-double RunOne(const DesignResult& r, const std::vector<AstableBuild>& astables,
-              const std::vector<MonostableBuild>& monostables, std::size_t i, double pot, SimDeadline deadline) {
+double RunOne(const Study& s, const DrawnBuild& build, double pot, SimDeadline deadline) {
   try {
-    if (r.circuit == Circuit::Astable) {
-      const AstableRun run = SimulateAstable(AstableCircuitOf(astables[i].parts, pot), deadline);
-      if (run.measured && run.error.empty()) return run.measured->frequency / astables[i].timerFactor;
-    } else {
-      const MonostableRun run = SimulateMonostable(MonostableCircuitOf(monostables[i].parts, pot), deadline);
-      if (run.pulse && run.error.empty()) return run.pulse->width * monostables[i].timerFactor;
-    }
+    const SimulationRow run = s.kind->simulate(build.parts, pot, deadline);
+    if (run.worked && run.error.empty())
+      return s.kind->figure.rate ? run.measured / build.timerFactor : run.measured * build.timerFactor;
   } catch (...) {
   }
   return std::nan("");
@@ -123,18 +113,15 @@ double Percentile(const std::vector<double>& sorted, double p) {
   return sorted[below] + (sorted[above] - sorted[below]) * (at - static_cast<double>(below));
 }
 
-MonteCarlo RunMonteCarlo(const DesignResult& r, const SpreadBands& bands, int runs, std::uint64_t seed,
-                         double pot, SimDeadline deadline) {
+MonteCarlo RunMonteCarlo(const Study& s, const SpreadBands& bands, int runs, std::uint64_t seed, double pot,
+                         SimDeadline deadline) {
   MonteCarlo mc;
   mc.runs = runs;
   mc.seed = seed;
   mc.pot = pot;
-  const bool astable = r.circuit == Circuit::Astable;
-  const SpreadKinds k = SpreadKindsOf(BomOf(r), astable ? "C1" : "C2", r.resistorTolerance);
-  std::vector<AstableBuild> astables;
-  std::vector<MonostableBuild> monostables;
-  if (astable) astables = AstableBuilds(r.astable, k.parts, bands, runs, seed);
-  else monostables = MonostableBuilds(r.monostable, k.parts, bands, runs, seed);
+  if (s.kind->builds == nullptr) return mc;
+  const SpreadKinds k = SpreadKindsOf(BomOf(s), s.kind->words.timingCapacitor, s.resistorTolerance);
+  const std::vector<DrawnBuild> builds = s.kind->builds(s.parts, k.parts, bands, runs, seed);
 
   const bool bar = ::isatty(STDERR_FILENO) == 1;
   const std::size_t cores = Cores();
@@ -160,8 +147,8 @@ MonteCarlo RunMonteCarlo(const DesignResult& r, const SpreadBands& bands, int ru
 #endif
       ::close(pipe[0]);
       for (const Worker& other : workers) ::close(other.fd);
-      for (std::size_t i = w; i < static_cast<std::size_t>(runs); i += count) {
-        const double value = RunOne(r, astables, monostables, i, pot, deadline);
+      for (std::size_t i = w; i < static_cast<std::size_t>(runs) && i < builds.size(); i += count) {
+        const double value = RunOne(s, builds[i], pot, deadline);
         char line[64];
         const int n = std::snprintf(line, sizeof line, "%zu %.17g\n", i, value);
         if (n > 0) WriteAll(pipe[1], line, static_cast<std::size_t>(n));

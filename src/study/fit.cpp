@@ -1,0 +1,149 @@
+// Standard values in place of the program's own, by the circuit's fit.
+#include <algorithm>
+
+#include "circuits/circuits.h"
+#include "design/lookup.h"
+#include "design/parts.h"
+#include "design/value_file.h"
+#include "files/input_file.h"
+#include "fit/series.h"
+#include "study/study.h"
+#include "text/notation.h"
+
+namespace trilloben {
+namespace {
+
+// How many of the fit's ranking a guarantee looks through for parts that keep it.
+constexpr int kGuaranteeCandidates = 200;
+
+// Every value of a value file, in file order; the fit holds them all at
+// once, so a file past the inputs' cap is refused.
+std::vector<double> AllValues(ValueSource& files, std::string_view dosPath) {
+  try {
+    ValueFile file = OpenValueFile(files, dosPath, kAtSelectResistor);
+    if (file.records->Count() > static_cast<std::int64_t>(kMostInputBytes / kValueRecordBytes))
+      throw NoFit("--fit: " + std::string(dosPath) + " is larger than 4 MiB, more than a fit can take (" +
+                  "--series chooses from a standard series instead)");
+    std::vector<double> values;
+    for (std::int64_t n = 1; n <= file.records->Count(); ++n) values.push_back(ReadValueRecord(file, n));
+    return values;
+  } catch (const LookupStop& stop) {
+    throw FitFailed(std::string(dosPath) + " cannot be read for the fit: " + std::string(stop.message));
+  }
+}
+
+// A panel row with another value, shown as the panel shows such a value.
+void SetValue(Part& part, double value) {
+  part.value = static_cast<float>(value);
+  part.shown = EngineeringText(part.unit == "ohm" ? FormatResistance(static_cast<float>(value))
+                                                  : FormatCapacitance(static_cast<float>(value)));
+  if (!part.computed) part.shown.erase(0, 1);  // fixed texts start where a sign would stand
+}
+
+std::vector<Part> WithValues(std::vector<Part> parts, const std::vector<PartValue>& values) {
+  for (Part& part : parts)
+    for (const PartValue& v : values)
+      if (part.part == v.reference) SetValue(part, v.value);
+  return parts;
+}
+
+// What a candidate's parts give the spread: its own timing capacitor, typed
+// by the bill of materials' own rules.
+SpreadKinds CandidateKinds(double resistorTolerance, double capacitor, double supply, TimerFamily timer) {
+  const std::vector<BomPart> parts{{"R1", PartRole::TimingResistor, 1e4, "ohm", ""},
+                                   {"R3", PartRole::Trimmer, 1e4, "ohm", ""},
+                                   {"C", PartRole::TimingCapacitor, capacitor, "F", ""}};
+  return SpreadKindsOf(BillOfMaterials(parts, {resistorTolerance, HighestSupply(supply), timer, DiodeKind::None}),
+                       "C", resistorTolerance);
+}
+
+// The candidates, in the fit's order, whose every build keeps within the
+// guarantee with R3 trimmed, `keep` of them at most; `closest` the least
+// trimmed worst case among all, nothing where no trim covers its builds.
+std::vector<FitFound> Guaranteed(const Study& s, const std::vector<FitFound>& found, double bound, std::size_t keep,
+                                 double tolerance, const SpreadBands& bands, double asked,
+                                 std::optional<double>& closest, double& chosenWorst) {
+  std::vector<FitFound> kept;
+  for (const FitFound& c : found) {
+    const CircuitParts candidate = WithPartValues(s.parts, c.values);
+    const SpreadKinds k = CandidateKinds(tolerance, ValueOf(candidate, s.kind->words.timingCapacitor),
+                                         candidate.supply, candidate.timer);
+    const std::optional<double> worst = s.kind->trimmedWorst(candidate, k.parts, bands, asked, 0.5);
+    if (worst && (!closest || *worst < *closest)) closest = worst;
+    if (!worst || *worst > bound) continue;
+    if (kept.empty()) chosenWorst = *worst;
+    kept.push_back(c);
+    if (kept.size() >= keep) break;
+  }
+  return kept;
+}
+
+}  // namespace
+
+double ResistorSpread(const std::optional<Series>& series, float toleranceClass) {
+  if (!series) return toleranceClass / 100.0;
+  switch (*series) {
+    case Series::E3: return 0.4;
+    case Series::E6: return 0.2;
+    case Series::E12: return 0.1;
+    case Series::E24: return 0.05;
+    case Series::E48: return 0.02;
+    case Series::E96: return 0.01;
+    case Series::E192: return 0.005;
+  }
+  return 0.01;
+}
+
+void Fit(Study& s, const FitOptions& o, ValueSource& files, const SpreadBands& bands) {
+  if (s.kind->fit == nullptr)
+    throw NoFit("--fit: the " + std::string(s.kind->name) + " is designed from standard values already");
+  FitStock stock;
+  stock.resistors = o.series ? SeriesValues(*o.series, kSeriesResistorLowest, kSeriesResistorHighest)
+                             : AllValues(files, s.resistorFile);
+  stock.pots = AllValues(files, kPotentiometerFile);
+  stock.capacitors = SeriesValues(o.capSeries, kSeriesCapacitorLowest, kSeriesCapacitorHighest);
+  const double spread = ResistorSpread(o.series, s.design.toleranceClass);
+  FitReport report;
+  report.asked = *s.delivered.asked;
+  report.duty = o.duty;
+  report.aimPot = 0.5;
+  s.faithfulParts = s.parts.lines;
+  const FitAskOf ask{report.asked, o.duty, spread, o.alternatives,
+                     o.guarantee ? std::max(o.alternatives, kGuaranteeCandidates) : o.alternatives, o.diodeGiven};
+  FitOutcome outcome = s.kind->fit(ask, s.parts, stock);
+  if (outcome.diode) s.parts.diode = *outcome.diode;
+  report.diodeChoice = outcome.diodeChoice;
+  std::vector<FitFound>& found = outcome.found;
+  if (o.guarantee && !found.empty()) {
+    std::optional<double> closest;
+    found = Guaranteed(s, found, *o.guarantee, static_cast<std::size_t>(o.alternatives) + 1, spread, bands,
+                       report.asked, closest, report.guaranteedWorst);
+    if (found.empty())
+      throw NoFit("--guarantee: none exists: no standard values keep every build within ±" +
+                  PercentText(*o.guarantee) + " of " + FigureText(report.asked, s.kind->figure.unit) +
+                  " with R3 trimmed" +
+                  (closest ? " (the closest keep ±" + PercentText(*closest) + ")"
+                           : " (R3's trim cannot cover the builds' spread)"));
+    report.guarantee = o.guarantee;
+  }
+  if (found.empty()) throw NoFit(outcome.noneFound);
+  const CircuitParts& p = s.parts;
+  const auto built = [&](const FitFound& c) {
+    std::vector<Part> rows = WithValues(s.panelParts, c.values);
+    ShowBuilt(rows, p.timer, p.diode, p.supply);
+    return rows;
+  };
+  for (std::size_t i = 1; i < found.size(); ++i)
+    report.alternatives.push_back({BuiltParts(PanelLines(built(found[i])), p.timer, p.diode, p.supply),
+                                   Delivered{s.delivered.supply, s.delivered.asked, found[i].runs}, found[i].error});
+  report.meetsGoal = found[0].meetsGoal;
+  report.coversSpread = found[0].coversSpread;
+  report.error = found[0].error;
+  s.panelParts = built(found[0]);
+  s.parts.lines = BuiltParts(PanelLines(s.panelParts), p.timer, p.diode, p.supply);
+  s.fit = std::move(report);
+  s.delivered.runs.clear();
+  Deliver(s);
+}
+
+}  // namespace trilloben
