@@ -266,6 +266,7 @@ struct NoFit : std::runtime_error {
 struct DesignAsk {
   std::vector<PartValue> inputs;  // {"--frequency", 1000}: by option, not by reference
   TimerFamily timer = TimerFamily::NE555;
+  bool timerGiven = false;  // else a circuit that needs another family may choose it
   std::optional<DiodeKind> diode;  // where it was given
   double supply = 9;
   double resistorTolerance = 0.01;
@@ -279,6 +280,12 @@ struct DesignAsk {
 struct CircuitKind {
   std::string_view name;       // on the command line: "astable"
   std::string_view menuLabel;  // after "(1) " on the main menu
+  // For help, the manual and the README: what it is in one line, and a
+  // worked example with what it gives; empty for the faithful circuits,
+  // which their screens describe.
+  std::string_view summary = "";
+  std::string_view example = "";
+  std::string_view exampleGives = "";
 
   // The faithful screens, null for a circuit the screens never drew.
   void (*enter)(Program&) = nullptr;  // the entry form, filling p.design

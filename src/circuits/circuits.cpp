@@ -4,12 +4,19 @@
 #include <cstdlib>
 
 #include "circuits/astable/astable.h"
+#include "text/plain.h"
+#include "circuits/cmos_astable/cmos_astable.h"
+#include "circuits/datasheet_astable/datasheet_astable.h"
+#include "circuits/datasheet_monostable/datasheet_monostable.h"
 #include "circuits/monostable/monostable.h"
+#include "circuits/pwm/pwm.h"
 
 namespace trilloben {
 
 std::span<const CircuitKind> Circuits() {
-  static const CircuitKind table[] = {AstableKind(), MonostableKind()};
+  // The faithful screens' circuits first: the main menu lists those.
+  static const CircuitKind table[] = {AstableKind(),     MonostableKind(), DatasheetAstableKind(),
+                                      CmosAstableKind(), PwmKind(),        DatasheetMonostableKind()};
   return table;
 }
 
@@ -24,6 +31,21 @@ const CircuitKind* FindCircuit(std::string_view name) {
   for (const CircuitKind& circuit : Circuits())
     if (circuit.name == name) return &circuit;
   return nullptr;
+}
+
+namespace {
+const ReferenceRole* PotOf(const CircuitKind& circuit) {
+  for (const ReferenceRole& r : circuit.roles)
+    if (r.role == PartRole::Trimmer || r.role == PartRole::Potentiometer) return &r;
+  return nullptr;
+}
+}  // namespace
+
+bool HasPot(const CircuitKind& circuit) { return PotOf(circuit) != nullptr; }
+
+std::string SettingLabel(const CircuitKind& circuit, double pot) {
+  const ReferenceRole* r = PotOf(circuit);
+  return r ? std::string(r->reference) + " at " + Plain(pot) : "";
 }
 
 PartRole RoleOf(const CircuitKind& circuit, std::string_view reference) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "circuits/circuit.h"
@@ -16,6 +17,12 @@ std::span<const CircuitKind> Circuits();
 std::span<const CircuitKind> FaithfulCircuits();
 // Nothing for a name that is no circuit's.
 const CircuitKind* FindCircuit(std::string_view name);
+
+// Whether the circuit has a pot (a trimmer or a potentiometer) whose
+// setting its runs are told at; one without has a single run.
+bool HasPot(const CircuitKind& circuit);
+// "R3 at 0.5" for a setting of its pot; empty for a circuit without one.
+std::string SettingLabel(const CircuitKind& circuit, double pot);
 
 // The role of `reference` in `circuit`; a figure where it names no part.
 PartRole RoleOf(const CircuitKind& circuit, std::string_view reference);

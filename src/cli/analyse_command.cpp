@@ -136,9 +136,19 @@ PanelLine Fixed(std::string_view part, std::string_view shown) {
 std::vector<PanelLine> GivenLines(const CircuitKind& kind, const std::map<std::string_view, double>& values,
                                   const CircuitParts& parts) {
   std::vector<PanelLine> lines;
+  // A push button fires the circuit where no coupling capacitor is given.
+  bool coupled = false;
+  for (const ReferenceRole& role : kind.roles)
+    if (const auto c = values.find(role.reference); role.role == PartRole::CouplingCapacitor && c != values.end())
+      coupled = coupled || c->second > 0;
   for (const ReferenceRole& role : kind.roles) {
-    if (role.role == PartRole::Diode) {
+    if (role.role == PartRole::Diode || role.role == PartRole::SteeringDiode) {
       lines.push_back(Fixed(role.reference, Diode(parts.diode).name));
+    } else if (role.role == PartRole::PushButton) {
+      if (!coupled) lines.push_back(Fixed(role.reference, "push button"));
+    } else if (const auto c = values.find(role.reference);
+               role.role == PartRole::CouplingCapacitor && c != values.end() && !(c->second > 0)) {
+      continue;
     } else if (role.role == PartRole::Timer) {
       lines.push_back(Fixed(role.reference, Timer(parts.timer).name));
     } else if (const auto v = values.find(role.reference); v != values.end()) {
@@ -180,7 +190,10 @@ AnalyseOptions ParseAnalyseOptions(const std::vector<std::string>& args) {
   const CircuitKind& kind = *r.kind;
   r.analysed = true;
   CircuitParts& parts = r.parts;
-  parts.diode = kind.words.diodeAcross.empty() ? DiodeKind::None : DiodeKind::D1N4001;
+  // The drawn circuits' diode as drawn; the datasheet's without one unless given.
+  parts.diode = kind.words.diodeAcross.empty() || kind.calculate == nullptr ? DiodeKind::None : DiodeKind::D1N4001;
+  for (const ReferenceRole& role : kind.roles)
+    if (role.role == PartRole::SteeringDiode) parts.diode = DiodeKind::D1N4148;  // the fast diode they need
   if (const auto text = Given(line, *sub, "--timer")) {
     const auto timer = TimerNamed(*text);
     if (!timer) throw UsageError{"--timer must be NE555, TLC555 or ICM7555 (got " + PrintableText(*text, 200) + ")"};
@@ -208,6 +221,7 @@ AnalyseOptions ParseAnalyseOptions(const std::vector<std::string>& args) {
     if (!(o.report.pot >= 0 && o.report.pot <= 1)) throw UsageError{"--pot must be from 0 to 1"};
     r.pots = {o.report.pot};
   }
+  if (!HasPot(kind)) r.pots = {0.5};
   for (const ReferenceOption& opt : kind.analyseOptions) {
     const std::string option(opt.option);
     if (opt.reference.empty()) {
@@ -216,7 +230,9 @@ AnalyseOptions ParseAnalyseOptions(const std::vector<std::string>& args) {
       continue;
     }
     const PartRole role = RoleOf(kind, opt.reference);
-    if (role == PartRole::Trimmer || role == PartRole::Diode || role == PartRole::Timer) continue;
+    if (role == PartRole::Trimmer || role == PartRole::Diode || role == PartRole::SteeringDiode ||
+        role == PartRole::Timer)
+      continue;
     std::optional<double> byDefault;
     if (opt.byDefault != nullptr && !Given(line, *sub, option)) {
       byDefault = opt.byDefault(parts.supply);

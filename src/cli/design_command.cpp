@@ -35,9 +35,11 @@ const char* const kDesignFooter =
 struct DesignOptions {
   const CircuitKind* kind = nullptr;
   std::map<std::string, double> inputs;  // by option
+  std::vector<std::pair<std::string_view, std::string>> words;  // the choices given, by option
   double supply = kDefaultSupply;  // where --supply is not an input
   float toleranceClass = 1;
   TimerFamily timer = TimerFamily::NE555;
+  bool timerGiven = false;
   DiodeKind diode = DiodeKind::D1N4001;
   double triggerWidth = kDefaultTriggerWidth;
   fs::path driveC;
@@ -89,6 +91,8 @@ void AddCircuitOptions(DesignLine& line, CLI::App& sub, const CircuitKind& kind)
   };
   for (const CircuitInput& input : kind.inputs)
     text(std::string(input.option), std::string(input.valueName), std::string(input.help));
+  for (const CircuitChoice& choice : kind.choices)
+    text(std::string(choice.option), std::string(choice.valueName), std::string(choice.help));
   if (!IsInput(kind, "--supply"))
     text("--supply", "VOLTS", "the supply for the delivered values and the simulation (default 9 V)");
   text("--tolerance", "CLASS", "resistor tolerance class: 1, 5 or 10 (default 1)");
@@ -141,17 +145,24 @@ DesignLine MakeDesignLine(const CircuitKind* named, const std::vector<std::strin
              std::string(kind.name) + InputsUsage(kind) + " [--tolerance CLASS] [OPTIONS]\n";
   usage +=
       "\nDesigns the circuit as the interactive program does, with the same checks,\n"
-      "value files, drawing and parts list, and prints the parts list.\n"
-      "See trilloben design CIRCUIT --help for a circuit's options.";
+      "value files, drawing and parts list, and prints the parts list; the tool's\n"
+      "own circuits from standard values:\n";
+  for (const CircuitKind& kind : Circuits())
+    if (!kind.summary.empty()) usage += "  " + std::string(kind.name) + ": " + std::string(kind.summary) + "\n";
+  usage += "See trilloben design CIRCUIT --help for a circuit's options and an example.";
   line.app = MakeCommandLine("trilloben design", usage, kDesignFooter);
   for (const CircuitKind& kind : Circuits()) {
     if (named != nullptr && named != &kind) continue;
+    const std::string head = "Usage: trilloben design " + std::string(kind.name) + InputsUsage(kind) +
+                             " [--tolerance CLASS] [OPTIONS]\n\n";
     CLI::App* sub = AddSubcommandLine(
         *line.app, std::string(kind.name),
-        "Usage: trilloben design " + std::string(kind.name) + InputsUsage(kind) +
-            " [--tolerance CLASS] [OPTIONS]\n\nDesigns the " + std::string(kind.name) +
-            " as the interactive program does, with the same checks,\n"
-            "value files, drawing and parts list, and prints the parts list.",
+        kind.summary.empty()
+            ? head + "Designs the " + std::string(kind.name) +
+                  " as the interactive program does, with the same checks,\n"
+                  "value files, drawing and parts list, and prints the parts list."
+            : head + "Designs " + std::string(kind.summary) + ", from standard values.\n\nExample: " +
+                  std::string(kind.example) + "\n  gives " + std::string(kind.exampleGives) + ".",
         kDesignFooter);
     AddCircuitOptions(line, *sub, kind);
     line.circuits[&kind] = sub;
@@ -167,7 +178,8 @@ std::optional<std::string> Given(const DesignLine& line, const CLI::App& sub, co
 
 void ParseFitOptions(DesignOptions& o, const DesignLine& line, const CLI::App& sub) {
   o.fitted = line.fit;
-  if (const auto text = Given(line, sub, "--duty")) {
+  // A circuit that asks for its duty takes it as an input, not as a fit's.
+  if (const auto text = IsInput(*o.kind, "--duty") ? std::nullopt : Given(line, sub, "--duty")) {
     const double duty = Number(*text, Unit::Percent, "--duty");
     if (!(duty >= 5 && duty <= 95)) throw UsageError{"--duty must be from 5 to 95 percent"};
     o.fit.duty = duty / 100;
@@ -239,6 +251,17 @@ DesignOptions ParseDesignOptions(const std::vector<std::string>& args, const fs:
   }
   if (!missing.empty())
     throw UsageError{"design " + std::string(o.kind->name) + " needs " + missing};
+  for (const CircuitChoice& choice : o.kind->choices) {
+    const auto text = Given(line, *sub, std::string(choice.option));
+    if (!text) continue;
+    std::string words;
+    for (const std::string_view word : choice.words) {
+      if (*text == word) o.words.push_back({choice.option, *text});
+      words += (words.empty() ? "" : " or ") + std::string(word);
+    }
+    if (o.words.empty() || o.words.back().first != choice.option)
+      throw UsageError{std::string(choice.option) + " must be " + words + " (got " + PrintableText(*text, 200) + ")"};
+  }
   if (!IsInput(*o.kind, "--supply"))
     if (const auto text = Given(line, *sub, "--supply")) {
       o.supply = SingleNumber(*text, Unit::Volts, "--supply");
@@ -260,6 +283,7 @@ DesignOptions ParseDesignOptions(const std::vector<std::string>& args, const fs:
     const auto timer = TimerNamed(*text);
     if (!timer) throw UsageError{"--timer must be NE555, TLC555 or ICM7555 (got " + PrintableText(*text, 200) + ")"};
     o.timer = *timer;
+    o.timerGiven = true;
   }
   if (const auto text = Given(line, *sub, "--trigger-width")) {
     o.triggerWidth = SingleNumber(*text, Unit::Seconds, "--trigger-width");
@@ -337,7 +361,9 @@ DesignAsk ToolAsk(const DesignOptions& o) {
   }
   if (!IsInput(*o.kind, "--supply")) ask.supply = o.supply;
   ask.timer = o.timer;
+  ask.timerGiven = o.timerGiven;
   if (o.fit.diodeGiven) ask.diode = o.diode;
+  ask.words = o.words;
   ask.resistorTolerance = ResistorSpread(o.fit.series, o.toleranceClass);
   return ask;
 }
@@ -387,6 +413,7 @@ int RunDesignCommand(const std::vector<std::string>& args, std::string& out, std
   }
   if (o.kind->calculate == nullptr) study.design.toleranceClass = o.toleranceClass;
   Build(study, o.timer, o.diode, o.supply);
+  if (!HasPot(*o.kind)) study.pots = {0.5};
   study.resistorTolerance = ResistorSpread(o.fit.series, o.toleranceClass);
   Deliver(study);
   SpreadBands bands;

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "circuits/circuits.h"
 #include "report/format.h"
 #include "text/notation.h"
 #include "text/plain.h"
@@ -30,7 +31,7 @@ std::vector<std::string> Findings(const Study& r, const Simulation& sim) {
   std::vector<std::string> said;
   std::vector<const SimulationRow*> worked;
   for (const SimulationRow& row : sim.rows) {
-    const std::string at = "With R3 at " + Plain(row.pot) + " of its track ";
+    const std::string at = HasPot(*r.kind) ? "With " + SettingLabel(*r.kind, row.pot) + " of its track " : "In the simulation ";
     if (row.worked) worked.push_back(&row);
     else if (!row.error.empty())
       said.push_back(at + "the simulator failed, so this says nothing about the circuit: " + row.error);
@@ -94,6 +95,11 @@ std::string DeliveredSummary(const Study& r) {
     hi = std::max(hi, run->value);
   }
   const std::string range = WithUnit(lo, unit) + (lo == hi ? "" : " to " + WithUnit(hi, unit));
+  if (!HasPot(*r.kind)) {
+    if (!d.asked) return "These parts give " + range + ".";
+    return "Asked for " + WithUnit(*d.asked, unit) + ", these parts give " + range + " (" + Ratio(lo / *d.asked) +
+           " times what was asked).";
+  }
   if (!d.asked) return "These parts give " + range + " over R3's track.";
   const std::string asked = WithUnit(*d.asked, unit);
   std::string said = "The panel shows the " + what + " asked, " + asked + "; these parts give " +

@@ -1,3 +1,4 @@
+#include "circuits/circuits.h"
 #include "report/format.h"
 #include "text/notation.h"
 #include "text/plain.h"
@@ -41,7 +42,7 @@ void WriteSpreadText(std::ostream& out, const Study& r) {
       << FigureText(s.bands.supplyHigh, "V") << ", " << FigureText(s.bands.temperatureLow, "°C") << " to "
       << FigureText(s.bands.temperatureHigh, "°C") << ")\n";
   for (const SpreadRun& run : s.runs) {
-    const std::string at = "  R3 at " + Plain(run.pot);
+    const std::string at = "  " + SettingLabel(*r.kind, run.pot);
     const std::string lead = at + std::string(at.size() < 13 ? 13 - at.size() : 1, ' ');
     if (!run.works) {
       out << lead << r.kind->words.someBuildsFail << "\n";

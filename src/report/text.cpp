@@ -20,7 +20,7 @@ void WriteDeliveredText(std::ostream& out, const Study& r) {
   if (!r.kind->words.diodeAcross.empty()) out << ", " << DiodeWords(r.parts.diode, r.kind->words.diodeAcross);
   out << ", " << FigureText(d.supply, "V") << " supply)\n";
   for (const DeliveredRun& run : d.runs) {
-    const std::string at = "  R3 at " + Plain(run.pot);
+    const std::string at = "  " + SettingLabel(*r.kind, run.pot);
     std::string text = at + std::string(at.size() < 13 ? 13 - at.size() : 1, ' ');
     if (!run.works) {
       text += r.kind->words.noFigure;
@@ -62,11 +62,19 @@ void WriteFitText(std::ostream& out, const Study& r) {
 }
 
 // "R3 at 0, 0.5 and 1 of its track", or at the one setting run.
-std::string SettingsWords(const std::vector<SimulationRow>& rows) {
-  std::string words = "R3 at ";
+// ", R3 at 0, 0.5 and 1 of its track"; nothing without a pot.
+std::string SettingsWords(const CircuitKind& kind, const std::vector<SimulationRow>& rows) {
+  if (!HasPot(kind)) return "";
+  std::string words = ", R3 at ";
   for (std::size_t i = 0; i < rows.size(); ++i)
     words += (i == 0 ? "" : i + 1 == rows.size() ? " and " : ", ") + Plain(rows[i].pot);
   return words + " of its track";
+}
+
+// A simulated run's setting, padded to line the runs up: "R3 at 0.5 ".
+std::string Lead(const CircuitKind& kind, double pot) {
+  const std::string label = SettingLabel(kind, pot);
+  return label.empty() ? "" : PadRight(label, 10);
 }
 
 }  // namespace
@@ -102,19 +110,19 @@ void WriteText(std::ostream& out, const Study& r, const std::optional<Simulation
     if (hint) out << "\n" << Wrapped(*hint);
     return;
   }
-  out << "\nSimulation (ngspice, " << FigureText(sim->supply, "V") << " supply, " << SettingsWords(sim->rows)
+  out << "\nSimulation (ngspice, " << FigureText(sim->supply, "V") << " supply" << SettingsWords(*r.kind, sim->rows)
       << ")\n";
   for (const SimulationRow& row : sim->rows) {
     if (!row.error.empty()) {
-      std::snprintf(line, sizeof line, "  R3 at %-4s the simulator failed: %s\n",
-                    Plain(row.pot).c_str(), row.error.c_str());
+      std::snprintf(line, sizeof line, "  %s the simulator failed: %s\n", Lead(*r.kind, row.pot).c_str(),
+                    row.error.c_str());
     } else if (!row.worked) {
-      std::snprintf(line, sizeof line, "  R3 at %-4s %s\n", Plain(row.pot).c_str(),
+      std::snprintf(line, sizeof line, "  %s %s\n", Lead(*r.kind, row.pot).c_str(),
                     row.keepsSwitching ? "keeps switching, no period" : std::string(r.kind->words.notSimulated).c_str());
     } else {
       const std::string ratio =
           sim->asked > 0 ? " " + Ratio(row.measured / sim->asked) + " x asked" : "";
-      const std::string at = "  R3 at " + PadRight(Plain(row.pot), 5);
+      const std::string at = "  " + Lead(*r.kind, row.pot) + " ";
       const std::string text = at + std::string(r.kind->figure.word) + " " +
                                PadRight(WithUnit(row.measured, r.kind->figure.unit), 12) + ratio +
                                (r.kind->figure.duty ? "   duty " + Percent(row.duty) : "");

@@ -86,6 +86,8 @@ Study RunToolDesign(const CircuitKind& circuit, const DesignAsk& ask) {
 }
 
 void Build(Study& s, TimerFamily timer, DiodeKind diode, double supply) {
+  // A design of the tool's own was built for its ask already.
+  if (s.kind->calculate == nullptr) return;
   if (s.kind->words.diodeAcross.empty()) diode = DiodeKind::None;
   for (const CircuitInput& input : s.kind->inputs)
     if (input.option == "--supply" && input.field != nullptr) supply = StoredDecimal(s.design.*input.field);

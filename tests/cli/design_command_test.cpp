@@ -374,7 +374,8 @@ TEST(Analyse, MissingAndRefusedParts) {
        "trilloben analyse: --r1 must be greater than zero (see trilloben analyse --help)\n"},
       {"analyse astable --r1 13k --r2 1k --c 100n --pot 2",
        "trilloben analyse: --pot must be from 0 to 1 (see trilloben analyse --help)\n"},
-      {"analyse triangle", "trilloben analyse: unknown circuit triangle (astable or monostable) (see trilloben "
+      {"analyse triangle", "trilloben analyse: unknown circuit triangle (astable, monostable, datasheet-astable, cmos-astable, pwm or "
+       "datasheet-monostable) (see trilloben "
                            "analyse --help)\n"},
   };
   for (const auto& c : cases) {

@@ -45,13 +45,15 @@ TEST(RoundTrip, DesignThenAnalyseOfItsPartsDeliversTheSame) {
       typical << input.typical;
       design.insert(design.end(), {std::string(input.option), typical.str()});
     }
-    design.insert(design.end(), {"--fit", "--tolerance", "5", "--timer", "TLC555", "--format", "json"});
+    if (kind.fit != nullptr) design.push_back("--fit");
+    design.insert(design.end(), {"--tolerance", "5", "--timer", "TLC555", "--format", "json"});
     const std::string designed = Command(design, true);
     const std::string parts = designed.substr(0, designed.find("\"faithful_parts\""));
     std::vector<std::string> analyse{"analyse", std::string(kind.name), "--format", "json"};
     for (const ReferenceOption& o : kind.analyseOptions) {
       if (o.reference.empty()) continue;  // it sets no part
       const std::string value = Field(parts, std::string(o.reference));
+      if (value.empty() && o.byDefault != nullptr) continue;  // a part the design left out, as analyse does
       ASSERT_FALSE(value.empty() && o.reference != "D1") << kind.name << " lists no " << o.reference;
       analyse.insert(analyse.end(), {std::string(o.option), value.empty() ? "none" : value});
     }

@@ -56,7 +56,11 @@ TEST(ToolSchematic, EveryCircuitsDrawnNetsAreItsNetlistsNets) {
       const std::string what = std::string(kind.name) + (diode == DiodeKind::None ? " without D1" : "");
       const Drawing drawing = kind.drawing(PartsOf(kind, takesDiode && diode != DiodeKind::None));
       ExpectCleanWiring(drawing, what);
-      EXPECT_EQ(WithoutWiper(DrawnNets(drawing)), NetlistNets(kind.netlist(parts, 0.5))) << what;
+      // A trimmer wired as a variable resistor is two pins in the netlist; a
+      // potentiometer's wiper is a net of its own.
+      const bool trimmer = RoleOf(kind, "R3") == PartRole::Trimmer;
+      EXPECT_EQ(trimmer ? WithoutWiper(DrawnNets(drawing)) : DrawnNets(drawing), NetlistNets(kind.netlist(parts, 0.5)))
+          << what;
     }
   }
 }

@@ -69,8 +69,17 @@ TEST(CircuitRows, EveryRowIsWhole) {
       given.insert(o.reference);
     }
     for (const FixedPart& f : kind.fixedParts) given.insert(f.reference);
+    // --diode gives every diode of the circuit; a push button stands where
+    // no coupling capacitor is given.
+    const auto implied = [&](PartRole role) {
+      if (role == PartRole::SteeringDiode) return given.contains("D1");
+      if (role != PartRole::PushButton) return false;
+      for (const ReferenceRole& r : kind.roles)
+        if (r.role == PartRole::CouplingCapacitor && given.contains(r.reference)) return true;
+      return false;
+    };
     for (const ReferenceRole& r : kind.roles)
-      EXPECT_TRUE(kind.analyseOptions.empty() || given.contains(r.reference)) << r.reference;
+      EXPECT_TRUE(kind.analyseOptions.empty() || given.contains(r.reference) || implied(r.role)) << r.reference;
   }
 }
 
@@ -99,7 +108,15 @@ TEST(CircuitRows, EveryRowDesignsDeliversAndReportsItsOrdinaryAsk) {
     for (const ReferenceRole& r : kind.roles) {
       bool listed = false;
       for (const PanelLine& line : s.parts.lines) listed = listed || line.part == r.reference;
-      EXPECT_TRUE(listed || (r.role == PartRole::Diode && s.parts.diode == DiodeKind::None))
+      // The trigger is a push button or a coupling capacitor, not both.
+      const bool either = r.role == PartRole::PushButton || r.role == PartRole::CouplingCapacitor;
+      bool other = false;
+      for (const PanelLine& line : s.parts.lines) {
+        const PartRole role = RoleOf(kind, line.part);
+        other = other || (either && role != r.role &&
+                          (role == PartRole::PushButton || role == PartRole::CouplingCapacitor));
+      }
+      EXPECT_TRUE(listed || other || (r.role == PartRole::Diode && s.parts.diode == DiodeKind::None))
           << "the parts list has no " << r.reference;
     }
     Deliver(s);

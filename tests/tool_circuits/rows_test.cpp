@@ -134,10 +134,15 @@ namespace trilloben {
 namespace {
 
 // An ask no standard values meet is refused with a sentence, not an empty
-// design: the CMOS astable on a bipolar timer, the monostable's 1000 s on
-// an NE555.
+// design: the CMOS astable on a bipolar timer asked for, the monostable's
+// 1000 s on an NE555.
 TEST(ToolCircuitRows, NoDesignIsRefused) {
-  EXPECT_THROW(CmosAstableKind().design(Ask({{"--frequency", 1e3}}, TimerFamily::NE555, 9)), NoFit);
+  DesignAsk bipolar = Ask({{"--frequency", 1e3}}, TimerFamily::NE555, 9);
+  bipolar.timerGiven = true;
+  EXPECT_THROW(CmosAstableKind().design(bipolar), NoFit);
+  // Not told the timer, it takes a CMOS one.
+  bipolar.timerGiven = false;
+  EXPECT_EQ(CmosAstableKind().design(bipolar).timer, TimerFamily::TLC555);
   EXPECT_THROW(DatasheetMonostableKind().design(Ask({{"--pulse", 1000}}, TimerFamily::NE555, 9)), NoFit);
 }
 

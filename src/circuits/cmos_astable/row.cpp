@@ -7,7 +7,7 @@ namespace {
 
 constexpr CircuitInput kInputs[] = {
     {"--frequency", "HZ", "output frequency, 1 Hz to the CMOS timer's limit", nullptr, nullptr, Unit::Hertz, 1,
-     "1 Hz", "the timer's limit"},
+     "1 Hz", "the timer's limit", 1e3},
 };
 
 constexpr ReferenceRole kRoles[] = {
@@ -33,7 +33,9 @@ CircuitParts Designed(const DesignAsk& ask) {
   CmosAstableAsk a;
   a.frequency = AskedOf(ask, "--frequency");
   a.supply = ask.supply;
-  a.timer = ask.timer;
+  // Not told which, it takes the TLC555: a bipolar timer's output cannot
+  // time it.
+  a.timer = ask.timerGiven || Timer(ask.timer).cmos ? ask.timer : TimerFamily::TLC555;
   a.stock = StockOf(ask);
   const auto p = DesignCmosAstable(a);
   if (!p) NoDesign("CMOS astable (on a CMOS timer: --timer TLC555 or ICM7555)");
@@ -70,11 +72,14 @@ Leakage Leaks(const CircuitParts& parts, CapacitorKind kind, double rated) {
 CircuitKind CmosAstableKind() {
   CircuitKind k;
   k.name = kCmosAstableWords.name;
+  k.summary = kCmosAstableWords.summary;
+  k.example = kCmosAstableWords.example;
+  k.exampleGives = kCmosAstableWords.gives;
   k.menuLabel = "CMOS astable, 50 %.";
   k.inputs = kInputs;
   k.roles = kRoles;
   k.analyseOptions = kAnalyseOptions;
-  k.figure = {"frequency", "Hz", true, "period"};
+  k.figure = {"frequency", "Hz", true, "period", true};
   k.words = {
       .noFigure = "no clean oscillation",
       .noneOnTrack = "These parts do not oscillate.",
@@ -95,6 +100,7 @@ CircuitKind CmosAstableKind() {
   k.netlist = Netlist;
   k.simulate = Simulated;
   k.plot = Plotted;
+  k.findings = ToolAstableFindings;
   k.spread = Spreads;
   k.leakage = Leaks;
   k.drawing = CmosAstableDrawing;

@@ -42,6 +42,9 @@ struct DatasheetAstableAsk {
   double supply = 9;
   TimerFamily timer = TimerFamily::NE555;
   ToolStock stock;
+  // D1 as given (None: without one); not given, kDatasheetAstableDiodeBelow
+  // decides.
+  std::optional<DiodeKind> diode;
 };
 // Below this duty the design puts D1 (a 1N4148) across RB: without it the
 // duty is above 50 % and nears it only as RA shrinks to nothing.

@@ -60,7 +60,8 @@ Found Search(const DatasheetAstableAsk& ask, const std::vector<double>& capacito
   Found best;
   for (const double c : capacitors) {
     DatasheetAstableParts ideal{0, 0, c, 10e-9, ask.supply, ask.timer,
-                                ask.duty < kDatasheetAstableDiodeBelow ? DiodeKind::D1N4148 : DiodeKind::None};
+                                ask.diode.value_or(ask.duty < kDatasheetAstableDiodeBelow ? DiodeKind::D1N4148
+                                                                                    : DiodeKind::None)};
     if (!Ideal(ask, ideal)) continue;
     for (const double ra : Around(ask.stock.resistors, ideal.ra, kLeastTimingOhms, most, kEach))
       for (const double rb : Around(ask.stock.resistors, ideal.rb, kLeastTimingOhms, most, kEach)) {

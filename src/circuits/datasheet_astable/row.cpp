@@ -6,9 +6,9 @@ namespace trilloben {
 namespace {
 
 constexpr CircuitInput kInputs[] = {
-    {"--frequency", "HZ", "output frequency, 1 Hz to 100 kHz", nullptr, nullptr, Unit::Hertz, 1, "1 Hz", "100 kHz"},
+    {"--frequency", "HZ", "output frequency, 1 Hz to 100 kHz", nullptr, nullptr, Unit::Hertz, 1, "1 Hz", "100 kHz", 1e3},
     {"--duty", "PERCENT", "the output's high share, 5 to 95 % (D1 across R2 below 55 %)", nullptr, nullptr,
-     Unit::Percent, 5, "5 %", "95 %"},
+     Unit::Percent, 5, "5 %", "95 %", 30},
 };
 
 constexpr ReferenceRole kRoles[] = {
@@ -42,6 +42,7 @@ CircuitParts Designed(const DesignAsk& ask) {
   a.supply = ask.supply;
   a.timer = ask.timer;
   a.stock = StockOf(ask);
+  a.diode = ask.diode;
   const auto p = DesignDatasheetAstable(a);
   if (!p) NoDesign("datasheet astable");
   return PartsOf(*p);
@@ -79,11 +80,14 @@ Leakage Leaks(const CircuitParts& parts, CapacitorKind kind, double rated) {
 CircuitKind DatasheetAstableKind() {
   CircuitKind k;
   k.name = kDatasheetAstableWords.name;
+  k.summary = kDatasheetAstableWords.summary;
+  k.example = kDatasheetAstableWords.example;
+  k.exampleGives = kDatasheetAstableWords.gives;
   k.menuLabel = "Datasheet astable.";
   k.inputs = kInputs;
   k.roles = kRoles;
   k.analyseOptions = kAnalyseOptions;
-  k.figure = {"frequency", "Hz", true, "period"};
+  k.figure = {"frequency", "Hz", true, "period", true};
   k.words = {
       .noFigure = "no clean oscillation",
       .noneOnTrack = "These parts do not oscillate.",
@@ -105,6 +109,7 @@ CircuitKind DatasheetAstableKind() {
   k.netlist = Netlist;
   k.simulate = Simulated;
   k.plot = Plotted;
+  k.findings = ToolAstableFindings;
   k.spread = Spreads;
   k.leakage = Leaks;
   k.drawing = DatasheetAstableDrawing;

@@ -8,7 +8,7 @@ namespace {
 
 constexpr CircuitInput kInputs[] = {
     {"--pulse", "SECONDS", "the output pulse, 10 us to 1000 s", nullptr, nullptr, Unit::Seconds, 10e-6f, "10 us",
-     "1000 s"},
+     "1000 s", 0.1},
 };
 
 constexpr std::string_view kTriggers[] = {"button", "pulse"};
@@ -99,6 +99,9 @@ Leakage Leaks(const CircuitParts& parts, CapacitorKind kind, double rated) {
 CircuitKind DatasheetMonostableKind() {
   CircuitKind k;
   k.name = kDatasheetMonostableWords.name;
+  k.summary = kDatasheetMonostableWords.summary;
+  k.example = kDatasheetMonostableWords.example;
+  k.exampleGives = kDatasheetMonostableWords.gives;
   k.menuLabel = "Datasheet monostable.";
   k.inputs = kInputs;
   k.choices = kChoices;
@@ -126,6 +129,7 @@ CircuitKind DatasheetMonostableKind() {
   k.netlist = Netlist;
   k.simulate = Simulated;
   k.plot = Plotted;
+  k.findings = ToolPulseFindings;
   k.trigger = Held;
   k.spread = Spreads;
   k.leakage = Leaks;

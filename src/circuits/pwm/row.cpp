@@ -7,11 +7,11 @@ namespace {
 
 constexpr CircuitInput kInputs[] = {
     {"--frequency", "HZ", "output frequency with R3 halfway, 1 Hz to 100 kHz", nullptr, nullptr, Unit::Hertz, 1,
-     "1 Hz", "100 kHz"},
+     "1 Hz", "100 kHz", 1e3},
     {"--least-duty", "PERCENT", "the duty with R3 at 0, 5 to 95 %", nullptr, nullptr, Unit::Percent, 5, "5 %",
-     "95 %"},
+     "95 %", 10},
     {"--most-duty", "PERCENT", "the duty with R3 at 1, above the least, to 95 %", nullptr, nullptr, Unit::Percent, 5,
-     "5 %", "95 %"},
+     "5 %", "95 %", 90},
 };
 
 constexpr ReferenceRole kRoles[] = {
@@ -81,11 +81,14 @@ Leakage Leaks(const CircuitParts& parts, CapacitorKind kind, double rated) {
 CircuitKind PwmKind() {
   CircuitKind k;
   k.name = kPwmWords.name;
+  k.summary = kPwmWords.summary;
+  k.example = kPwmWords.example;
+  k.exampleGives = kPwmWords.gives;
   k.menuLabel = "PWM dimmer.";
   k.inputs = kInputs;
   k.roles = kRoles;
   k.analyseOptions = kAnalyseOptions;
-  k.figure = {"frequency", "Hz", true, "period"};
+  k.figure = {"frequency", "Hz", true, "period", true};
   k.words = {
       .noFigure = "no clean oscillation",
       .noneOnTrack = "These parts do not oscillate anywhere on R3's track.",
@@ -107,6 +110,7 @@ CircuitKind PwmKind() {
   k.netlist = Netlist;
   k.simulate = Simulated;
   k.plot = Plotted;
+  k.findings = ToolAstableFindings;
   k.spread = Spreads;
   k.leakage = Leaks;
   k.drawing = PwmDrawing;

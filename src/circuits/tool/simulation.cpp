@@ -1,9 +1,12 @@
 #include "circuits/tool/simulation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "circuits/tool/spice.h"
+#include "fit/fit.h"
+#include "text/notation.h"
 
 namespace trilloben {
 
@@ -88,6 +91,33 @@ PlotRun PulsePlotOf(ToolRun run, const std::string& title, double supply, const 
                    {kCapacitorNode, "capacitor C1, pins 6 and 7", kPlotCapacitorColour},
                    {pin2Node, "pin 2", kPlotPinColour}};
   return plot;
+}
+
+void ToolFindings(const FindingsAsk& ask, const std::vector<const SimulationRow*>& worked,
+                  std::vector<std::string>& said, std::string_view unit) {
+  if (worked.empty() || !(ask.asked > 0)) return;
+  double worst = 0;
+  for (const SimulationRow* row : worked)
+    if (std::abs(row->measured / ask.asked - 1) > std::abs(worst)) worst = row->measured / ask.asked - 1;
+  const std::string asked = FigureText(ask.asked, unit);
+  if (std::abs(worst) <= kFitValueTolerance)
+    said.push_back("ngspice finds the " + asked + " asked within 2 %.");
+  else
+    said.push_back("ngspice finds the circuit " + PercentText(std::abs(worst), 2) + (worst < 0 ? " under" : " over") +
+                   " the " + asked + " asked.");
+  if (ask.duty && worked.size() == 1 && std::abs(worked.front()->duty - *ask.duty) > kFitDutyTolerance)
+    said.push_back("Its duty, " + PercentText(worked.front()->duty, 3) + ", is more than 2 points off the " +
+                   PercentText(*ask.duty, 3) + " asked.");
+}
+
+void ToolAstableFindings(const FindingsAsk& ask, const std::vector<const SimulationRow*>& worked,
+                         std::vector<std::string>& said) {
+  ToolFindings(ask, worked, said, "Hz");
+}
+
+void ToolPulseFindings(const FindingsAsk& ask, const std::vector<const SimulationRow*>& worked,
+                       std::vector<std::string>& said) {
+  ToolFindings(ask, worked, said, "s");
 }
 
 }  // namespace trilloben

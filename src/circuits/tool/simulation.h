@@ -37,4 +37,14 @@ SimulationRow PulseRowOf(const ToolRun& run, const Transient& t, const TimerData
 PlotRun AstablePlotOf(ToolRun run, const std::string& title, double supply, const SimulationRow& measured);
 PlotRun PulsePlotOf(ToolRun run, const std::string& title, double supply, const std::string& pin2Node);
 
+// What ngspice's runs say against the ask: within 2 % of it (and 2 points
+// of a duty asked at the one run without a pot), or how far off; `unit`
+// the figure's.
+void ToolFindings(const FindingsAsk& ask, const std::vector<const SimulationRow*>& worked,
+                  std::vector<std::string>& said, std::string_view unit);
+void ToolAstableFindings(const FindingsAsk& ask, const std::vector<const SimulationRow*>& worked,
+                         std::vector<std::string>& said);
+void ToolPulseFindings(const FindingsAsk& ask, const std::vector<const SimulationRow*>& worked,
+                       std::vector<std::string>& said);
+
 }  // namespace trilloben
