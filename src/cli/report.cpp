@@ -84,7 +84,9 @@ int SimulationStatus(const std::optional<Simulation>& sim, std::string_view comm
 }
 
 void WriteSchematic(const Study& r, const fs::path& file) {
-  if (r.fit || r.analysed) {
+  // The faithful picture is the faithful design's; a circuit the screens
+  // never drew has only the tool's.
+  if (r.fit || r.analysed || r.kind->schematic == nullptr) {
     const Drawing drawing = ToolDrawing(r);
     if (EndsWithNoCase(file.string(), ".svg")) WriteWholeFile(file, DrawingSvg(drawing));
     else WritePng(DrawingPicture(drawing, 2), file);

@@ -71,3 +71,30 @@ TEST(RoundTrip, DesignThenAnalyseOfItsPartsDeliversTheSame) {
 
 }  // namespace
 }  // namespace trilloben::testing
+
+namespace trilloben::testing {
+namespace {
+
+// Every row's ordinary design writes its schematic, as a picture and as a
+// vector drawing: the faithful circuits their screen's, the tool's own
+// circuits the tool's drawing (they have no screen to draw it from).
+TEST(RoundTrip, EveryDesignWritesItsSchematic) {
+  for (const CircuitKind& kind : Circuits()) {
+    const TempDir dir;
+    for (const char* name : {"s.svg", "s.png"}) {
+      std::vector<std::string> design{"design", std::string(kind.name)};
+      for (const CircuitInput& input : kind.inputs) {
+        std::ostringstream typical;
+        typical << input.typical;
+        design.insert(design.end(), {std::string(input.option), typical.str()});
+      }
+      const std::string file = (dir.path / name).string();
+      design.insert(design.end(), {"--schematic", file});
+      Command(design, true);
+      EXPECT_GT(std::filesystem::file_size(file), 100u) << kind.name << " " << name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace trilloben::testing
