@@ -16,10 +16,11 @@
 // sign it flips, so the corners are sought at each of the four corners of
 // temperature and supply, the other sources' edges chosen there.
 //
-// ±3σ: typical ± 3 sqrt(Σ (∂f/∂p σ_p)²), linearised at nominal, plus for
-// each coefficient the product term (∂²f/∂p∂q σ_p σ_q)² with its temperature
-// or supply: the variance of a product of two independent normals, which a
-// linearisation at a nominal coefficient of 0 would drop.
+// ±3σ: on ln f, where the sources' factors add, from each source's own
+// cumulants and each coefficient's product term with its temperature or
+// supply (which a linearisation at a nominal coefficient of 0 would drop),
+// turned into the 0.135 and 99.865 percentiles by Cornish and Fisher's
+// expansion: 1/C's skew puts them unevenly about typical.
 //
 // Only the delivered relations' public functions are used, so the spread
 // follows the model whatever it comes to hold.
