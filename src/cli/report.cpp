@@ -5,6 +5,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <future>
+#include <optional>
 #include <sstream>
 
 #include "analysis/delivered.h"
@@ -199,46 +202,55 @@ MonostableCircuit MonostableFor(const DesignResult& r, double pot) {
 
 
 
+SimulationRow SimulatedRow(const DesignResult& r, double astableSupply, SimDeadline deadline, double pot) {
+  SimulationRow row;
+  row.pot = pot;
+  if (r.circuit == Circuit::Astable) {
+    const AstableCircuit circuit = AstableFor(r, pot, astableSupply);
+    const AstableRun run = SimulateAstable(circuit, deadline);
+    row.error = run.error;
+    row.keepsSwitching = run.keepsSwitching;
+    if (run.keepsSwitching) row.switching = SwitchingCauseText(circuit, run.switchingCause);
+    if (run.measured && run.error.empty()) {
+      row.worked = true;
+      row.measured = run.measured->frequency;
+      row.duty = run.measured->duty;
+      row.glitches = run.measured->glitches;
+    }
+  } else {
+    const MonostableRun run = SimulateMonostable(MonostableFor(r, pot), deadline);
+    row.error = run.error;
+    if (run.pulse && run.error.empty()) {
+      row.worked = true;
+      row.measured = run.pulse->width;
+      row.glitches = run.pulse->glitches;
+    }
+  }
+  return row;
+}
+
+// The runs go side by side, each ngspice on a core of its own, so the whole
+// takes about as long as the slowest.
 Simulation Simulate(const DesignResult& r, double astableSupply, SimDeadline deadline,
                     double triggerWidth) {
   Simulation sim;
   sim.asked = r.delivered.asked.value_or(0);
-  for (const double pot : r.pots) {
-    SimulationRow row;
-    row.pot = pot;
-    if (r.circuit == Circuit::Astable) {
-      sim.supply = astableSupply;
-      const AstableCircuit circuit = AstableFor(r, pot, astableSupply);
-      const AstableRun run = SimulateAstable(circuit, deadline);
-      row.error = run.error;
-      row.keepsSwitching = run.keepsSwitching;
-      if (run.keepsSwitching) row.switching = SwitchingCauseText(circuit, run.switchingCause);
-      if (run.measured && run.error.empty()) {
-        row.worked = true;
-        row.measured = run.measured->frequency;
-        row.duty = run.measured->duty;
-        row.glitches = run.measured->glitches;
-      }
-    } else {
-      sim.supply = r.monostable.supply;
-      const MonostableRun run = SimulateMonostable(MonostableFor(r, pot), deadline);
-      row.error = run.error;
-      if (run.pulse && run.error.empty()) {
-        row.worked = true;
-        row.measured = run.pulse->width;
-        row.glitches = run.pulse->glitches;
-      }
-    }
-    sim.rows.push_back(row);
-  }
-  if (r.circuit == Circuit::Monostable) {
-    const HeldTriggerRun run = SimulateHeldTrigger(MonostableFor(r, 0.5), triggerWidth, deadline);
-    HeldTrigger held{triggerWidth, false, 0, run.pin2Highest, run.error};
+  sim.supply = r.circuit == Circuit::Astable ? astableSupply : r.monostable.supply;
+  std::vector<std::future<SimulationRow>> rows;
+  for (const double pot : r.pots)
+    rows.push_back(std::async(std::launch::async, SimulatedRow, std::cref(r), astableSupply, deadline, pot));
+  std::optional<std::future<HeldTriggerRun>> held;
+  if (r.circuit == Circuit::Monostable)
+    held = std::async(std::launch::async, [&] { return SimulateHeldTrigger(MonostableFor(r, 0.5), triggerWidth, deadline); });
+  for (std::future<SimulationRow>& row : rows) sim.rows.push_back(row.get());
+  if (held) {
+    const HeldTriggerRun run = held->get();
+    HeldTrigger h{triggerWidth, false, 0, run.pin2Highest, run.error};
     if (run.pulse && run.error.empty()) {
-      held.worked = true;
-      held.pulse = run.pulse->width;
+      h.worked = true;
+      h.pulse = run.pulse->width;
     }
-    sim.held = held;
+    sim.held = h;
   }
   return sim;
 }
