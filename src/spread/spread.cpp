@@ -445,6 +445,35 @@ std::vector<Build> Draw(const M& m, const std::vector<Source>& sources, int coun
 
 }  // namespace
 
+std::optional<std::array<AstableBuild, 2>> AstableWorstBuilds(const AstableParts& parts, const SpreadParts& kinds,
+                                                             const SpreadBands& bands, double pot) {
+  Astable m;
+  m.parts = parts;
+  m.nominalSupply = (bands.supplyLow + bands.supplyHigh) / 2;
+  std::vector<Source> sources;
+  AddParts(sources, kinds, true, parts.r3 > 0);
+  AddCommon(sources, true, parts.timer, m.nominalSupply, bands);
+  const Worst w = WorstCase(m, sources, pot);
+  if (!w.ok) return std::nullopt;
+  return std::array<AstableBuild, 2>{{{m.Built(w.minAt), TimerFactor(w.minAt, m.nominalSupply)},
+                                      {m.Built(w.maxAt), TimerFactor(w.maxAt, m.nominalSupply)}}};
+}
+
+std::optional<std::array<MonostableBuild, 2>> MonostableWorstBuilds(const MonostableParts& parts,
+                                                                   const SpreadParts& kinds,
+                                                                   const SpreadBands& bands, double pot) {
+  Monostable m;
+  m.parts = parts;
+  m.nominalSupply = (bands.supplyLow + bands.supplyHigh) / 2;
+  std::vector<Source> sources;
+  AddParts(sources, kinds, false, parts.r3 > 0);
+  AddCommon(sources, false, parts.timer, m.nominalSupply, bands);
+  const Worst w = WorstCase(m, sources, pot);
+  if (!w.ok) return std::nullopt;
+  return std::array<MonostableBuild, 2>{{{m.Built(w.minAt), TimerFactor(w.minAt, m.nominalSupply)},
+                                         {m.Built(w.maxAt), TimerFactor(w.maxAt, m.nominalSupply)}}};
+}
+
 std::vector<AstableBuild> AstableBuilds(const AstableParts& parts, const SpreadParts& kinds,
                                         const SpreadBands& bands, int count, std::uint64_t seed) {
   Astable m;

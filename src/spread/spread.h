@@ -26,6 +26,7 @@
 // follows the model whatever it comes to hold.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -124,6 +125,15 @@ struct MonostableBuild {
   MonostableParts parts;
   double timerFactor = 1;
 };
+// The builds at the worst case's two corners with R3 at `pot`, the min's
+// then the max's, for checking them in the simulator; nothing where a
+// corner fails.
+std::optional<std::array<AstableBuild, 2>> AstableWorstBuilds(const AstableParts& parts, const SpreadParts& kinds,
+                                                             const SpreadBands& bands, double pot);
+std::optional<std::array<MonostableBuild, 2>> MonostableWorstBuilds(const MonostableParts& parts,
+                                                                   const SpreadParts& kinds,
+                                                                   const SpreadBands& bands, double pot);
+
 std::vector<AstableBuild> AstableBuilds(const AstableParts& parts, const SpreadParts& kinds,
                                         const SpreadBands& bands, int count, std::uint64_t seed);
 std::vector<MonostableBuild> MonostableBuilds(const MonostableParts& parts, const SpreadParts& kinds,
