@@ -12,7 +12,6 @@
 #include "host/no_case.h"
 #include "picture/png.h"
 #include "screen/cp437.h"
-#include "screen/single.h"
 
 namespace trilloben {
 
