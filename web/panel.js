@@ -14,7 +14,6 @@
   const { si } = trillobenNumbers;
   const kOut = '/out';
   const kStock = '/stock';
-  let urls = [];
   let outputs = { bom: false };
 
   const percent = (fraction, digits = 2) =>
@@ -24,18 +23,29 @@
   // A part in the tool's notation when the JSON has it.
   const partText = (p) => p.text ?? si(p.value, p.unit);
 
+  // A cell as data, so that a table whose cells did not change is left as
+  // it is drawn.
   function cell(text, key, value, source) {
+    const c = { text };
+    if (key !== undefined && typeof value === 'number') Object.assign(c, { key, value: String(value), source });
+    return c;
+  }
+  function cellElement(c) {
     const td = document.createElement('td');
-    td.textContent = text;
-    if (key !== undefined && typeof value === 'number') {
+    td.textContent = c.text;
+    if (c.key !== undefined) {
       td.className = 'number';
-      td.dataset.key = key;
-      td.dataset.value = String(value);
-      if (source) td.dataset.source = source;
+      td.dataset.key = c.key;
+      td.dataset.value = c.value;
+      if (c.source) td.dataset.source = c.source;
     }
     return td;
   }
+  const drawn = new WeakMap();
   function fillTable(table, headings, rows) {
+    const signature = JSON.stringify([headings, rows]);
+    if (drawn.get(table) === signature) return;
+    drawn.set(table, signature);
     table.replaceChildren();
     const head = table.createTHead().insertRow();
     for (const h of headings) {
@@ -45,7 +55,11 @@
       head.appendChild(th);
     }
     const body = table.createTBody();
-    for (const cells of rows) body.insertRow().append(...cells);
+    for (const cells of rows) body.insertRow().append(...cells.map(cellElement));
+  }
+  function clearTable(table) {
+    drawn.delete(table);
+    table.replaceChildren();
   }
 
   function partsRows(parts, keyPrefix) {
@@ -99,15 +113,15 @@
   function showFit(json) {
     const alternatives = json.fit?.alternatives ?? [];
     $('fit').hidden = !json.fit;
-    if (!json.fit) return;
+    if (!json.fit) return clearTable($('alternatives'));
     const trim = json.circuit === 'astable' ? 'frequency' : 'pulse';
-    $('fit-verdict').textContent = [
+    setText('fit-verdict', [
       json.fit.meets_goal ? `The fit is within the tolerance at half track, and R3 reaches the ${trim} asked.`
                           : `No fit is within the tolerance at half track with R3 reaching the ${trim} asked.`,
       json.fit.covers_spread ? 'R3 still reaches it with the resistors off by their tolerance.'
                              : 'With the resistors off by their tolerance, R3 may not reach it.',
       json.fit.rule ?? '',
-    ].join(' ').trim();
+    ].join(' ').trim());
     fillTable($('alternatives'), ['No.', 'Parts', 'At half track', 'Error'], alternatives.map((a, i) => {
       const half = halfTrack(a.delivered);
       return [cell(String(i + 1)), cell(partsSummary(a.parts)),
@@ -119,7 +133,7 @@
   function showBom(json) {
     const rows = Array.isArray(json.bom) ? json.bom : null;
     $('bom-block').hidden = !rows;
-    if (!rows) return;
+    if (!rows) return clearTable($('bom'));
     const rating = (r) => (r?.power_w != null ? si(r.power_w, 'W') : r?.voltage_v != null ? si(r.voltage_v, 'V') : '');
     fillTable($('bom'), ['Parts', 'Qty', 'Value', 'Tolerance', 'Rating', 'Type', 'Part number'], rows.map((r, i) => [
       cell((r.references ?? []).join(', ')), cell(String(r.quantity ?? ''), `bom.${i}.quantity`, r.quantity),
@@ -146,51 +160,73 @@
            'tick “Fit standard values” to have values chosen that deliver it.';
   }
 
+  // A download of `text`, as a data address: a blob's address costs more
+  // to make than the whole design, at every key. Left as it is while the
+  // text is the same, so that neither the link nor the picture made from
+  // it changes.
+  const linked = new Map();
   function link(id, text, type, name) {
     const a = $(id);
     a.hidden = text === null || text === undefined;
-    if (a.hidden) return null;
-    const url = URL.createObjectURL(new Blob([text], { type }));
-    urls.push(url);
-    a.href = url;
+    if (a.hidden) {
+      linked.delete(id);
+      a.removeAttribute('href');
+      return null;
+    }
+    if (linked.get(id)?.text !== text) {
+      linked.set(id, { text, url: `data:${type};charset=utf-8,${encodeURIComponent(text)}` });
+      a.href = linked.get(id).url;
+    }
     a.download = name;
-    return url;
+    return linked.get(id).url;
   }
 
-  function showDesign(json, files, faithful) {
-    $('title').textContent = json.title ?? '';
-    const fitted = json.fitted === true;
-    $('parts-title').textContent = fitted ? 'Fitted parts' : 'Parts';
-    fillTable($('parts'), ['Part', 'Value', 'On the screen'], partsRows(json.parts, 'parts'));
-    fillTable($('delivered'), deliveredHeadings(json), deliveredRows(json));
-    $('faithful').hidden = !fitted;
-    for (const id of ['faithful-parts', 'faithful-delivered', 'alternatives', 'bom']) $(id).replaceChildren();
-    if (fitted) {
-      fillTable($('faithful-parts'), ['Part', 'Value', 'On the screen'], partsRows(json.faithful_parts, 'faithful_parts'));
-      if (faithful) fillTable($('faithful-delivered'), deliveredHeadings(faithful), deliveredRows(faithful, 'faithful'));
-    }
-    $('summary').textContent = summary(json, faithful);
-
-    const warnings = json.warnings ?? [];
+  function showWarnings(warnings) {
+    const signature = JSON.stringify(warnings);
+    if (drawn.get($('warnings')) === signature) return;
+    drawn.set($('warnings'), signature);
     $('warnings').replaceChildren(...(warnings.length ? warnings : [{ text: 'none' }]).map((w) => {
       const li = document.createElement('li');
       li.textContent = w.text;
       if (w.code) li.dataset.code = w.code;
       return li;
     }));
+  }
+
+  const setText = (id, text) => {
+    if ($(id).textContent !== text) $(id).textContent = text;
+  };
+
+  function showDesign(json, files, faithful) {
+    setText('title', json.title ?? '');
+    const fitted = json.fitted === true;
+    setText('parts-title', fitted ? 'Fitted parts' : 'Parts');
+    fillTable($('parts'), ['Part', 'Value', 'On the screen'], partsRows(json.parts, 'parts'));
+    fillTable($('delivered'), deliveredHeadings(json), deliveredRows(json));
+    $('faithful').hidden = !fitted;
+    if (fitted) {
+      fillTable($('faithful-parts'), ['Part', 'Value', 'On the screen'], partsRows(json.faithful_parts, 'faithful_parts'));
+      if (faithful) fillTable($('faithful-delivered'), deliveredHeadings(faithful), deliveredRows(faithful, 'faithful'));
+      else clearTable($('faithful-delivered'));
+    } else {
+      for (const id of ['faithful-parts', 'faithful-delivered']) clearTable($(id));
+    }
+    setText('summary', summary(json, faithful));
+    showWarnings(json.warnings ?? []);
     showFit(json);
     showBom(json);
-    trillobenWave.draw($('wave'), json);
+    if (drawn.get($('wave')) !== files.json) {
+      drawn.set($('wave'), files.json);
+      trillobenWave.draw($('wave'), json);
+    }
 
-    for (const u of urls) URL.revokeObjectURL(u);
-    urls = [];
     const base = baseName(json);
     link('download-json', files.json, 'application/json', `${base}.json`);
     link('download-netlist', files.netlist, 'text/plain', `${base}.cir`);
     link('download-bom', files.bom, 'text/csv', `${base}-bom.csv`);
     link('download-faithful', fitted ? files.faithful : null, 'application/json', `${base}-faithful.json`);
     const svg = link('download-svg', files.svg, 'image/svg+xml', `${base}-schematic.svg`);
-    if (svg) $('schematic').src = svg;
+    if (svg && $('schematic').getAttribute('src') !== svg) $('schematic').src = svg;
     $('schematic').hidden = !svg;
   }
 
@@ -343,7 +379,53 @@
     return args;
   }
 
-  let faithfulMade = null;
+  // What a set of inputs gave, kept for the last few sets: typing a value
+  // and taking it back, or changing an option the program's own design does
+  // not take, works nothing out again. Each command's outcome follows from
+  // its arguments and the list of resistors alone.
+  const kKept = 32;
+  const kept = new Map();
+  function worked(args, stockKey, work) {
+    const key = JSON.stringify([work.name, args, stockKey]);
+    let entry = kept.get(key);
+    if (entry) {
+      kept.delete(key);
+    } else {
+      const started = performance.now();
+      entry = work(args);
+      entry.ms = performance.now() - started;
+      if (kept.size >= kKept) kept.delete(kept.keys().next().value);
+    }
+    kept.set(key, entry);
+    return entry;
+  }
+  const runJson = (args) => trillobenPage.runCli([...args, '--format', 'json']);
+  const parsed = (entry) => {
+    if (!('json' in entry)) entry.json = entry.run.status === 0 ? JSON.parse(entry.run.out) : null;
+    return entry.json;
+  };
+  const plainDesign = (args) => ({ run: runJson(args) });
+
+  // The design with its files: without the netlist where it has none (yet),
+  // since it is still a design, shown without it.
+  function designed(args) {
+    makeFolder(kOut);
+    const paths = { svg: `${kOut}/schematic.svg`, netlist: `${kOut}/design.cir`, bom: `${kOut}/bom.csv` };
+    Object.values(paths).forEach(remove);
+    const common = [...args, '--schematic', paths.svg, ...(outputs.bom ? ['--bom', paths.bom] : [])];
+    let run = runJson([...common, '--spice', paths.netlist]);
+    let noNetlist = '';
+    if (run.status !== 0) {
+      const withoutNetlist = runJson(common);
+      if (withoutNetlist.status === 0) {
+        noNetlist = inPageWords(run.err).text;
+        run = withoutNetlist;
+      }
+    }
+    const files = { svg: readText(paths.svg), netlist: noNetlist ? null : readText(paths.netlist),
+                    bom: outputs.bom ? readText(paths.bom) : null };
+    return { run, noNetlist, files };
+  }
   const quoted = (a) => (/^[\w.,%+\-/:=]+$/.test(a) ? a : `'${a.replaceAll("'", "'\\''")}'`);
 
   function design() {
@@ -373,48 +455,29 @@
       }
       extra.push('--drive-c', kStock);
     }
-    makeFolder(kOut);
-    const files = { svg: `${kOut}/schematic.svg`, netlist: `${kOut}/design.cir`, bom: `${kOut}/bom.csv` };
-    Object.values(files).forEach(remove);
-    const started = performance.now();
-    const common = [...args, '--format', 'json', '--schematic', files.svg, ...extra,
-                    ...(outputs.bom ? ['--bom', files.bom] : [])];
-    let run = trillobenPage.runCli([...common, '--spice', files.netlist]);
-    // A design that has no netlist (yet) is still a design: shown without it.
-    let noNetlist = '';
-    if (run.status !== 0) {
-      const withoutNetlist = trillobenPage.runCli(common);
-      if (withoutNetlist.status === 0) {
-        noNetlist = inPageWords(run.err).text;
-        run = withoutNetlist;
-      }
-    }
-    let faithful = null;
-    if (run.status === 0 && form.elements.fit.checked) {
-      // The fit's options leave the program's own design as it was.
-      const plain = [...designArgs(false), '--format', 'json', ...extra];
-      const key = JSON.stringify([plain, useStock ? form.stock.value : null]);
-      if (faithfulMade?.key !== key) faithfulMade = { key, run: trillobenPage.runCli(plain) };
-      faithful = faithfulMade.run;
-    }
-    const ms = performance.now() - started;
+    const stockKey = useStock ? form.stock.value : null;
+    const made = worked([...args, ...extra], stockKey, designed);
+    // The fit's options leave the program's own design as it was.
+    const faithful = made.run.status === 0 && form.elements.fit.checked
+      ? worked([...designArgs(false), ...extra], stockKey, plainDesign)
+      : null;
+    const { run, noNetlist } = made;
+    const ms = made.ms + (faithful?.ms ?? 0);
     panel.dataset.lastRunMs = ms.toFixed(1);
     if (run.status !== 0) {
       $('summary').textContent = 'No design: see the message at the field.';
       return showError(inPageWords(run.err || `The design stopped (exit status ${run.status}).`));
     }
-    let json;
+    let json, faithfulJson;
     try {
-      json = JSON.parse(run.out);
+      json = parsed(made);
+      faithfulJson = faithful ? parsed(faithful) : null;
     } catch {
       return showError({ field: null, text: 'The design gave no readable JSON.' });
     }
-    const faithfulJson = faithful?.status === 0 ? JSON.parse(faithful.out) : null;
     $('design').hidden = false;
     $('timing').textContent = `(worked out in ${ms.toFixed(0)} ms)`;
-    showDesign(json, { json: run.out, svg: readText(files.svg), netlist: noNetlist ? null : readText(files.netlist),
-                       bom: outputs.bom ? readText(files.bom) : null, faithful: faithful?.out ?? null },
-               faithfulJson);
+    showDesign(json, { ...made.files, json: run.out, faithful: faithful?.run.out ?? null }, faithfulJson);
     $('no-netlist').textContent = noNetlist ? `No netlist: ${noNetlist}` : '';
   }
 
