@@ -102,6 +102,35 @@
             ...('status' in run ? ['Timing'] : [])];
   };
 
+  // What every build delivers, at R3's ends and the fit's aim: the worst
+  // case and the ±3σ band over the parts' tolerances, supply and temperature.
+  // One column a setting of R3, so that the table fits the panel.
+  const kSpreadRows = [['min', 'Lowest'], ['typical', 'Typical'], ['max', 'Highest'], ['sigma_low', '−3σ'],
+                       ['sigma_high', '+3σ'], ['duty_min', 'Duty, lowest'], ['duty_max', 'Duty, highest']];
+  function spreadRows(spread) {
+    const runs = spread?.runs ?? [];
+    return kSpreadRows.filter(([f]) => runs.some((r) => f in r)).map(([f, name]) => [cell(name), ...runs.map((r, i) =>
+      cell(f.startsWith('duty') ? percent(r[f], 1) : si(r[f], r.unit), `spread.runs.${i}.${f}`, r[f]))]);
+  }
+  const spreadHeadings = (spread) => ['Builds', ...(spread?.runs ?? []).map((r) => `R3 at ${r.pot}`)];
+  function spreadNote(json) {
+    const s = json.spread;
+    const asked = si(json.delivered?.asked, s.runs?.[0]?.unit);
+    const range = (r, unit) => `${si(r?.[0], unit)} to ${si(r?.[1], unit)}`;
+    return [`Every build of these parts, over a supply of ${range(s.supply_range, 'V')} and ` +
+            `${range(s.temperature_range, '°C')}, with each part off by its tolerance.`,
+            s.runs?.some((r) => r.min === null) ? 'Some builds do not work at a setting marked —.' : '',
+            s.trim_covers === true ? `R3's trim can bring every build onto the ${asked} asked.`
+            : s.trim_covers === false ? `R3's trim cannot bring every build onto the ${asked} asked.` : '']
+      .filter(Boolean).join(' ');
+  }
+  function showSpread(json) {
+    $('spread-block').hidden = !json.spread;
+    if (!json.spread) return clearTable($('spread'));
+    setText('spread-note', spreadNote(json));
+    fillTable($('spread'), spreadHeadings(json.spread), spreadRows(json.spread));
+  }
+
   // "astable-1kHz": the downloads are named after the design.
   function baseName(json) {
     const asked = json.delivered?.asked;
@@ -203,6 +232,7 @@
     setText('parts-title', fitted ? 'Fitted parts' : 'Parts');
     fillTable($('parts'), ['Part', 'Value', 'On the screen'], partsRows(json.parts, 'parts'));
     fillTable($('delivered'), deliveredHeadings(json), deliveredRows(json));
+    showSpread(json);
     $('faithful').hidden = !fitted;
     if (fitted) {
       fillTable($('faithful-parts'), ['Part', 'Value', 'On the screen'], partsRows(json.faithful_parts, 'faithful_parts'));
