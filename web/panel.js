@@ -4,6 +4,8 @@
 // downloads. Every number shown carries the JSON's own value (data-key,
 // data-value), so it can be checked against the command line. The inputs
 // live in the address's fragment, so a design can be shared as a link.
+// Its form is built from the circuits the module describes and the options
+// each one's `design` takes, so it names none of them itself.
 'use strict';
 
 (() => {
@@ -14,7 +16,6 @@
   const { si } = trillobenNumbers;
   const kOut = '/out';
   const kStock = '/stock';
-  let outputs = { bom: false };
 
   const percent = (fraction, digits = 2) =>
     typeof fraction === 'number' ? `${(100 * fraction).toFixed(digits)} %` : '—';
@@ -72,6 +73,12 @@
     (parts ?? []).filter((p) => typeof p.value === 'number' && ['ohm', 'F'].includes(p.unit))
       .map((p) => `${p.part} ${partText(p)}`).join(', ');
 
+  // The figure a run delivers, by its key: the frequency, the pulse.
+  const kNotFigures = ['pot', 'unit', 'ratio', 'duty', 'status'];
+  const figureOf = (run) => Object.keys(run ?? {}).find((k) => !kNotFigures.includes(k)) ?? '';
+  const figureOfDesign = (json) => figureOf(json.delivered?.runs?.[0]);
+  const capital = (s) => s.charAt(0).toUpperCase() + s.slice(1);
+
   // What an alternative delivers at half track, however the JSON gives it.
   function halfTrack(delivered) {
     if (typeof delivered === 'number') return { value: delivered, key: '' };
@@ -79,26 +86,26 @@
     const i = Math.max(0, runs.findIndex((r) => r.pot === 0.5));
     const run = runs[i];
     if (!run) return { value: null, key: '' };
-    const field = 'frequency' in run ? 'frequency' : 'pulse';
+    const field = figureOf(run);
     return { value: run[field], unit: run.unit, key: `.runs.${i}.${field}` };
   }
 
   function deliveredRows(json, source) {
-    const astable = 'duty' in (json.delivered?.runs?.[0] ?? {});
+    const duty = 'duty' in (json.delivered?.runs?.[0] ?? {});
+    const field = figureOfDesign(json);
     return (json.delivered?.runs ?? []).map((r, i) => {
       const key = `delivered.runs.${i}`;
-      const field = astable ? 'frequency' : 'pulse';
       const row = [cell(r.pot === null ? '—' : String(r.pot), `${key}.pot`, r.pot, source),
                    cell(si(r[field], r.unit), `${key}.${field}`, r[field], source),
                    cell(percent(r.ratio), `${key}.ratio`, r.ratio, source)];
-      if (astable) row.push(cell(percent(r.duty, 1), `${key}.duty`, r.duty, source));
+      if (duty) row.push(cell(percent(r.duty, 1), `${key}.duty`, r.duty, source));
       if (r.status !== undefined) row.push(cell(r.status ?? ''));
       return row;
     });
   }
   const deliveredHeadings = (json) => {
     const run = json.delivered?.runs?.[0] ?? {};
-    return ['R3', 'duty' in run ? 'Frequency' : 'Pulse', 'Of asked', ...('duty' in run ? ['Duty'] : []),
+    return ['R3', capital(figureOf(run)), 'Of asked', ...('duty' in run ? ['Duty'] : []),
             ...('status' in run ? ['Timing'] : [])];
   };
 
@@ -143,7 +150,7 @@
     const alternatives = json.fit?.alternatives ?? [];
     $('fit').hidden = !json.fit;
     if (!json.fit) return clearTable($('alternatives'));
-    const trim = json.circuit === 'astable' ? 'frequency' : 'pulse';
+    const trim = figureOfDesign(json);
     setText('fit-verdict', [
       json.fit.meets_goal ? `The fit is within the tolerance at half track, and R3 reaches the ${trim} asked.`
                           : `No fit is within the tolerance at half track with R3 reaching the ${trim} asked.`,
@@ -176,7 +183,7 @@
   // program's own values would.
   function summary(json, faithful) {
     const run = (j) => j?.delivered?.runs?.find((r) => r.pot === 0.5) ?? j?.delivered?.runs?.[0];
-    const field = json.circuit === 'monostable' ? 'pulse' : 'frequency';
+    const field = figureOfDesign(json);
     const asked = si(json.delivered?.asked, run(json)?.unit);
     const mine = run(json), theirs = run(faithful ?? json);
     const delivers = (r) => `${si(r?.[field], r?.unit)}, ${percent(r?.ratio, 1)} of the ${asked} asked`;
@@ -284,14 +291,10 @@
 
   // --- the command line's messages in the page's words ---------------------
 
-  const kFields = {
-    '--frequency': ['frequency', 'the frequency'], '--pulse': ['pulse', 'the pulse'],
-    '--supply': ['supply', 'the supply'], '--tolerance': ['tolerance', 'the tolerance'],
-    '--timer': ['timer', 'the timer'], '--diode': ['diode', 'the diode'], '--duty': ['duty', 'the duty'],
-    '--alternatives': ['alternatives', 'the number of alternatives'], '--series': ['series', 'the resistors'],
-    '--cap-series': ['capSeries', 'the capacitors'], '--fit': ['fit', 'the fit'],
-  };
-  const capital = (s) => s.charAt(0).toUpperCase() + s.slice(1);
+  // The field of an option, and the page's words for it.
+  const fieldName = (option) => option.slice(2).replace(/-(\w)/g, (_, c) => c.toUpperCase());
+  const fieldOf = (option) => form.querySelector(`[data-option="${option}"], [name="${fieldName(option)}"]`);
+  const wordsOf = (option) => fieldOf(option)?.dataset.words ?? `the ${option.slice(2)}`;
 
   // A message as the page says it: no command, no options, no paths of the
   // page's own memory; and the field it is about.
@@ -300,9 +303,9 @@
       .replace(/ \(see trilloben[^)]*--help\)/g, '');
     let field = null;
     const lead = text.match(/^(--[a-z-]+)(?: "((?:[^"\\]|\\.)*)")?:? ?/);
-    if (lead && kFields[lead[1]]) {
-      const [name, label] = kFields[lead[1]];
-      field = name;
+    if (lead && fieldOf(lead[1])) {
+      const label = wordsOf(lead[1]);
+      field = fieldOf(lead[1]).name;
       const rest = text.slice(lead[0].length);
       text = lead[2] !== undefined
         ? `“${lead[2]}” ${rest.replace(/^not a number with an optional unit/, 'is not a number')
@@ -312,7 +315,7 @@
     }
     if (/--diode/.test(text)) field = 'diode';
     text = text.replace(/use --diode (\S+) or --diode (\S+)/, 'choose the $1, or none, as the diode')
-      .replace(/(--[a-z-]+)/g, (o) => (kFields[o] ? kFields[o][1] : o.slice(2)))
+      .replace(/(--[a-z-]+)/g, (o) => (fieldOf(o) ? wordsOf(o) : o.slice(2)))
       .replace(/(\w+\.DAT) in \/stock\/quorvelt/g, 'your list')
       .replace(/(\w+\.DAT) in \/drive-c\/quorvelt/g, 'the page\'s value file $1')
       .replace(/\/stock\/list\.txt:(\d+): /g, 'Line $1: ')
@@ -386,25 +389,27 @@
 
   // --- the command ----------------------------------------------------------
 
-  const value = (name) => form.elements[name].value.trim();
+  // The circuits as the module describes them, each with the options its
+  // `design` takes; until the module is there, none.
+  let circuits = [];
+  const bom = () => chosen().options.has('--bom');
+  const chosen = () => circuits.find((c) => c.name === form.elements.circuit.value) ?? circuits[0];
 
   // The command as a user would type it; `fit` false gives the program's
-  // own design of the same ask.
+  // own design of the same ask. The circuit's own values first, then the
+  // options it takes, in the form's order, each left out at its default.
   function designArgs(fit = form.elements.fit.checked) {
-    const circuit = form.elements.circuit.value;
-    const args = ['design', circuit];
-    if (circuit === 'astable') args.push('--frequency', value('frequency'));
-    else args.push('--pulse', value('pulse'));
-    if (value('supply') !== '') args.push('--supply', value('supply'));
-    args.push('--tolerance', value('tolerance'));
-    if (value('timer') !== 'NE555') args.push('--timer', value('timer'));
-    if (circuit === 'astable' && value('diode') !== '') args.push('--diode', value('diode'));
+    const circuit = chosen();
+    const args = ['design', circuit.name];
+    for (const input of circuit.inputs) args.push(input.option, fieldOf(input.option).value.trim());
+    const asked = new Set(circuit.inputs.map((i) => i.option));
+    const given = (e) => !asked.has(e.dataset.option) && circuit.options.has(e.dataset.option) &&
+                         e.value.trim() !== (e.dataset.omit ?? '');
+    const fitFields = [...$('fit-fields').querySelectorAll('[data-option]')];
+    for (const e of form.querySelectorAll('#fields [data-option]')) if (given(e)) args.push(e.dataset.option, e.value.trim());
     if (fit) {
       args.push('--fit');
-      if (circuit === 'astable' && value('duty') !== '') args.push('--duty', value('duty'));
-      if (value('alternatives') !== '') args.push('--alternatives', value('alternatives'));
-      if (value('series') !== '') args.push('--series', value('series'));
-      if (value('capSeries') !== 'E6') args.push('--cap-series', value('capSeries'));
+      for (const e of fitFields) if (given(e)) args.push(e.dataset.option, e.value.trim());
     }
     return args;
   }
@@ -442,7 +447,7 @@
     makeFolder(kOut);
     const paths = { svg: `${kOut}/schematic.svg`, netlist: `${kOut}/design.cir`, bom: `${kOut}/bom.csv` };
     Object.values(paths).forEach(remove);
-    const common = [...args, '--schematic', paths.svg, ...(outputs.bom ? ['--bom', paths.bom] : [])];
+    const common = [...args, '--schematic', paths.svg, ...(bom() ? ['--bom', paths.bom] : [])];
     let run = runJson([...common, '--spice', paths.netlist]);
     let noNetlist = '';
     if (run.status !== 0) {
@@ -453,7 +458,7 @@
       }
     }
     const files = { svg: readText(paths.svg), netlist: noNetlist ? null : readText(paths.netlist),
-                    bom: outputs.bom ? readText(paths.bom) : null };
+                    bom: bom() ? readText(paths.bom) : null };
     return { run, noNetlist, files };
   }
   const quoted = (a) => (/^[\w.,%+\-/:=]+$/.test(a) ? a : `'${a.replaceAll("'", "'\\''")}'`);
@@ -548,8 +553,73 @@
     showCircuit();
   }
 
+  // The fields the chosen circuit's `design` takes, and only those.
   function showCircuit() {
-    panel.dataset.circuit = form.elements.circuit.value;
+    const circuit = chosen();
+    if (!circuit) return;
+    for (const e of form.querySelectorAll('.field [data-option]')) {
+      const field = e.closest('.field'), hidden = !circuit.options.has(e.dataset.option);
+      if (field.hidden !== hidden) field.hidden = hidden;
+    }
+  }
+
+  // --- the form, from the circuits' own descriptions --------------------------
+
+  const element = (name, attributes, text) => {
+    const e = document.createElement(name);
+    for (const [k, v] of Object.entries(attributes)) e.setAttribute(k, v);
+    if (text !== undefined) e.textContent = text;
+    return e;
+  };
+
+  // A circuit's choice, as the page had it or new.
+  function choice(circuit) {
+    const label = circuit.label.replace(/\.$/, '');
+    let radio = [...form.querySelectorAll('input[name="circuit"]')].find((r) => r.value === circuit.name);
+    if (!radio) {
+      radio = element('input', { type: 'radio', name: 'circuit', value: circuit.name });
+      const box = element('label', {});
+      box.append(radio, '');
+      form.querySelector('.choice').append(box);
+    }
+    radio.nextSibling.textContent = ` ${label}`;
+  }
+
+  // A value a circuit asks for: its field as the page had it, or new, with
+  // its words from the description ("output frequency, 0.09 Hz to 108 MHz").
+  function asked(input, before) {
+    const what = input.help.split(',')[0];
+    let e = fieldOf(input.option);
+    if (!e) {
+      const name = fieldName(input.option);
+      e = element('input', { id: `f-${name}`, name, 'aria-describedby': `e-${name}`, 'data-option': input.option,
+                             'data-input': '' });
+      const field = element('div', { class: 'field' });
+      field.append(element('label', { for: e.id }, capital(what)), e,
+                   element('p', { class: 'field-error', id: `e-${name}`, hidden: '' }));
+      $('fields').insertBefore(field, before);
+      kDefaults[name] = '';
+    }
+    if ('input' in e.dataset) {
+      e.closest('.field').querySelector('label').textContent = capital(what);
+      e.placeholder = `${input.lowest} to ${input.highest}`;
+    }
+    e.dataset.words ??= `the ${what}`;
+  }
+
+  function describe() {
+    circuits = trillobenPage.circuits().map((c) => ({
+      ...c, options: new Set(trillobenPage.runCli(['design', c.name, '--help']).out.match(/^ +--[\w-]+/gm)
+        .map((o) => o.trim())),
+    }));
+    const fixed = $('fields').querySelector('[data-option]:not([data-input])')?.closest('.field') ?? null;
+    for (const c of circuits) {
+      choice(c);
+      for (const input of c.inputs) asked(input, fixed);
+    }
+    for (const r of form.querySelectorAll('input[name="circuit"]')) {
+      if (!circuits.some((c) => c.name === r.value)) r.closest('label').remove();
+    }
   }
 
   // --- as the user types ------------------------------------------------------
@@ -585,7 +655,7 @@
 
   form.addEventListener('input', (e) => {
     // A duty is asked of a fit: typing one ticks the box, in sight.
-    if (e.target.name === 'duty' && value('duty') !== '') form.elements.fit.checked = true;
+    if ('impliesFit' in e.target.dataset && e.target.value.trim() !== '') form.elements.fit.checked = true;
     if (e.target.name === 'stock') form.elements.useStock.checked = true;
     if (e.target.name === 'stockFile') return;
     changed();
@@ -615,7 +685,11 @@
   });
   // The module comes first: until then there is nothing to design with.
   trillobenPage.ready.then(() => {
-    outputs = { bom: /--bom\b/.test(trillobenPage.runCli(['design', 'astable', '--help']).out) };
+    const had = new Set(fieldNames());
+    describe();
+    // The address may name fields only the module's circuits have.
+    const params = new URLSearchParams(location.hash.slice(1));
+    for (const name of fieldNames()) if (!had.has(name) && params.has(name)) setField(name, params.get(name));
     ready = true;
     changed();
   });

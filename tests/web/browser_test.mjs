@@ -469,6 +469,28 @@ try {
         `Shift+Tab goes back through them in the reverse order (${back.length} steps)`);
   await expectSame(page, keys, 'the walk typed nothing into the program');
 
+  // The panel offers every circuit the command line designs, each with a
+  // field for every value its design needs, from the module's own
+  // descriptions of them.
+  const usages = [...execFileSync(program, ['design', '--help'], { encoding: 'utf8' })
+    .matchAll(/trilloben design ([a-z][\w-]*) (--[^[\n]*)/g)].map(([, name, needs]) => [name, needs.match(/--[\w-]+/g) ?? []]);
+  for (const [name, needs] of usages) {
+    const offered = await page.evaluate((circuit, options) => {
+      const form = document.getElementById('design-form');
+      const radio = [...form.querySelectorAll('input[name="circuit"]')].find((r) => r.value === circuit);
+      if (!radio) return null;
+      radio.click();
+      return options.filter((o) => {
+        const e = form.querySelector(`[data-option="${o}"]`);
+        return e && !e.closest('.field').hidden && document.querySelector(`label[for="${e.id}"]`)?.textContent;
+      });
+    }, name, needs);
+    check(offered !== null && offered.length === needs.length,
+          `panel: ${name} is offered, with a labelled field for each of ${needs.join(', ')} (${offered ?? 'not offered'})`);
+  }
+  check(usages.length === await page.$$eval('input[name="circuit"]', (r) => r.length),
+        `panel: it offers the command line's ${usages.length} circuits and no others`);
+
   // The panel against the command line, the program's own designs first.
   await expectPanel(page, { circuit: 'astable', frequency: '1000', supply: '9', tolerance: '5', fit: false },
                     ['design', 'astable', '--frequency', '1000', '--supply', '9', '--tolerance', '5'],
