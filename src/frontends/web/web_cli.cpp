@@ -7,6 +7,7 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/quantity.h"
@@ -19,8 +20,7 @@ namespace {
 
 std::string out, err;
 
-// `"key": "value"` after `lead`; written once, since the page has little
-// room to spare.
+// `"key": "value"` after `lead`.
 void CircuitsJsonField(std::string& json, const char* lead, const char* key, std::string_view value) {
   json.append(lead).append("\"").append(key).append("\": ").append(trilloben::Json(value));
 }
