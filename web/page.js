@@ -101,6 +101,12 @@ const trillobenPage = (() => {
       document.dispatchEvent(new CustomEvent('trilloben-load-failed'));
     },
 
+    // The circuits the module designs, as it describes them: each one's
+    // name, label and the values its design asks for.
+    circuits() {
+      return JSON.parse(Module.UTF8ToString(Module._trilloben_circuits()));
+    },
+
     // Runs a command-line command (["design", "astable", ...]) in the
     // module: { status, out, err }, what it printed as text.
     runCli(args) {

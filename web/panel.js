@@ -4,6 +4,8 @@
 // downloads. Every number shown carries the JSON's own value (data-key,
 // data-value), so it can be checked against the command line. The inputs
 // live in the address's fragment, so a design can be shared as a link.
+// Its form is built from the circuits the module describes and the options
+// each one's `design` takes, so it names none of them itself.
 'use strict';
 
 (() => {
@@ -14,8 +16,6 @@
   const { si } = trillobenNumbers;
   const kOut = '/out';
   const kStock = '/stock';
-  let urls = [];
-  let outputs = { bom: false };
 
   const percent = (fraction, digits = 2) =>
     typeof fraction === 'number' ? `${(100 * fraction).toFixed(digits)} %` : '—';
@@ -24,18 +24,29 @@
   // A part in the tool's notation when the JSON has it.
   const partText = (p) => p.text ?? si(p.value, p.unit);
 
+  // A cell as data, so that a table whose cells did not change is left as
+  // it is drawn.
   function cell(text, key, value, source) {
+    const c = { text };
+    if (key !== undefined && typeof value === 'number') Object.assign(c, { key, value: String(value), source });
+    return c;
+  }
+  function cellElement(c) {
     const td = document.createElement('td');
-    td.textContent = text;
-    if (key !== undefined && typeof value === 'number') {
+    td.textContent = c.text;
+    if (c.key !== undefined) {
       td.className = 'number';
-      td.dataset.key = key;
-      td.dataset.value = String(value);
-      if (source) td.dataset.source = source;
+      td.dataset.key = c.key;
+      td.dataset.value = c.value;
+      if (c.source) td.dataset.source = c.source;
     }
     return td;
   }
+  const drawn = new WeakMap();
   function fillTable(table, headings, rows) {
+    const signature = JSON.stringify([headings, rows]);
+    if (drawn.get(table) === signature) return;
+    drawn.set(table, signature);
     table.replaceChildren();
     const head = table.createTHead().insertRow();
     for (const h of headings) {
@@ -45,7 +56,11 @@
       head.appendChild(th);
     }
     const body = table.createTBody();
-    for (const cells of rows) body.insertRow().append(...cells);
+    for (const cells of rows) body.insertRow().append(...cells.map(cellElement));
+  }
+  function clearTable(table) {
+    drawn.delete(table);
+    table.replaceChildren();
   }
 
   function partsRows(parts, keyPrefix) {
@@ -58,6 +73,12 @@
     (parts ?? []).filter((p) => typeof p.value === 'number' && ['ohm', 'F'].includes(p.unit))
       .map((p) => `${p.part} ${partText(p)}`).join(', ');
 
+  // The figure a run delivers, by its key: the frequency, the pulse.
+  const kNotFigures = ['pot', 'unit', 'ratio', 'duty', 'status'];
+  const figureOf = (run) => Object.keys(run ?? {}).find((k) => !kNotFigures.includes(k)) ?? '';
+  const figureOfDesign = (json) => figureOf(json.delivered?.runs?.[0]);
+  const capital = (s) => s.charAt(0).toUpperCase() + s.slice(1);
+
   // What an alternative delivers at half track, however the JSON gives it.
   function halfTrack(delivered) {
     if (typeof delivered === 'number') return { value: delivered, key: '' };
@@ -65,28 +86,57 @@
     const i = Math.max(0, runs.findIndex((r) => r.pot === 0.5));
     const run = runs[i];
     if (!run) return { value: null, key: '' };
-    const field = 'frequency' in run ? 'frequency' : 'pulse';
+    const field = figureOf(run);
     return { value: run[field], unit: run.unit, key: `.runs.${i}.${field}` };
   }
 
   function deliveredRows(json, source) {
-    const astable = 'duty' in (json.delivered?.runs?.[0] ?? {});
+    const duty = 'duty' in (json.delivered?.runs?.[0] ?? {});
+    const field = figureOfDesign(json);
     return (json.delivered?.runs ?? []).map((r, i) => {
       const key = `delivered.runs.${i}`;
-      const field = astable ? 'frequency' : 'pulse';
       const row = [cell(r.pot === null ? '—' : String(r.pot), `${key}.pot`, r.pot, source),
                    cell(si(r[field], r.unit), `${key}.${field}`, r[field], source),
                    cell(percent(r.ratio), `${key}.ratio`, r.ratio, source)];
-      if (astable) row.push(cell(percent(r.duty, 1), `${key}.duty`, r.duty, source));
+      if (duty) row.push(cell(percent(r.duty, 1), `${key}.duty`, r.duty, source));
       if (r.status !== undefined) row.push(cell(r.status ?? ''));
       return row;
     });
   }
   const deliveredHeadings = (json) => {
     const run = json.delivered?.runs?.[0] ?? {};
-    return ['R3', 'duty' in run ? 'Frequency' : 'Pulse', 'Of asked', ...('duty' in run ? ['Duty'] : []),
+    return ['R3', capital(figureOf(run)), 'Of asked', ...('duty' in run ? ['Duty'] : []),
             ...('status' in run ? ['Timing'] : [])];
   };
+
+  // What every build delivers, at R3's ends and the fit's aim: the worst
+  // case and the ±3σ band over the parts' tolerances, supply and temperature.
+  // One column a setting of R3, so that the table fits the panel.
+  const kSpreadRows = [['min', 'Lowest'], ['typical', 'Typical'], ['max', 'Highest'], ['sigma_low', '−3σ'],
+                       ['sigma_high', '+3σ'], ['duty_min', 'Duty, lowest'], ['duty_max', 'Duty, highest']];
+  function spreadRows(spread) {
+    const runs = spread?.runs ?? [];
+    return kSpreadRows.filter(([f]) => runs.some((r) => f in r)).map(([f, name]) => [cell(name), ...runs.map((r, i) =>
+      cell(f.startsWith('duty') ? percent(r[f], 1) : si(r[f], r.unit), `spread.runs.${i}.${f}`, r[f]))]);
+  }
+  const spreadHeadings = (spread) => ['Builds', ...(spread?.runs ?? []).map((r) => `R3 at ${r.pot}`)];
+  function spreadNote(json) {
+    const s = json.spread;
+    const asked = si(json.delivered?.asked, s.runs?.[0]?.unit);
+    const range = (r, unit) => `${si(r?.[0], unit)} to ${si(r?.[1], unit)}`;
+    return [`Every build of these parts, over a supply of ${range(s.supply_range, 'V')} and ` +
+            `${range(s.temperature_range, '°C')}, with each part off by its tolerance.`,
+            s.runs?.some((r) => r.min === null) ? 'Some builds do not work at a setting marked —.' : '',
+            s.trim_covers === true ? `R3's trim can bring every build onto the ${asked} asked.`
+            : s.trim_covers === false ? `R3's trim cannot bring every build onto the ${asked} asked.` : '']
+      .filter(Boolean).join(' ');
+  }
+  function showSpread(json) {
+    $('spread-block').hidden = !json.spread;
+    if (!json.spread) return clearTable($('spread'));
+    setText('spread-note', spreadNote(json));
+    fillTable($('spread'), spreadHeadings(json.spread), spreadRows(json.spread));
+  }
 
   // "astable-1kHz": the downloads are named after the design.
   function baseName(json) {
@@ -99,15 +149,15 @@
   function showFit(json) {
     const alternatives = json.fit?.alternatives ?? [];
     $('fit').hidden = !json.fit;
-    if (!json.fit) return;
-    const trim = json.circuit === 'astable' ? 'frequency' : 'pulse';
-    $('fit-verdict').textContent = [
+    if (!json.fit) return clearTable($('alternatives'));
+    const trim = figureOfDesign(json);
+    setText('fit-verdict', [
       json.fit.meets_goal ? `The fit is within the tolerance at half track, and R3 reaches the ${trim} asked.`
                           : `No fit is within the tolerance at half track with R3 reaching the ${trim} asked.`,
       json.fit.covers_spread ? 'R3 still reaches it with the resistors off by their tolerance.'
                              : 'With the resistors off by their tolerance, R3 may not reach it.',
       json.fit.rule ?? '',
-    ].join(' ').trim();
+    ].join(' ').trim());
     fillTable($('alternatives'), ['No.', 'Parts', 'At half track', 'Error'], alternatives.map((a, i) => {
       const half = halfTrack(a.delivered);
       return [cell(String(i + 1)), cell(partsSummary(a.parts)),
@@ -119,7 +169,7 @@
   function showBom(json) {
     const rows = Array.isArray(json.bom) ? json.bom : null;
     $('bom-block').hidden = !rows;
-    if (!rows) return;
+    if (!rows) return clearTable($('bom'));
     const rating = (r) => (r?.power_w != null ? si(r.power_w, 'W') : r?.voltage_v != null ? si(r.voltage_v, 'V') : '');
     fillTable($('bom'), ['Parts', 'Qty', 'Value', 'Tolerance', 'Rating', 'Type', 'Part number'], rows.map((r, i) => [
       cell((r.references ?? []).join(', ')), cell(String(r.quantity ?? ''), `bom.${i}.quantity`, r.quantity),
@@ -133,7 +183,7 @@
   // program's own values would.
   function summary(json, faithful) {
     const run = (j) => j?.delivered?.runs?.find((r) => r.pot === 0.5) ?? j?.delivered?.runs?.[0];
-    const field = json.circuit === 'monostable' ? 'pulse' : 'frequency';
+    const field = figureOfDesign(json);
     const asked = si(json.delivered?.asked, run(json)?.unit);
     const mine = run(json), theirs = run(faithful ?? json);
     const delivers = (r) => `${si(r?.[field], r?.unit)}, ${percent(r?.ratio, 1)} of the ${asked} asked`;
@@ -146,51 +196,74 @@
            'tick “Fit standard values” to have values chosen that deliver it.';
   }
 
+  // A download of `text`, as a data address: a blob's address costs more
+  // to make than the whole design, at every key. Left as it is while the
+  // text is the same, so that neither the link nor the picture made from
+  // it changes.
+  const linked = new Map();
   function link(id, text, type, name) {
     const a = $(id);
     a.hidden = text === null || text === undefined;
-    if (a.hidden) return null;
-    const url = URL.createObjectURL(new Blob([text], { type }));
-    urls.push(url);
-    a.href = url;
+    if (a.hidden) {
+      linked.delete(id);
+      a.removeAttribute('href');
+      return null;
+    }
+    if (linked.get(id)?.text !== text) {
+      linked.set(id, { text, url: `data:${type};charset=utf-8,${encodeURIComponent(text)}` });
+      a.href = linked.get(id).url;
+    }
     a.download = name;
-    return url;
+    return linked.get(id).url;
   }
 
-  function showDesign(json, files, faithful) {
-    $('title').textContent = json.title ?? '';
-    const fitted = json.fitted === true;
-    $('parts-title').textContent = fitted ? 'Fitted parts' : 'Parts';
-    fillTable($('parts'), ['Part', 'Value', 'On the screen'], partsRows(json.parts, 'parts'));
-    fillTable($('delivered'), deliveredHeadings(json), deliveredRows(json));
-    $('faithful').hidden = !fitted;
-    for (const id of ['faithful-parts', 'faithful-delivered', 'alternatives', 'bom']) $(id).replaceChildren();
-    if (fitted) {
-      fillTable($('faithful-parts'), ['Part', 'Value', 'On the screen'], partsRows(json.faithful_parts, 'faithful_parts'));
-      if (faithful) fillTable($('faithful-delivered'), deliveredHeadings(faithful), deliveredRows(faithful, 'faithful'));
-    }
-    $('summary').textContent = summary(json, faithful);
-
-    const warnings = json.warnings ?? [];
+  function showWarnings(warnings) {
+    const signature = JSON.stringify(warnings);
+    if (drawn.get($('warnings')) === signature) return;
+    drawn.set($('warnings'), signature);
     $('warnings').replaceChildren(...(warnings.length ? warnings : [{ text: 'none' }]).map((w) => {
       const li = document.createElement('li');
       li.textContent = w.text;
       if (w.code) li.dataset.code = w.code;
       return li;
     }));
+  }
+
+  const setText = (id, text) => {
+    if ($(id).textContent !== text) $(id).textContent = text;
+  };
+
+  function showDesign(json, files, faithful) {
+    setText('title', json.title ?? '');
+    const fitted = json.fitted === true;
+    setText('parts-title', fitted ? 'Fitted parts' : 'Parts');
+    fillTable($('parts'), ['Part', 'Value', 'On the screen'], partsRows(json.parts, 'parts'));
+    fillTable($('delivered'), deliveredHeadings(json), deliveredRows(json));
+    showSpread(json);
+    $('faithful').hidden = !fitted;
+    if (fitted) {
+      fillTable($('faithful-parts'), ['Part', 'Value', 'On the screen'], partsRows(json.faithful_parts, 'faithful_parts'));
+      if (faithful) fillTable($('faithful-delivered'), deliveredHeadings(faithful), deliveredRows(faithful, 'faithful'));
+      else clearTable($('faithful-delivered'));
+    } else {
+      for (const id of ['faithful-parts', 'faithful-delivered']) clearTable($(id));
+    }
+    setText('summary', summary(json, faithful));
+    showWarnings(json.warnings ?? []);
     showFit(json);
     showBom(json);
-    trillobenWave.draw($('wave'), json);
+    if (drawn.get($('wave')) !== files.json) {
+      drawn.set($('wave'), files.json);
+      trillobenWave.draw($('wave'), json);
+    }
 
-    for (const u of urls) URL.revokeObjectURL(u);
-    urls = [];
     const base = baseName(json);
     link('download-json', files.json, 'application/json', `${base}.json`);
     link('download-netlist', files.netlist, 'text/plain', `${base}.cir`);
     link('download-bom', files.bom, 'text/csv', `${base}-bom.csv`);
     link('download-faithful', fitted ? files.faithful : null, 'application/json', `${base}-faithful.json`);
     const svg = link('download-svg', files.svg, 'image/svg+xml', `${base}-schematic.svg`);
-    if (svg) $('schematic').src = svg;
+    if (svg && $('schematic').getAttribute('src') !== svg) $('schematic').src = svg;
     $('schematic').hidden = !svg;
   }
 
@@ -218,14 +291,10 @@
 
   // --- the command line's messages in the page's words ---------------------
 
-  const kFields = {
-    '--frequency': ['frequency', 'the frequency'], '--pulse': ['pulse', 'the pulse'],
-    '--supply': ['supply', 'the supply'], '--tolerance': ['tolerance', 'the tolerance'],
-    '--timer': ['timer', 'the timer'], '--diode': ['diode', 'the diode'], '--duty': ['duty', 'the duty'],
-    '--alternatives': ['alternatives', 'the number of alternatives'], '--series': ['series', 'the resistors'],
-    '--cap-series': ['capSeries', 'the capacitors'], '--fit': ['fit', 'the fit'],
-  };
-  const capital = (s) => s.charAt(0).toUpperCase() + s.slice(1);
+  // The field of an option, and the page's words for it.
+  const fieldName = (option) => option.slice(2).replace(/-(\w)/g, (_, c) => c.toUpperCase());
+  const fieldOf = (option) => form.querySelector(`[data-option="${option}"], [name="${fieldName(option)}"]`);
+  const wordsOf = (option) => fieldOf(option)?.dataset.words ?? `the ${option.slice(2)}`;
 
   // A message as the page says it: no command, no options, no paths of the
   // page's own memory; and the field it is about.
@@ -234,9 +303,9 @@
       .replace(/ \(see trilloben[^)]*--help\)/g, '');
     let field = null;
     const lead = text.match(/^(--[a-z-]+)(?: "((?:[^"\\]|\\.)*)")?:? ?/);
-    if (lead && kFields[lead[1]]) {
-      const [name, label] = kFields[lead[1]];
-      field = name;
+    if (lead && fieldOf(lead[1])) {
+      const label = wordsOf(lead[1]);
+      field = fieldOf(lead[1]).name;
       const rest = text.slice(lead[0].length);
       text = lead[2] !== undefined
         ? `“${lead[2]}” ${rest.replace(/^not a number with an optional unit/, 'is not a number')
@@ -246,7 +315,7 @@
     }
     if (/--diode/.test(text)) field = 'diode';
     text = text.replace(/use --diode (\S+) or --diode (\S+)/, 'choose the $1, or none, as the diode')
-      .replace(/(--[a-z-]+)/g, (o) => (kFields[o] ? kFields[o][1] : o.slice(2)))
+      .replace(/(--[a-z-]+)/g, (o) => (fieldOf(o) ? wordsOf(o) : o.slice(2)))
       .replace(/(\w+\.DAT) in \/stock\/quorvelt/g, 'your list')
       .replace(/(\w+\.DAT) in \/drive-c\/quorvelt/g, 'the page\'s value file $1')
       .replace(/\/stock\/list\.txt:(\d+): /g, 'Line $1: ')
@@ -320,30 +389,78 @@
 
   // --- the command ----------------------------------------------------------
 
-  const value = (name) => form.elements[name].value.trim();
+  // The circuits as the module describes them, each with the options its
+  // `design` takes; until the module is there, none.
+  let circuits = [];
+  const bom = () => chosen().options.has('--bom');
+  const chosen = () => circuits.find((c) => c.name === form.elements.circuit.value) ?? circuits[0];
 
   // The command as a user would type it; `fit` false gives the program's
-  // own design of the same ask.
+  // own design of the same ask. The circuit's own values first, then the
+  // options it takes, in the form's order, each left out at its default.
   function designArgs(fit = form.elements.fit.checked) {
-    const circuit = form.elements.circuit.value;
-    const args = ['design', circuit];
-    if (circuit === 'astable') args.push('--frequency', value('frequency'));
-    else args.push('--pulse', value('pulse'));
-    if (value('supply') !== '') args.push('--supply', value('supply'));
-    args.push('--tolerance', value('tolerance'));
-    if (value('timer') !== 'NE555') args.push('--timer', value('timer'));
-    if (circuit === 'astable' && value('diode') !== '') args.push('--diode', value('diode'));
+    const circuit = chosen();
+    const args = ['design', circuit.name];
+    for (const input of circuit.inputs) args.push(input.option, fieldOf(input.option).value.trim());
+    const asked = new Set(circuit.inputs.map((i) => i.option));
+    const given = (e) => !asked.has(e.dataset.option) && circuit.options.has(e.dataset.option) &&
+                         e.value.trim() !== (e.dataset.omit ?? '');
+    const fitFields = [...$('fit-fields').querySelectorAll('[data-option]')];
+    for (const e of form.querySelectorAll('#fields [data-option]')) if (given(e)) args.push(e.dataset.option, e.value.trim());
     if (fit) {
       args.push('--fit');
-      if (circuit === 'astable' && value('duty') !== '') args.push('--duty', value('duty'));
-      if (value('alternatives') !== '') args.push('--alternatives', value('alternatives'));
-      if (value('series') !== '') args.push('--series', value('series'));
-      if (value('capSeries') !== 'E6') args.push('--cap-series', value('capSeries'));
+      for (const e of fitFields) if (given(e)) args.push(e.dataset.option, e.value.trim());
     }
     return args;
   }
 
-  let faithfulMade = null;
+  // What a set of inputs gave, kept for the last few sets: typing a value
+  // and taking it back, or changing an option the program's own design does
+  // not take, works nothing out again. Each command's outcome follows from
+  // its arguments and the list of resistors alone.
+  const kKept = 32;
+  const kept = new Map();
+  function worked(args, stockKey, work) {
+    const key = JSON.stringify([work.name, args, stockKey]);
+    let entry = kept.get(key);
+    if (entry) {
+      kept.delete(key);
+    } else {
+      const started = performance.now();
+      entry = work(args);
+      entry.ms = performance.now() - started;
+      if (kept.size >= kKept) kept.delete(kept.keys().next().value);
+    }
+    kept.set(key, entry);
+    return entry;
+  }
+  const runJson = (args) => trillobenPage.runCli([...args, '--format', 'json']);
+  const parsed = (entry) => {
+    if (!('json' in entry)) entry.json = entry.run.status === 0 ? JSON.parse(entry.run.out) : null;
+    return entry.json;
+  };
+  const plainDesign = (args) => ({ run: runJson(args) });
+
+  // The design with its files: without the netlist where it has none (yet),
+  // since it is still a design, shown without it.
+  function designed(args) {
+    makeFolder(kOut);
+    const paths = { svg: `${kOut}/schematic.svg`, netlist: `${kOut}/design.cir`, bom: `${kOut}/bom.csv` };
+    Object.values(paths).forEach(remove);
+    const common = [...args, '--schematic', paths.svg, ...(bom() ? ['--bom', paths.bom] : [])];
+    let run = runJson([...common, '--spice', paths.netlist]);
+    let noNetlist = '';
+    if (run.status !== 0) {
+      const withoutNetlist = runJson(common);
+      if (withoutNetlist.status === 0) {
+        noNetlist = inPageWords(run.err).text;
+        run = withoutNetlist;
+      }
+    }
+    const files = { svg: readText(paths.svg), netlist: noNetlist ? null : readText(paths.netlist),
+                    bom: bom() ? readText(paths.bom) : null };
+    return { run, noNetlist, files };
+  }
   const quoted = (a) => (/^[\w.,%+\-/:=]+$/.test(a) ? a : `'${a.replaceAll("'", "'\\''")}'`);
 
   function design() {
@@ -373,48 +490,29 @@
       }
       extra.push('--drive-c', kStock);
     }
-    makeFolder(kOut);
-    const files = { svg: `${kOut}/schematic.svg`, netlist: `${kOut}/design.cir`, bom: `${kOut}/bom.csv` };
-    Object.values(files).forEach(remove);
-    const started = performance.now();
-    const common = [...args, '--format', 'json', '--schematic', files.svg, ...extra,
-                    ...(outputs.bom ? ['--bom', files.bom] : [])];
-    let run = trillobenPage.runCli([...common, '--spice', files.netlist]);
-    // A design that has no netlist (yet) is still a design: shown without it.
-    let noNetlist = '';
-    if (run.status !== 0) {
-      const withoutNetlist = trillobenPage.runCli(common);
-      if (withoutNetlist.status === 0) {
-        noNetlist = inPageWords(run.err).text;
-        run = withoutNetlist;
-      }
-    }
-    let faithful = null;
-    if (run.status === 0 && form.elements.fit.checked) {
-      // The fit's options leave the program's own design as it was.
-      const plain = [...designArgs(false), '--format', 'json', ...extra];
-      const key = JSON.stringify([plain, useStock ? form.stock.value : null]);
-      if (faithfulMade?.key !== key) faithfulMade = { key, run: trillobenPage.runCli(plain) };
-      faithful = faithfulMade.run;
-    }
-    const ms = performance.now() - started;
+    const stockKey = useStock ? form.stock.value : null;
+    const made = worked([...args, ...extra], stockKey, designed);
+    // The fit's options leave the program's own design as it was.
+    const faithful = made.run.status === 0 && form.elements.fit.checked
+      ? worked([...designArgs(false), ...extra], stockKey, plainDesign)
+      : null;
+    const { run, noNetlist } = made;
+    const ms = made.ms + (faithful?.ms ?? 0);
     panel.dataset.lastRunMs = ms.toFixed(1);
     if (run.status !== 0) {
       $('summary').textContent = 'No design: see the message at the field.';
       return showError(inPageWords(run.err || `The design stopped (exit status ${run.status}).`));
     }
-    let json;
+    let json, faithfulJson;
     try {
-      json = JSON.parse(run.out);
+      json = parsed(made);
+      faithfulJson = faithful ? parsed(faithful) : null;
     } catch {
       return showError({ field: null, text: 'The design gave no readable JSON.' });
     }
-    const faithfulJson = faithful?.status === 0 ? JSON.parse(faithful.out) : null;
     $('design').hidden = false;
     $('timing').textContent = `(worked out in ${ms.toFixed(0)} ms)`;
-    showDesign(json, { json: run.out, svg: readText(files.svg), netlist: noNetlist ? null : readText(files.netlist),
-                       bom: outputs.bom ? readText(files.bom) : null, faithful: faithful?.out ?? null },
-               faithfulJson);
+    showDesign(json, { ...made.files, json: run.out, faithful: faithful?.run.out ?? null }, faithfulJson);
     $('no-netlist').textContent = noNetlist ? `No netlist: ${noNetlist}` : '';
   }
 
@@ -455,8 +553,73 @@
     showCircuit();
   }
 
+  // The fields the chosen circuit's `design` takes, and only those.
   function showCircuit() {
-    panel.dataset.circuit = form.elements.circuit.value;
+    const circuit = chosen();
+    if (!circuit) return;
+    for (const e of form.querySelectorAll('.field [data-option]')) {
+      const field = e.closest('.field'), hidden = !circuit.options.has(e.dataset.option);
+      if (field.hidden !== hidden) field.hidden = hidden;
+    }
+  }
+
+  // --- the form, from the circuits' own descriptions --------------------------
+
+  const element = (name, attributes, text) => {
+    const e = document.createElement(name);
+    for (const [k, v] of Object.entries(attributes)) e.setAttribute(k, v);
+    if (text !== undefined) e.textContent = text;
+    return e;
+  };
+
+  // A circuit's choice, as the page had it or new.
+  function choice(circuit) {
+    const label = circuit.label.replace(/\.$/, '');
+    let radio = [...form.querySelectorAll('input[name="circuit"]')].find((r) => r.value === circuit.name);
+    if (!radio) {
+      radio = element('input', { type: 'radio', name: 'circuit', value: circuit.name });
+      const box = element('label', {});
+      box.append(radio, '');
+      form.querySelector('.choice').append(box);
+    }
+    radio.nextSibling.textContent = ` ${label}`;
+  }
+
+  // A value a circuit asks for: its field as the page had it, or new, with
+  // its words from the description ("output frequency, 0.09 Hz to 108 MHz").
+  function asked(input, before) {
+    const what = input.help.split(',')[0];
+    let e = fieldOf(input.option);
+    if (!e) {
+      const name = fieldName(input.option);
+      e = element('input', { id: `f-${name}`, name, 'aria-describedby': `e-${name}`, 'data-option': input.option,
+                             'data-input': '' });
+      const field = element('div', { class: 'field' });
+      field.append(element('label', { for: e.id }, capital(what)), e,
+                   element('p', { class: 'field-error', id: `e-${name}`, hidden: '' }));
+      $('fields').insertBefore(field, before);
+      kDefaults[name] = '';
+    }
+    if ('input' in e.dataset) {
+      e.closest('.field').querySelector('label').textContent = capital(what);
+      e.placeholder = `${input.lowest} to ${input.highest}`;
+    }
+    e.dataset.words ??= `the ${what}`;
+  }
+
+  function describe() {
+    circuits = trillobenPage.circuits().map((c) => ({
+      ...c, options: new Set(trillobenPage.runCli(['design', c.name, '--help']).out.match(/^ +--[\w-]+/gm)
+        .map((o) => o.trim())),
+    }));
+    const fixed = $('fields').querySelector('[data-option]:not([data-input])')?.closest('.field') ?? null;
+    for (const c of circuits) {
+      choice(c);
+      for (const input of c.inputs) asked(input, fixed);
+    }
+    for (const r of form.querySelectorAll('input[name="circuit"]')) {
+      if (!circuits.some((c) => c.name === r.value)) r.closest('label').remove();
+    }
   }
 
   // --- as the user types ------------------------------------------------------
@@ -492,7 +655,7 @@
 
   form.addEventListener('input', (e) => {
     // A duty is asked of a fit: typing one ticks the box, in sight.
-    if (e.target.name === 'duty' && value('duty') !== '') form.elements.fit.checked = true;
+    if ('impliesFit' in e.target.dataset && e.target.value.trim() !== '') form.elements.fit.checked = true;
     if (e.target.name === 'stock') form.elements.useStock.checked = true;
     if (e.target.name === 'stockFile') return;
     changed();
@@ -522,7 +685,11 @@
   });
   // The module comes first: until then there is nothing to design with.
   trillobenPage.ready.then(() => {
-    outputs = { bom: /--bom\b/.test(trillobenPage.runCli(['design', 'astable', '--help']).out) };
+    const had = new Set(fieldNames());
+    describe();
+    // The address may name fields only the module's circuits have.
+    const params = new URLSearchParams(location.hash.slice(1));
+    for (const name of fieldNames()) if (!had.has(name) && params.has(name)) setField(name, params.get(name));
     ready = true;
     changed();
   });

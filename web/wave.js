@@ -1,7 +1,7 @@
 // Numbers as the panel writes them, and the signal of a design drawn as SVG:
 // the output and the timing capacitor's voltage, with the trigger and
-// threshold levels, over two periods of an astable or around one pulse of a
-// monostable. The edges stand at the times the design's own delivered
+// threshold levels, over two periods of a signal that repeats, or around
+// its one pulse. The edges stand at the times the design's own delivered
 // figures give (half track); the capacitor between them follows the 555's
 // exponential charge and discharge between its levels.
 'use strict';
@@ -39,12 +39,12 @@ const trillobenWave = (() => {
     if (!run) return null;
     if (typeof run.frequency === 'number' && typeof run.duty === 'number' && run.frequency > 0) {
       const period = 1 / run.frequency, high = run.duty * period;
-      return { kind: 'astable', span: 2 * period, high, low: period - high, period,
+      return { kind: 'periodic', span: 2 * period, high, low: period - high, period,
                edges: [[0, 1], [high, 0], [period, 1], [period + high, 0], [2 * period, 1]] };
     }
     if (typeof run.pulse === 'number' && run.pulse > 0) {
       const start = run.pulse / 4;
-      return { kind: 'monostable', span: 1.5 * run.pulse, start, pulse: run.pulse,
+      return { kind: 'pulse', span: 1.5 * run.pulse, start, pulse: run.pulse,
                edges: [[start, 1], [start + run.pulse, 0]] };
     }
     return null;
@@ -52,7 +52,7 @@ const trillobenWave = (() => {
 
   // The capacitor's voltage as a fraction of the supply at time t.
   function capacitor(wave, t) {
-    if (wave.kind === 'astable') {
+    if (wave.kind === 'periodic') {
       const into = t % wave.period;
       return into < wave.high ? 1 - (2 / 3) * 2 ** (-into / wave.high)
                               : (2 / 3) * 2 ** (-(into - wave.high) / wave.low);
@@ -73,7 +73,7 @@ const trillobenWave = (() => {
   function bands(json, wave) {
     const run = json?.spread?.runs?.find((r) => r.pot === 0.5) ?? json?.spread?.runs?.[0];
     if (!run || typeof run.min !== 'number' || typeof run.max !== 'number') return [];
-    if (wave.kind === 'astable') {
+    if (wave.kind === 'periodic') {
       return [wave.period, 2 * wave.period].map((t) =>
         [t * (1 / run.max) / wave.period, t * (1 / run.min) / wave.period]);
     }
@@ -97,8 +97,8 @@ const trillobenWave = (() => {
                                    height: kTrace }));
     }
     // The output: low before the first edge of a pulse, high at the start
-    // of an astable's period.
-    let level = wave.kind === 'astable' ? 1 : 0;
+    // of a period.
+    let level = wave.kind === 'periodic' ? 1 : 0;
     let d = `M ${x(0)} ${y(outTop, level)}`;
     for (const [t, after] of wave.edges) {
       if (t > 0) d += ` H ${x(t)}`;
@@ -129,7 +129,7 @@ const trillobenWave = (() => {
     for (const [t] of wave.edges) {
       svg.append(element('text', { x: x(t), y: axis, 'text-anchor': 'middle' }, trillobenNumbers.si(t, 's')));
     }
-    const label = wave.kind === 'astable'
+    const label = wave.kind === 'periodic'
       ? `Output and capacitor over two periods of ${trillobenNumbers.si(wave.period, 's')}, ` +
         `high for ${trillobenNumbers.si(wave.high, 's')} of each`
       : `Output and capacitor around one pulse of ${trillobenNumbers.si(wave.pulse, 's')}`;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <sstream>
 
 #include "circuits/circuits.h"
 #include "cli/design_command.h"
@@ -58,16 +59,31 @@ void AddAnalyseOptions(AnalyseLine& line, CLI::App& sub, const CircuitKind& kind
   text("--temp", "LO:HI", "the spread's temperature band in degrees C (default 0:70)");
 }
 
+// Words wrapped to lines of 80 columns at most, each ending in a newline.
+std::string WrappedAt80(const std::string& text) {
+  std::string out, line;
+  std::istringstream words(text);
+  for (std::string word; words >> word;) {
+    if (!line.empty() && line.size() + 1 + word.size() > 80) {
+      out += line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  return out + line + "\n";
+}
+
 AnalyseLine MakeAnalyseLine() {
   AnalyseLine line;
   std::string usage = "Usage:";
   for (const CircuitKind& kind : Circuits())
     usage += std::string(usage == "Usage:" ? " " : "       ") + "trilloben analyse " + std::string(kind.name) +
              std::string(kind.words.analyseUsage) + "\n";
-  usage +=
-      "\nSays what given parts deliver in the circuits as drawn: the astable's frequency\n"
-      "and duty, the monostable's pulse, with warnings.\n"
-      "See trilloben analyse CIRCUIT --help for a circuit's options.";
+  std::string says = "Says what given parts deliver in the circuits as drawn:";
+  for (const CircuitKind& kind : Circuits())
+    says += std::string(&kind == Circuits().data() ? " the " : ", the ") + std::string(kind.name) + "'s " +
+            std::string(kind.figure.word) + (kind.figure.duty ? " and duty" : "");
+  usage += "\n" + WrappedAt80(says + ", with warnings.") + "See trilloben analyse CIRCUIT --help for a circuit's options.";
   line.app = MakeCommandLine("trilloben analyse", usage, kAnalyseFooter);
   for (const CircuitKind& kind : Circuits()) {
     if (kind.analyseOptions.empty()) continue;

@@ -12,17 +12,10 @@
 #include "host/no_case.h"
 #include "picture/png.h"
 #include "screen/cp437.h"
-#include "screen/single.h"
 
 namespace trilloben {
 
 namespace fs = std::filesystem;
-
-std::string Trim(std::string s) {
-  const std::size_t first = s.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
 
 std::string Utf8(std::string_view cp437) { return Cp437ToUtf8(cp437); }
 

@@ -11,6 +11,7 @@
 #include "analysis/quantity.h"
 #include "report/report.h"
 #include "study/study.h"
+#include "text/plain.h"
 
 namespace trilloben {
 
@@ -19,7 +20,6 @@ inline constexpr double kDefaultTriggerWidth = 0.05;    // s, a press on a push 
 inline constexpr double kDefaultSimTimeoutSeconds = 120;
 inline constexpr double kMostSimTimeoutSeconds = 86400;  // a day: any longer is a mistake
 
-std::string Trim(std::string s);
 // Code page 437 bytes as UTF-8.
 std::string Utf8(std::string_view cp437);
 // "astable or monostable"

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -29,16 +31,21 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::array kStopSignals{SIGTERM, SIGINT, SIGHUP};
-volatile std::sig_atomic_t gStopSignal = 0;
-extern "C" void NoteStopSignal(int signal) { gStopSignal = signal; }
+// Read by every thread that runs ngspice, written by the handler.
+std::atomic<int> gStopSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+extern "C" void NoteStopSignal(int signal) { gStopSignal.store(signal); }
 
 // While ngspice runs, the signals that would end the program are only
-// noted, so that its process group can be killed first. On the way out the
-// handlers are put back and a noted signal is raised again.
+// noted, so that its process group can be killed first. Runs in several
+// threads share one noting: the first run in puts the handlers in, the last
+// out puts them back and raises a noted signal again.
 class StopSignalsNoted {
  public:
   StopSignalsNoted() {
-    gStopSignal = 0;
+    const std::lock_guard lock(mutex_);
+    if (users_++ > 0) return;
+    gStopSignal.store(0);
     struct sigaction note {};
     note.sa_handler = NoteStopSignal;
     sigemptyset(&note.sa_mask);
@@ -51,12 +58,16 @@ class StopSignalsNoted {
   StopSignalsNoted(const StopSignalsNoted&) = delete;
   StopSignalsNoted& operator=(const StopSignalsNoted&) = delete;
   ~StopSignalsNoted() {
+    const std::lock_guard lock(mutex_);
+    if (--users_ > 0) return;
     for (std::size_t i = 0; i < kStopSignals.size(); ++i) ::sigaction(kStopSignals[i], &saved_[i], nullptr);
-    if (gStopSignal != 0) ::raise(gStopSignal);
+    if (const int signal = gStopSignal.load(); signal != 0) ::raise(signal);
   }
 
  private:
-  std::array<struct sigaction, kStopSignals.size()> saved_{};
+  static inline std::mutex mutex_;
+  static inline int users_ = 0;
+  static inline std::array<struct sigaction, kStopSignals.size()> saved_{};
 };
 
 // A scratch directory that removes itself.
@@ -168,7 +179,7 @@ int RunAndWait(const fs::path& program, const fs::path& netlist, const fs::path&
       KillGroup(pid);
       throw SimulationError("lost track of ngspice");
     }
-    if (gStopSignal != 0) {
+    if (gStopSignal.load() != 0) {
       KillGroup(pid);
       throw SimulationError("ngspice was stopped by a signal");
     }

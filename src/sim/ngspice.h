@@ -43,7 +43,7 @@ SimDeadline SimDeadlineAfter(std::chrono::duration<double> timeout);
 // when the deadline passes, and when SIGTERM, SIGINT or SIGHUP arrive
 // meanwhile (the signal then takes its course, after the scratch directory
 // is gone). Throws SimulationError; its log, quoted in the message, is made
-// printable.
+// printable. Several threads may run it at once.
 Waveform RunNgspice(const std::string& netlist, const std::vector<std::string>& nodes,
                     SimDeadline deadline);
 // The same with the default time limit from now.

@@ -196,13 +196,54 @@ Worst WorstCase(const Model& m, const std::vector<Source>& sources, double pot,
   return w;
 }
 
-// σ of the result: the linear terms at nominal and each coefficient's
-// product term with its partner.
-double Sigma(const Model& m, const std::vector<Source>& sources, double pot) {
+// The probabilists' Gauss-Hermite rule of five points: exact for the
+// moments up to the fourth of a quadratic in one normal source.
+constexpr std::array<double, 5> kNodes{-2.8569700138728056, -1.3556261799742659, 0, 1.3556261799742659,
+                                       2.8569700138728056};
+constexpr std::array<double, 5> kWeights{0.011257411327720691, 0.22207592200561265, 0.53333333333333333,
+                                         0.22207592200561265, 0.011257411327720691};
+
+// The cumulants of ln f about ln f at nominal, summed over the sources.
+struct Cumulants {
+  double mean = 0, variance = 0, third = 0, fourth = 0;
+};
+
+// The ±3σ band, worked on ln f: there the sources' factors add, so each
+// contributes its own mean, variance, third and fourth cumulant (by
+// Gauss-Hermite over its own normal), and each coefficient its product term
+// with its partner (the product of two normals: variance c², fourth cumulant
+// 6 c⁴). Cornish and Fisher's expansion then turns ±3 into the quantiles of
+// the sum, which 1/C's skew puts unevenly about typical.
+std::array<double, 2> Band3Sigma(const Model& m, const std::vector<Source>& sources, double pot,
+                                                double typical) {
   const Point nominal = Nominal(sources);
-  const Slopes s = SlopesAt(m, sources, nominal, pot, true);
-  double variance = 0;
-  for (std::size_t i = 0; i < sources.size(); ++i) variance += std::pow(s.value[i] / 3, 2);
+  const double centre = std::log(typical);
+  Cumulants k;
+  for (const Source& s : sources) {
+    if (!(s.band > 0)) continue;
+    std::array<double, 5> g{};
+    bool ok = true;
+    for (std::size_t i = 0; i < kNodes.size() && ok; ++i) {
+      const Out o = kNodes[i] == 0 ? Out{true, typical, 0}
+                                   : m.At(With(nominal, s.acts, s.nominal + s.band / 3 * kNodes[i]), pot);
+      ok = o.ok && o.value > 0;
+      if (ok) g[i] = std::log(o.value) - centre;
+    }
+    if (!ok) continue;
+    double mean = 0;
+    for (std::size_t i = 0; i < g.size(); ++i) mean += kWeights[i] * g[i];
+    double m2 = 0, m3 = 0, m4 = 0;
+    for (std::size_t i = 0; i < g.size(); ++i) {
+      const double d = g[i] - mean;
+      m2 += kWeights[i] * d * d;
+      m3 += kWeights[i] * d * d * d;
+      m4 += kWeights[i] * d * d * d * d;
+    }
+    k.mean += mean;
+    k.variance += m2;
+    k.third += m3;
+    k.fourth += m4 - 3 * m2 * m2;
+  }
   for (const Source& a : sources) {
     const Acts partner = PartnerOf(a.acts);
     if (partner == kActs) continue;
@@ -216,9 +257,19 @@ double Sigma(const Model& m, const std::vector<Source>& sources, double pot) {
     };
     const Out pp = at(1, 1), pm = at(1, -1), mp = at(-1, 1), mm = at(-1, -1);
     if (!pp.ok || !pm.ok || !mp.ok || !mm.ok) continue;
-    variance += std::pow((pp.value - pm.value - mp.value + mm.value) / 4 / 9, 2);
+    const double c = (std::log(pp.value) - std::log(pm.value) - std::log(mp.value) + std::log(mm.value)) / 4 / 9;
+    k.variance += c * c;
+    k.fourth += 6 * c * c * c * c;
   }
-  return std::sqrt(variance);
+  if (!(k.variance > 0)) return {typical, typical};
+  const double sigma = std::sqrt(k.variance);
+  const double skew = k.third / (sigma * sigma * sigma), kurtosis = k.fourth / (k.variance * k.variance);
+  const auto quantile = [&](double z) {
+    const double w = z + (z * z - 1) * skew / 6 + (z * z * z - 3 * z) * kurtosis / 24 -
+                     (2 * z * z * z - 5 * z) * skew * skew / 36;
+    return std::exp(centre + k.mean + sigma * w);
+  };
+  return {quantile(-3), quantile(3)};
 }
 
 std::string Band(double low, double high, std::string_view unit) {
@@ -322,9 +373,9 @@ Spread Work(const Model& m, std::vector<Source> all, const SpreadBands& bands, s
       run.typical = typical.value;
       run.min = std::min(w.min, typical.value);
       run.max = std::max(w.max, typical.value);
-      const double sigma = Sigma(m, sources, pot);
-      run.sigmaLow = typical.value - 3 * sigma;
-      run.sigmaHigh = typical.value + 3 * sigma;
+      const auto band = Band3Sigma(m, sources, pot, typical.value);
+      run.sigmaLow = band[0];
+      run.sigmaHigh = band[1];
       run.dutyMin = std::min(w.dutyMin, typical.duty);
       run.dutyMax = std::max(w.dutyMax, typical.duty);
     }
@@ -412,6 +463,35 @@ std::vector<Build> Draw(const M& m, const std::vector<Source>& sources, int coun
 }
 
 }  // namespace
+
+std::optional<std::array<AstableBuild, 2>> AstableWorstBuilds(const AstableParts& parts, const SpreadParts& kinds,
+                                                             const SpreadBands& bands, double pot) {
+  Astable m;
+  m.parts = parts;
+  m.nominalSupply = (bands.supplyLow + bands.supplyHigh) / 2;
+  std::vector<Source> sources;
+  AddParts(sources, kinds, true, parts.r3 > 0);
+  AddCommon(sources, true, parts.timer, m.nominalSupply, bands);
+  const Worst w = WorstCase(m, sources, pot);
+  if (!w.ok) return std::nullopt;
+  return std::array<AstableBuild, 2>{{{m.Built(w.minAt), TimerFactor(w.minAt, m.nominalSupply)},
+                                      {m.Built(w.maxAt), TimerFactor(w.maxAt, m.nominalSupply)}}};
+}
+
+std::optional<std::array<MonostableBuild, 2>> MonostableWorstBuilds(const MonostableParts& parts,
+                                                                   const SpreadParts& kinds,
+                                                                   const SpreadBands& bands, double pot) {
+  Monostable m;
+  m.parts = parts;
+  m.nominalSupply = (bands.supplyLow + bands.supplyHigh) / 2;
+  std::vector<Source> sources;
+  AddParts(sources, kinds, false, parts.r3 > 0);
+  AddCommon(sources, false, parts.timer, m.nominalSupply, bands);
+  const Worst w = WorstCase(m, sources, pot);
+  if (!w.ok) return std::nullopt;
+  return std::array<MonostableBuild, 2>{{{m.Built(w.minAt), TimerFactor(w.minAt, m.nominalSupply)},
+                                         {m.Built(w.maxAt), TimerFactor(w.maxAt, m.nominalSupply)}}};
+}
 
 std::vector<AstableBuild> AstableBuilds(const AstableParts& parts, const SpreadParts& kinds,
                                         const SpreadBands& bands, int count, std::uint64_t seed) {

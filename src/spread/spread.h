@@ -16,15 +16,17 @@
 // sign it flips, so the corners are sought at each of the four corners of
 // temperature and supply, the other sources' edges chosen there.
 //
-// ±3σ: typical ± 3 sqrt(Σ (∂f/∂p σ_p)²), linearised at nominal, plus for
-// each coefficient the product term (∂²f/∂p∂q σ_p σ_q)² with its temperature
-// or supply: the variance of a product of two independent normals, which a
-// linearisation at a nominal coefficient of 0 would drop.
+// ±3σ: on ln f, where the sources' factors add, from each source's own
+// cumulants and each coefficient's product term with its temperature or
+// supply (which a linearisation at a nominal coefficient of 0 would drop),
+// turned into the 0.135 and 99.865 percentiles by Cornish and Fisher's
+// expansion: 1/C's skew puts them unevenly about typical.
 //
 // Only the delivered relations' public functions are used, so the spread
 // follows the model whatever it comes to hold.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -147,6 +149,15 @@ struct MonostableBuild {
   MonostableParts parts;
   double timerFactor = 1;
 };
+// The builds at the worst case's two corners with R3 at `pot`, the min's
+// then the max's, for checking them in the simulator; nothing where a
+// corner fails.
+std::optional<std::array<AstableBuild, 2>> AstableWorstBuilds(const AstableParts& parts, const SpreadParts& kinds,
+                                                             const SpreadBands& bands, double pot);
+std::optional<std::array<MonostableBuild, 2>> MonostableWorstBuilds(const MonostableParts& parts,
+                                                                   const SpreadParts& kinds,
+                                                                   const SpreadBands& bands, double pot);
+
 std::vector<AstableBuild> AstableBuilds(const AstableParts& parts, const SpreadParts& kinds,
                                         const SpreadBands& bands, int count, std::uint64_t seed);
 std::vector<MonostableBuild> MonostableBuilds(const MonostableParts& parts, const SpreadParts& kinds,

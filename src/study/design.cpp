@@ -2,20 +2,11 @@
 #include "circuits/circuits.h"
 #include "design/lookup.h"
 #include "screen/cp437.h"
-#include "screen/number_format.h"
 #include "study/study.h"
 #include "text/notation.h"
+#include "text/plain.h"
 
 namespace trilloben {
-namespace {
-
-std::string Trim(const std::string& s) {
-  const std::size_t first = s.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
-}  // namespace
 
 std::vector<PanelLine> PanelLines(const std::vector<Part>& parts) {
   std::vector<PanelLine> lines;
@@ -48,14 +39,6 @@ std::vector<PanelLine> BuiltParts(std::vector<PanelLine> lines, TimerFamily time
     built.push_back(std::move(line));
   }
   return built;
-}
-
-void ShowBuilt(std::vector<Part>& panel, TimerFamily timer, DiodeKind diode, double supply) {
-  for (Part& part : panel) {
-    if (part.part == "D1") part.shown = std::string(Diode(diode).name);
-    else if (part.part == "IC1" && timer != TimerFamily::NE555) part.shown = std::string(Timer(timer).name);
-    else if (part.part == "Vcc") part.shown = Trim(FormatNumber(static_cast<float>(supply))) + " Vdc";
-  }
 }
 
 Study RunDesign(const CircuitKind& circuit, const DesignState& inputs, ValueSource& files) {

@@ -7,8 +7,10 @@
 #include "design/value_file.h"
 #include "files/input_file.h"
 #include "fit/series.h"
+#include "screen/number_format.h"
 #include "study/study.h"
 #include "text/notation.h"
+#include "text/plain.h"
 
 namespace trilloben {
 namespace {
@@ -29,6 +31,16 @@ std::vector<double> AllValues(ValueSource& files, std::string_view dosPath) {
     return values;
   } catch (const LookupStop& stop) {
     throw FitFailed(std::string(dosPath) + " cannot be read for the fit: " + std::string(stop.message));
+  }
+}
+
+// The panel's rows for a design the screens never made: D1, IC1 and Vcc
+// shown as built.
+void ShowBuilt(std::vector<Part>& panel, TimerFamily timer, DiodeKind diode, double supply) {
+  for (Part& part : panel) {
+    if (part.part == "D1") part.shown = std::string(Diode(diode).name);
+    else if (part.part == "IC1" && timer != TimerFamily::NE555) part.shown = std::string(Timer(timer).name);
+    else if (part.part == "Vcc") part.shown = Trim(FormatNumber(static_cast<float>(supply))) + " Vdc";
   }
 }
 

@@ -90,9 +90,6 @@ std::vector<PanelLine> PanelLines(const std::vector<Part>& parts);
 // The parts list as built: D1 the diode used (no D1 without one), IC1 the
 // timer used, Vcc the supply used; `shown` stays the panel's.
 std::vector<PanelLine> BuiltParts(std::vector<PanelLine> lines, TimerFamily timer, DiodeKind diode, double supply);
-// The panel's rows for a design the screens never made (a fit): D1, IC1
-// and Vcc shown as built.
-void ShowBuilt(std::vector<Part>& panel, TimerFamily timer, DiodeKind diode, double supply);
 
 // Fills s.delivered and s.warnings from s's parts.
 void Deliver(Study& s);

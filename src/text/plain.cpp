@@ -23,4 +23,10 @@ std::string Plain(double value) {
   return text;
 }
 
+std::string Trim(std::string s) {
+  const std::size_t first = s.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
 }  // namespace trilloben

@@ -12,5 +12,7 @@ std::string Plain(float value);
 std::string Plain(double value);
 // The shortest decimal that reads back as the same double.
 std::string Shortest(double value);
+// Without the spaces on either side (a panel's value column pads them).
+std::string Trim(std::string s);
 
 }  // namespace trilloben

@@ -2,7 +2,8 @@
 # `trilloben design --simulate` with an ngspice that never finishes and
 # starts a child of its own (a fake one first on PATH): SIGTERM ends the
 # command at once, and --sim-timeout ends all its runs together; either way
-# neither of them is left running, nor the scratch folder behind.
+# none of the runs (they go side by side) nor their children is left
+# running, nor a scratch folder behind.
 # usage: design_simulate.sh BINARY
 set -uo pipefail
 bin=$(realpath "$1")
@@ -13,9 +14,9 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 mkdir "$work/bin" "$work/tmp"
 cat > "$work/bin/ngspice" << SCRIPT
 #!/bin/sh
-echo \$\$ > $work/ngspice.pid
+echo \$\$ > $work/ngspice.\$\$.pid
 sleep 300 &
-echo \$! > $work/child.pid
+echo \$! > $work/child.\$\$.pid
 wait
 SCRIPT
 chmod +x "$work/bin/ngspice"
@@ -25,19 +26,25 @@ running() { [[ -n $1 && -e /proc/$1 ]] && ! grep -q '^State:.*Z' "/proc/$1/statu
 # A killed process may take a moment to go on a loaded machine; one left
 # behind runs for minutes.
 lingers() {
-  local pid
-  pid=$(cat "$1" 2> /dev/null)
-  for ((i = 0; i < 100; i++)); do
-    running "$pid" || return 1
-    sleep 0.02
+  local pid file
+  for file in "$work"/$1.*.pid; do
+    pid=$(cat "$file" 2> /dev/null)
+    for ((i = 0; i < 100; i++)); do
+      running "$pid" || continue 2
+      sleep 0.02
+    done
+    return 0
   done
-  return 0
+  return 1
 }
+started() { compgen -G "$work/child.*.pid" > /dev/null; }
 
 "$bin" design astable --frequency 1000 --simulate > /dev/null 2>&1 &
 program=$!
-for ((i = 0; i < 200; i++)); do [[ -s $work/child.pid ]] && break; sleep 0.02; done
-[[ -s $work/child.pid ]] || { echo "the fake ngspice never started"; exit 1; }
+for ((i = 0; i < 200; i++)); do started && break; sleep 0.02; done
+started || { echo "the fake ngspice never started"; exit 1; }
+for ((i = 0; i < 100; i++)); do (($(compgen -G "$work/child.*.pid" | wc -l) == 3)) && break; sleep 0.02; done
+(($(compgen -G "$work/child.*.pid" | wc -l) == 3)) || fail "the three runs (R3 at 0, 0.5, 1) do not go side by side"
 kill -s TERM "$program"
 start=$(date +%s%N)
 wait "$program"
@@ -45,8 +52,8 @@ status=$?
 elapsed_ms=$((($(date +%s%N) - start) / 1000000))
 ((elapsed_ms < 2000)) || fail "took $elapsed_ms ms to end"
 [[ $status == 143 ]] || fail "exit status $status, not 143"
-lingers "$work/ngspice.pid" && fail "ngspice still runs"
-lingers "$work/child.pid" && fail "ngspice's child still runs"
+lingers ngspice && fail "ngspice still runs"
+lingers child && fail "ngspice's child still runs"
 [[ -z $(ls -A "$work/tmp") ]] || fail "the scratch folder was left: $(ls -A "$work/tmp")"
 
 # One deadline for the three runs (R3 at 0, 0.5 and 1), not one each.
@@ -58,7 +65,7 @@ elapsed_ms=$((($(date +%s%N) - start) / 1000000))
 ((elapsed_ms < 3000)) || fail "three runs with --sim-timeout 1 took $elapsed_ms ms"
 [[ $status == 1 ]] || fail "runs out of time gave status $status"
 grep -q "out of the time allowed" "$work/out" || fail "the report does not say the time ran out"
-lingers "$work/ngspice.pid" && fail "ngspice still runs after its time"
-lingers "$work/child.pid" && fail "ngspice's child still runs after its time"
+lingers ngspice && fail "ngspice still runs after its time"
+lingers child && fail "ngspice's child still runs after its time"
 [[ -z $(ls -A "$work/tmp") ]] || fail "the scratch folder was left: $(ls -A "$work/tmp")"
 ((failures == 0))

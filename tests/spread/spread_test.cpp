@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "spread/figures.h"
 #include "spread/spread.h"
@@ -34,14 +36,18 @@ const std::array<double, 1> kAtZero{0};
 // (+1.25 %), C +200 ppm (-0.5 %), timer -150 ppm (+0.375 %): 1.01122, so
 // 70 °C again. f0 / (1.05 × 1.1 × 1.0225 × 1.0027 × 1.03393) = 0.816756 f0.
 //
-// σ, relative to typical, each slope the secant over its band: C
-// (1/0.9 - 1/1.1)/2/3 = 0.033670; R2 (share 2/3) 0.011123; R1 (share 1/3)
-// 0.005557; timer (1/0.9775 - 1/1.0225)/2/3 = 0.0075038; temperature
-// (-250 + 400) ppm × 35/3 = 0.00175; the coefficients at 10 °C above 25:
-// R1 0.000278, R2 0.000556, C 0.000667, timer 0.0005; their product terms
-// with the temperature (band/3 × 35/3, R1 and R2 by share): 0.000324,
-// 0.000648, 0.000778, 0.000583; the supply drift's with the supply
-// 0.003/3 × 0.9/3 = 0.0003. Root sum of squares 0.036746; 3σ = 0.110238.
+// ±3σ, worked on ln f, where the factors add: 1/C, 1/(R1 + 2 R2) by share
+// and 1/timer each add -ln(1 + x), x normal with σ t = band/3 (by share),
+// whose mean is t²/2, variance t² + 5t⁴/2 and third cumulant 3t⁴: C t =
+// 0.033333, R2 0.011111, R1 0.005556, timer 0.0075. The rest are nearly
+// linear, relative σ: temperature (-250 + 400) ppm × 35/3 = 0.00175; the
+// coefficients at 10 °C above 25: R1 0.000278, R2 0.000556, C 0.000667,
+// timer 0.0005; their product terms with the temperature (band/3 × 35/3,
+// R1 and R2 by share): 0.000324, 0.000648, 0.000778, 0.000583; the supply
+// drift's with the supply 0.003/3 × 0.9/3 = 0.0003. σ 0.036476, mean
+// 0.000661, skew 0.07751; Cornish and Fisher at ±3, w = z + (z² - 1) γ/6 -
+// (2z³ - 5z) γ²/36: 3.09668 and -2.89680, so typical × exp(0.000661 + σ w):
+// 1.120329 and 0.900540.
 TEST(SpreadByHand, TheAstableWithoutDiodeScalesWithItsParts) {
   AstableParts a;
   a.r1 = 13e3;
@@ -59,8 +65,8 @@ TEST(SpreadByHand, TheAstableWithoutDiodeScalesWithItsParts) {
   EXPECT_NEAR(run.typical / f0, 0.998512, 2e-4);
   EXPECT_NEAR(run.max / f0, 1.22467, 1e-3);
   EXPECT_NEAR(run.min / f0, 0.816756, 1e-3);
-  EXPECT_NEAR(run.sigmaHigh / run.typical, 1.110238, 1e-3);
-  EXPECT_NEAR(run.sigmaLow / run.typical, 0.889762, 1e-3);
+  EXPECT_NEAR(run.sigmaHigh / run.typical, 1.120329, 1e-3);
+  EXPECT_NEAR(run.sigmaLow / run.typical, 0.900540, 1e-3);
   // The duty, (R1 + R2) / (R1 + 2 R2) = 2/3 at nominal, less pin 7's own
   // share (d0), which moves little. Highest with R1 +5 %, R2 -5 %, and at
   // 70 °C R2 -500 ppm (-2.25 %), R1 0 ppm: 25.722 / 37.794 = 0.68059
@@ -92,10 +98,13 @@ TEST(SpreadByHand, TheAstableWithoutDiodeScalesWithItsParts) {
 // (-1.5 %), timer +50 ppm (-0.125 %): 0.982540; so 0.99 × 0.9 × 0.97 ×
 // 0.9955 × 0.982540 = 0.845359 P0.
 //
-// σ relative to typical: C 0.033333, timer 0.01, R1 0.003333, temperature
-// 400 ppm / 1.004 × 35/3 = 0.004648; the coefficients at 10 °C: R 0.000167,
-// C 0.000664, timer 0.000167; product terms: R 0.000194, C 0.000775, timer
-// 0.000194, supply drift 0.0005. Root sum of squares 0.035288; 3σ 0.105865.
+// ±3σ on ln P: C, R1 and the timer each add ln(1 + x), mean -t²/2,
+// variance t² + 5t⁴/2, third cumulant -3t⁴, with t: C 0.033333, timer 0.01,
+// R1 0.003333; nearly linear, relative σ: temperature 400 ppm / 1.004 ×
+// 35/3 = 0.004648; the coefficients at 10 °C: R 0.000167, C 0.000664,
+// timer 0.000167; product terms: R 0.000194, C 0.000775, timer 0.000194,
+// supply drift 0.0005. σ 0.035332, mean -0.000611, skew -0.08466: typical
+// × 1.106412 and 0.895546.
 TEST(SpreadByHand, TheMonostableScalesWithItsParts) {
   MonostableParts m;
   m.r1 = 100e3;
@@ -111,8 +120,8 @@ TEST(SpreadByHand, TheMonostableScalesWithItsParts) {
   EXPECT_NEAR(run.typical / p0, 1.004, 2e-4);
   EXPECT_NEAR(run.max / p0, 1.185834, 1e-3);
   EXPECT_NEAR(run.min / p0, 0.845359, 1e-3);
-  EXPECT_NEAR(run.sigmaHigh / run.typical, 1.105865, 1e-3);
-  EXPECT_NEAR(run.sigmaLow / run.typical, 0.894135, 1e-3);
+  EXPECT_NEAR(run.sigmaHigh / run.typical, 1.106412, 1e-3);
+  EXPECT_NEAR(run.sigmaLow / run.typical, 0.895546, 1e-3);
 }
 
 // The bands given move the spread: a wider supply only through the timer's
@@ -239,6 +248,88 @@ TEST(SpreadGuarantee, NothingWhereTheTrimCannotCover) {
   a.c1 = 100e-9;
   SpreadParts kinds{0.05, "carbon film", 0.10, 0.10, CapacitorKind::PolyesterFilm};
   EXPECT_FALSE(TrimmedAstableWorst(a, kinds, DefaultBands(9), DeliveredAstable(a, 0.5).frequency, 0.5));
+}
+
+}  // namespace
+}  // namespace trilloben
+
+namespace trilloben {
+namespace {
+
+// The ±3σ band against the 0.135 and 99.865 percentiles of the model's own
+// Monte Carlo, drawn from the same distributions (200,000 builds: the
+// percentiles' own scatter is then below 0.1 % of typical). f goes as
+// 1/C, so with ±10 % and ±20 % capacitors the percentiles sit unevenly
+// about typical, which a band symmetric about it misses.
+struct BandCase {
+  const char* name;
+  bool astable;
+  double r1, r2, r3, c;
+  DiodeKind diode;
+  TimerFamily timer;
+  SpreadParts kinds;
+  double pot;
+};
+
+std::array<double, 2> ModelPercentiles(const BandCase& k, int draws) {
+  std::vector<double> values;
+  if (k.astable) {
+    const AstableParts a{k.r1, k.r2, k.r3, k.c, 9, k.timer, k.diode};
+    for (const AstableBuild& b : AstableBuilds(a, k.kinds, DefaultBands(9), draws, 7)) {
+      const AstableDelivery d = DeliveredAstable(b.parts, k.pot);
+      if (d.oscillates) values.push_back(d.frequency / b.timerFactor);
+    }
+  } else {
+    MonostableParts m;
+    m.r1 = k.r1;
+    m.r3 = k.r3;
+    m.c2 = k.c;
+    m.timer = k.timer;
+    m.r2 = 90e3;
+    for (const MonostableBuild& b : MonostableBuilds(m, k.kinds, DefaultBands(9), draws, 7)) {
+      const MonostableDelivery d = DeliveredMonostable(b.parts, k.pot);
+      if (d.normal) values.push_back(d.pulse * b.timerFactor);
+    }
+  }
+  std::sort(values.begin(), values.end());
+  const auto at = [&](double p) { return values[static_cast<std::size_t>(p * static_cast<double>(values.size() - 1))]; };
+  return {at(0.00135), at(0.99865)};
+}
+
+TEST(SpreadBand, MatchesTheModelsOwnMonteCarlo) {
+  const SpreadParts film5{0.05, "carbon film", 0.10, 0.10, CapacitorKind::PolyesterFilm};
+  const SpreadParts film1{0.01, "metal film", 0.10, 0.05, CapacitorKind::PolyesterFilm};
+  const SpreadParts electrolytic{0.05, "carbon film", 0.10, 0.20, CapacitorKind::AluminiumElectrolytic};
+  const SpreadParts c0g{0.01, "metal film", 0.10, 0.05, CapacitorKind::C0G};
+  const std::array<BandCase, 7> cases{{
+      {"1 kHz, no diode", true, 13e3, 13e3, 0, 100e-9, DiodeKind::None, TimerFamily::NE555, film5, 0},
+      {"1 kHz fit, R3 at 0.5", true, 1.6e3, 1.8e3, 500, 470e-9, DiodeKind::D1N4001, TimerFamily::NE555, film5, 0.5},
+      {"1 kHz fit, R3 at 1", true, 1.6e3, 1.8e3, 500, 470e-9, DiodeKind::D1N4001, TimerFamily::NE555, film5, 1},
+      {"1 Hz electrolytic", true, 68e3, 68e3, 10e3, 4.7e-6, DiodeKind::D1N4148, TimerFamily::TLC555, electrolytic, 0.5},
+      {"100 kHz C0G", true, 1e3, 6.8e3, 0, 1e-9, DiodeKind::None, TimerFamily::ICM7555, c0g, 0},
+      {"monostable 10 ms", false, 91e3, 0, 10e3, 100e-9, DiodeKind::None, TimerFamily::NE555, film1, 0.5},
+      {"monostable 100 s", false, 1e6, 0, 0, 100e-6, DiodeKind::None, TimerFamily::TLC555, electrolytic, 0},
+  }};
+  for (const BandCase& k : cases) {
+    const std::array<double, 1> pot{k.pot};
+    const Spread s = k.astable ? AstableSpread({k.r1, k.r2, k.r3, k.c, 9, k.timer, k.diode}, k.kinds, DefaultBands(9),
+                                               pot, std::nullopt)
+                               : [&] {
+                                   MonostableParts m;
+                                   m.r1 = k.r1;
+                                   m.r3 = k.r3;
+                                   m.c2 = k.c;
+                                   m.timer = k.timer;
+                                   m.r2 = 90e3;
+                                   return MonostableSpread(m, k.kinds, DefaultBands(9), pot, std::nullopt);
+                                 }();
+    const SpreadRun& run = s.runs.at(0);
+    ASSERT_TRUE(run.works) << k.name;
+    const std::array<double, 2> p = ModelPercentiles(k, 200000);
+    // Well inside the 1 % of typical asked of the band against ngspice.
+    EXPECT_NEAR(run.sigmaLow / run.typical, p[0] / run.typical, 0.004) << k.name;
+    EXPECT_NEAR(run.sigmaHigh / run.typical, p[1] / run.typical, 0.004) << k.name;
+  }
 }
 
 }  // namespace

@@ -152,6 +152,7 @@ async function panelShows(page) {
       cells: [...document.querySelectorAll('#design [data-key]')].map((e) => [e.dataset.key, e.dataset.value,
                                                                           e.textContent, e.dataset.source ?? '']),
       noNetlist: $('no-netlist').textContent,
+      spreadNote: $('spread-block').hidden ? null : $('spread-note').textContent,
       warnings: [...document.querySelectorAll('#warnings li[data-code]')].map((li) => [li.dataset.code,
                                                                                li.textContent]),
       ms: Number($('panel').dataset.lastRunMs),
@@ -160,7 +161,9 @@ async function panelShows(page) {
         const svg = document.querySelector('#wave svg');
         if (!svg) return null;
         return { out: svg.querySelector('path.out').getAttribute('d'), perUnit: Number(svg.dataset.secondsPerUnit),
-                 origin: Number(svg.dataset.origin) };
+                 origin: Number(svg.dataset.origin),
+                 bands: [...svg.querySelectorAll('rect.band')].map((r) => [Number(r.getAttribute('x')),
+                                                                           Number(r.getAttribute('width'))]) };
       })(),
     };
   });
@@ -207,6 +210,17 @@ function expectedEdges(json) {
     return { times: [high, period, period + high, 2 * period], span: 2 * period };
   }
   return { times: [run.pulse / 4, run.pulse / 4 + run.pulse], span: 1.5 * run.pulse };
+}
+
+// The spread's worst case around the edges that end each period, or the
+// pulse, at half track: where builds of these parts put that edge.
+function expectedBands(json) {
+  const runs = json.spread?.runs ?? [];
+  const run = runs.find((r) => r.pot === 0.5) ?? runs[0];
+  if (typeof run?.min !== 'number') return [];
+  if (json.circuit === 'astable') return [1, 2].map((n) => [n / run.max, n / run.min]);
+  const start = expectedEdges(json).times[0];
+  return [[start + run.min, start + run.max]];
 }
 
 // The panel's words: no command, no option, no path of the page's memory.
@@ -271,9 +285,25 @@ async function expectPanel(page, fields, args, what, driveC) {
       got.every((t, i) => Math.abs(t - want.times[i]) <= 1e-9 * want.span);
     check(close, `${what}: the signal's edges stand at the delivered figures' times ` +
                  `(${got.map((t) => t.toPrecision(6)).join(', ')} s)`);
+    const bands = expectedBands(json);
+    const toTime = (x) => (x - shown.wave.origin) * shown.wave.perUnit;
+    const near = (a, b) => Math.abs(a - b) <= 1e-6 * want.span;
+    // A band narrower than a unit is drawn a unit wide, from its start.
+    const placed = shown.wave.bands.length === bands.length && shown.wave.bands.every(([x, width], i) =>
+      near(toTime(x), bands[i][0]) && (width <= 1 || near(toTime(x + width), bands[i][1])));
+    check(placed, `${what}: the signal's spread bands stand where the worst-case builds put its edges ` +
+                  `(${bands.map(([a, b]) => `${a.toPrecision(4)} to ${b.toPrecision(4)} s`).join(', ') || 'none'})`);
   } else {
     check(false, `${what}: the signal is drawn`);
   }
+  // The spread in the tables: every run of it, and the trim's verdict.
+  const spreadRuns = (json.spread?.runs ?? []).filter((r) => typeof r.min === 'number').length;
+  const spreadCells = shown.cells.filter(([key]) => /^spread\.runs\.\d+\.min$/.test(key)).length;
+  const verdict = json.spread?.trim_covers;
+  check(spreadCells === spreadRuns && (json.spread ? shown.spreadNote !== null : shown.spreadNote === null) &&
+        (verdict === null || verdict === undefined || /cannot/.test(shown.spreadNote) === !verdict),
+        `${what}: the spread is shown at each of its ${spreadRuns} settings, with the trim's verdict ` +
+        `(${shown.spreadNote ?? 'none'})`);
   return { ...shown, cli, json };
 }
 
@@ -438,6 +468,28 @@ try {
   check(JSON.stringify(back.slice(1)) === JSON.stringify(forth.slice(0, -1).reverse()),
         `Shift+Tab goes back through them in the reverse order (${back.length} steps)`);
   await expectSame(page, keys, 'the walk typed nothing into the program');
+
+  // The panel offers every circuit the command line designs, each with a
+  // field for every value its design needs, from the module's own
+  // descriptions of them.
+  const usages = [...execFileSync(program, ['design', '--help'], { encoding: 'utf8' })
+    .matchAll(/trilloben design ([a-z][\w-]*) (--[^[\n]*)/g)].map(([, name, needs]) => [name, needs.match(/--[\w-]+/g) ?? []]);
+  for (const [name, needs] of usages) {
+    const offered = await page.evaluate((circuit, options) => {
+      const form = document.getElementById('design-form');
+      const radio = [...form.querySelectorAll('input[name="circuit"]')].find((r) => r.value === circuit);
+      if (!radio) return null;
+      radio.click();
+      return options.filter((o) => {
+        const e = form.querySelector(`[data-option="${o}"]`);
+        return e && !e.closest('.field').hidden && document.querySelector(`label[for="${e.id}"]`)?.textContent;
+      });
+    }, name, needs);
+    check(offered !== null && offered.length === needs.length,
+          `panel: ${name} is offered, with a labelled field for each of ${needs.join(', ')} (${offered ?? 'not offered'})`);
+  }
+  check(usages.length === await page.$$eval('input[name="circuit"]', (r) => r.length),
+        `panel: it offers the command line's ${usages.length} circuits and no others`);
 
   // The panel against the command line, the program's own designs first.
   await expectPanel(page, { circuit: 'astable', frequency: '1000', supply: '9', tolerance: '5', fit: false },

@@ -7,14 +7,44 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "analysis/quantity.h"
+#include "circuits/circuits.h"
 #include "cli/cli.h"
+#include "cli/report.h"
 #include "host/exit_status.h"
 
 namespace {
 
 std::string out, err;
+
+// `"key": "value"` after `lead`.
+void CircuitsJsonField(std::string& json, const char* lead, const char* key, std::string_view value) {
+  json.append(lead).append("\"").append(key).append("\": ").append(trilloben::Json(value));
+}
+
+// The circuits as the panel builds its form from them, in the menu's order.
+std::string CircuitsJson() {
+  std::string json = "[";
+  for (const trilloben::CircuitKind& c : trilloben::Circuits()) {
+    CircuitsJsonField(json, json.size() > 1 ? ",\n{" : "{", "name", c.name);
+    CircuitsJsonField(json, ", ", "label", c.menuLabel);
+    json.append(", \"inputs\": [");
+    for (const trilloben::CircuitInput& i : c.inputs) {
+      CircuitsJsonField(json, &i == c.inputs.data() ? "{" : ", {", "option", i.option);
+      CircuitsJsonField(json, ", ", "value_name", i.valueName);
+      CircuitsJsonField(json, ", ", "help", i.help);
+      CircuitsJsonField(json, ", ", "unit", trilloben::UnitSymbol(i.unit));
+      CircuitsJsonField(json, ", ", "lowest", i.lowestText);
+      CircuitsJsonField(json, ", ", "highest", i.highestText);
+      json.append("}");
+    }
+    json.append("]}");
+  }
+  return json.append("]");
+}
 
 }  // namespace
 
@@ -39,5 +69,16 @@ EMSCRIPTEN_KEEPALIVE int trilloben_cli(int argc, char** argv) {
 
 EMSCRIPTEN_KEEPALIVE const char* trilloben_cli_out() { return out.c_str(); }
 EMSCRIPTEN_KEEPALIVE const char* trilloben_cli_err() { return err.c_str(); }
+
+// The circuits the panel offers, as JSON: each one's name on the command
+// line, its label and the values its design asks for.
+EMSCRIPTEN_KEEPALIVE const char* trilloben_circuits() {
+  try {
+    static const std::string json = CircuitsJson();
+    return json.c_str();
+  } catch (const std::exception&) {
+    return "[]";
+  }
+}
 
 }  // extern "C"
