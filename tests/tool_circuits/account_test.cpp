@@ -102,8 +102,8 @@ TEST(ToolCircuitsWarnings, TriggerKick) {
 
 // With the tolerances alone a pulse that follows R C reaches
 // (1 + tR) (1 + tC) (1 + tT) of typical at worst, tT the timer's initial
-// accuracy, and 3 sigma is sqrt(tR^2 + tC^2 + tT^2) of it; a frequency the
-// inverse. R1 1 %, and C1 as the bill of materials orders it (film 10 %,
+// accuracy, and its +-3 sigma band (1 +- h) of it with h = sqrt(tR^2 + tC^2
+// + tT^2); a frequency the inverse of both. R1 1 %, and C1 as the bill of materials orders it (film 10 %,
 // electrolytic 20 %).
 TEST(ToolCircuitsSpread, TolerancesAsByHand) {
   const SpreadBands bands = DefaultBands(9);
@@ -130,7 +130,11 @@ TEST(ToolCircuitsSpread, TolerancesAsByHand) {
     const double up = (1 + tr) * (1 + tc) * (1 + tt), down = (1 - tr) * (1 - tc) * (1 - tt);
     EXPECT_NEAR(run.max / run.typical, astable ? 1 / down : up, 2e-3) << what;
     EXPECT_NEAR(run.min / run.typical, astable ? 1 / up : down, 2e-3) << what;
-    EXPECT_NEAR((run.sigmaHigh - run.typical) / run.typical, std::hypot(tr, tc, tt), 2e-3) << what;
+    // The factors' sum is near normal with sigma h / 3: a time's 99.865th
+    // percentile stands at 1 + h of typical, a rate's, the inverse, at 1 / (1 - h).
+    const double h = std::hypot(tr, tc, tt);
+    EXPECT_NEAR(run.sigmaHigh / run.typical, astable ? 1 / (1 - h) : 1 + h, 2e-3) << what;
+    EXPECT_NEAR(run.sigmaLow / run.typical, astable ? 1 / (1 + h) : 1 - h, 2e-3) << what;
   };
   const auto tolerances = [&](auto spreadOf) { return spreadOf(SpreadScope::Tolerances); };
   check("monostable on film",
