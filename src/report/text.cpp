@@ -71,10 +71,11 @@ std::string SettingsWords(const CircuitKind& kind, const std::vector<SimulationR
   return words + " of its track";
 }
 
-// A simulated run's setting, padded to line the runs up: "R3 at 0.5 ".
+// A simulated run's setting, padded to line the runs up: "R3 at 0.5  ";
+// nothing without a pot.
 std::string Lead(const CircuitKind& kind, double pot) {
   const std::string label = SettingLabel(kind, pot);
-  return label.empty() ? "" : PadRight(label, 10);
+  return label.empty() ? "" : PadRight(label, 10) + " ";
 }
 
 }  // namespace
@@ -114,15 +115,15 @@ void WriteText(std::ostream& out, const Study& r, const std::optional<Simulation
       << ")\n";
   for (const SimulationRow& row : sim->rows) {
     if (!row.error.empty()) {
-      std::snprintf(line, sizeof line, "  %s the simulator failed: %s\n", Lead(*r.kind, row.pot).c_str(),
+      std::snprintf(line, sizeof line, "  %sthe simulator failed: %s\n", Lead(*r.kind, row.pot).c_str(),
                     row.error.c_str());
     } else if (!row.worked) {
-      std::snprintf(line, sizeof line, "  %s %s\n", Lead(*r.kind, row.pot).c_str(),
+      std::snprintf(line, sizeof line, "  %s%s\n", Lead(*r.kind, row.pot).c_str(),
                     row.keepsSwitching ? "keeps switching, no period" : std::string(r.kind->words.notSimulated).c_str());
     } else {
       const std::string ratio =
           sim->asked > 0 ? " " + Ratio(row.measured / sim->asked) + " x asked" : "";
-      const std::string at = "  " + Lead(*r.kind, row.pot) + " ";
+      const std::string at = "  " + Lead(*r.kind, row.pot);
       const std::string text = at + std::string(r.kind->figure.word) + " " +
                                PadRight(WithUnit(row.measured, r.kind->figure.unit), 12) + ratio +
                                (r.kind->figure.duty ? "   duty " + Percent(row.duty) : "");
