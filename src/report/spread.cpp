@@ -139,7 +139,8 @@ void WriteMonteCarloText(std::ostream& out, const Study& r, const Simulation& si
   if (!sim.monteCarlo) return;
   const MonteCarlo& mc = *sim.monteCarlo;
   const std::string unit(r.kind->figure.unit);
-  out << "  Monte Carlo, R3 at " << Plain(mc.pot) << ", seed " << mc.seed << ": " << mc.done << " of " << mc.runs
+  const std::string at = SettingLabel(*r.kind, mc.pot);
+  out << "  Monte Carlo" << (at.empty() ? "" : ", " + at) << ", seed " << mc.seed << ": " << mc.done << " of " << mc.runs
       << " runs" << (mc.stopped ? " (stopped)" : "") << ", " << mc.failed << " without a figure\n";
   if (mc.percentiles) {
     const auto& p = *mc.percentiles;

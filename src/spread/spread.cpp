@@ -328,10 +328,12 @@ struct Handed : Model {
   SpreadModel model;
   bool astable = true;
   double nominalSupply = 9;
+  SpreadBuild Built(const Point& p) const {
+    return {Drifted(1, p, kR1, kR1Tc), Drifted(1, p, kR2, kR2Tc), Drifted(1, p, kR3, kR3Tc), Drifted(1, p, kC, kCTc),
+            p[kSupply]};
+  }
   Out At(const Point& p, double pot) const override {
-    const SpreadBuild b{Drifted(1, p, kR1, kR1Tc), Drifted(1, p, kR2, kR2Tc), Drifted(1, p, kR3, kR3Tc),
-                        Drifted(1, p, kC, kCTc), p[kSupply]};
-    const SpreadValue v = model(b, pot);
+    const SpreadValue v = model(Built(p), pot);
     if (!v.ok || !(v.value > 0)) return {};
     const double factor = TimerFactor(p, nominalSupply);
     return {true, astable ? v.value / factor : v.value * factor, v.duty};
@@ -548,6 +550,18 @@ Spread CircuitSpread(const SpreadModel& model, const SpreadPartNames& names, boo
   AddParts(sources, kinds, names);
   AddCommon(sources, astable, timer, m.nominalSupply, bands);
   return Work(m, std::move(sources), bands, pots, asked, aimPot, scope);
+}
+
+std::vector<CircuitBuild> CircuitBuilds(const SpreadPartNames& names, bool astable, TimerFamily timer,
+                                        const SpreadParts& kinds, const SpreadBands& bands, int count,
+                                        std::uint64_t seed) {
+  Handed m;
+  m.astable = astable;
+  m.nominalSupply = (bands.supplyLow + bands.supplyHigh) / 2;
+  std::vector<Source> sources;
+  AddParts(sources, kinds, names);
+  AddCommon(sources, astable, timer, m.nominalSupply, bands);
+  return Draw<CircuitBuild>(m, sources, count, seed);
 }
 
 SpreadBands DefaultBands(double supply) { return {supply * 0.9, supply * 1.1, 0, 70}; }

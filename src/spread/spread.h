@@ -128,6 +128,17 @@ Spread CircuitSpread(const SpreadModel& model, const SpreadPartNames& names, boo
                      const SpreadParts& kinds, const SpreadBands& bands, std::span<const double> pots,
                      std::optional<double> asked, double aimPot = 0.5, SpreadScope scope = SpreadScope::Everything);
 
+// Builds of any circuit drawn at random from the same sources, as
+// AstableBuilds draws the drawn astable's: the factors on its parts and
+// the supply, and its timer's own factor on the timing.
+struct CircuitBuild {
+  SpreadBuild build;
+  double timerFactor = 1;
+};
+std::vector<CircuitBuild> CircuitBuilds(const SpreadPartNames& names, bool astable, TimerFamily timer,
+                                        const SpreadParts& kinds, const SpreadBands& bands, int count,
+                                        std::uint64_t seed);
+
 // How far from the ask every build can stray once R3 has trimmed it onto
 // the ask at nominal supply and temperature: nothing when the trim cannot
 // bring every build onto it; else the drifts' worst case at the aimed

@@ -148,3 +148,39 @@ TEST(ToolCircuitRows, NoDesignIsRefused) {
 
 }  // namespace
 }  // namespace trilloben
+
+namespace trilloben {
+namespace {
+
+// The Monte Carlo's builds: each row's parts drawn about their values with
+// sigma a third of their tolerance (R1 1 %: 0.33 %), the supply about its
+// band's middle with a third of its half width (9 V +- 10 %: 0.3 V).
+TEST(ToolCircuitRows, BuildsDrawnFromTheSpread) {
+  for (const Row& row : Rows()) {
+    const CircuitParts parts = row.kind.design(row.ask);
+    ASSERT_TRUE(row.kind.builds);
+    const SpreadParts kinds = ToolSpreadParts({}, "C1", parts.timer, parts.supply);
+    const std::vector<DrawnBuild> builds = row.kind.builds(parts, kinds, DefaultBands(parts.supply), 4000, 7);
+    ASSERT_EQ(builds.size(), 4000u);
+    double sum = 0, squares = 0, supply = 0, supplySquares = 0;
+    for (const DrawnBuild& b : builds) {
+      const double r = ValueOf(b.parts, "R1") / ValueOf(parts, "R1") - 1;
+      sum += r;
+      squares += r * r;
+      supply += b.parts.supply;
+      supplySquares += b.parts.supply * b.parts.supply;
+      EXPECT_DOUBLE_EQ(ValueOf(b.parts, "Vcc"), b.parts.supply);
+    }
+    const double n = static_cast<double>(builds.size());
+    EXPECT_NEAR(sum / n, 0, 2e-4) << row.kind.name;
+    // R1's coefficient, 50 ppm/K over a temperature 10 +- 35 K from 25 C,
+    // adds 0.26 thousandths in quadrature: 3.343 thousandths in all.
+    EXPECT_NEAR(std::sqrt(squares / n), 3.343e-3, 1.5e-4) << row.kind.name;
+    EXPECT_NEAR(supply / n, parts.supply, 0.02 * parts.supply) << row.kind.name;
+    EXPECT_NEAR(std::sqrt(supplySquares / n - (supply / n) * (supply / n)), 0.1 * parts.supply / 3, 0.1 * 0.1 * parts.supply / 3)
+        << row.kind.name;
+  }
+}
+
+}  // namespace
+}  // namespace trilloben

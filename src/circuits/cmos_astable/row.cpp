@@ -1,5 +1,6 @@
 // The CMOS astable's row of the circuits' table.
 #include "circuits/cmos_astable/cmos_astable.h"
+#include "circuits/tool/account.h"
 #include "circuits/tool/row.h"
 
 namespace trilloben {
@@ -67,6 +68,11 @@ Leakage Leaks(const CircuitParts& parts, CapacitorKind kind, double rated) {
   return CmosAstableLeakage(Of(parts), kind, rated);
 }
 
+std::vector<DrawnBuild> Builds(const CircuitParts& parts, const SpreadParts& kinds, const SpreadBands& bands,
+                               int count, std::uint64_t seed) {
+  return ToolBuilds(parts, {"R1", "", "", "C1"}, true, kinds, bands, count, seed);
+}
+
 }  // namespace
 
 CircuitKind CmosAstableKind() {
@@ -103,6 +109,7 @@ CircuitKind CmosAstableKind() {
   k.findings = ToolAstableFindings;
   k.spread = Spreads;
   k.leakage = Leaks;
+  k.builds = Builds;
   k.drawing = CmosAstableDrawing;
   return k;
 }

@@ -1,5 +1,6 @@
 // The datasheet astable's row of the circuits' table.
 #include "circuits/datasheet_astable/datasheet_astable.h"
+#include "circuits/tool/account.h"
 #include "circuits/tool/row.h"
 
 namespace trilloben {
@@ -75,6 +76,11 @@ Leakage Leaks(const CircuitParts& parts, CapacitorKind kind, double rated) {
   return DatasheetAstableLeakage(Of(parts), kind, rated);
 }
 
+std::vector<DrawnBuild> Builds(const CircuitParts& parts, const SpreadParts& kinds, const SpreadBands& bands,
+                               int count, std::uint64_t seed) {
+  return ToolBuilds(parts, {"R1", "R2", "", "C1"}, true, kinds, bands, count, seed);
+}
+
 }  // namespace
 
 CircuitKind DatasheetAstableKind() {
@@ -112,6 +118,7 @@ CircuitKind DatasheetAstableKind() {
   k.findings = ToolAstableFindings;
   k.spread = Spreads;
   k.leakage = Leaks;
+  k.builds = Builds;
   k.drawing = DatasheetAstableDrawing;
   return k;
 }

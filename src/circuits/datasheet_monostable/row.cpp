@@ -1,6 +1,7 @@
 // The datasheet monostable's row of the circuits' table. A C2 among the
 // parts is the pulse trigger's coupling capacitor; without one S1 fires it.
 #include "circuits/datasheet_monostable/datasheet_monostable.h"
+#include "circuits/tool/account.h"
 #include "circuits/tool/row.h"
 
 namespace trilloben {
@@ -94,6 +95,11 @@ Leakage Leaks(const CircuitParts& parts, CapacitorKind kind, double rated) {
   return DatasheetMonostableLeakage(Of(parts), kind, rated);
 }
 
+std::vector<DrawnBuild> Builds(const CircuitParts& parts, const SpreadParts& kinds, const SpreadBands& bands,
+                               int count, std::uint64_t seed) {
+  return ToolBuilds(parts, {"R1", "", "", "C1"}, false, kinds, bands, count, seed);
+}
+
 }  // namespace
 
 CircuitKind DatasheetMonostableKind() {
@@ -133,6 +139,7 @@ CircuitKind DatasheetMonostableKind() {
   k.trigger = Held;
   k.spread = Spreads;
   k.leakage = Leaks;
+  k.builds = Builds;
   k.drawing = DatasheetMonostableDrawing;
   return k;
 }

@@ -1,5 +1,6 @@
 // The PWM circuit's row of the circuits' table: R3's setting is the pot's.
 #include "circuits/pwm/pwm.h"
+#include "circuits/tool/account.h"
 #include "circuits/tool/row.h"
 
 namespace trilloben {
@@ -76,6 +77,11 @@ Leakage Leaks(const CircuitParts& parts, CapacitorKind kind, double rated) {
   return PwmLeakage(Of(parts), kind, rated);
 }
 
+std::vector<DrawnBuild> Builds(const CircuitParts& parts, const SpreadParts& kinds, const SpreadBands& bands,
+                               int count, std::uint64_t seed) {
+  return ToolBuilds(parts, {"R1", "R2", "R3", "C1", "cermet potentiometer"}, true, kinds, bands, count, seed);
+}
+
 }  // namespace
 
 CircuitKind PwmKind() {
@@ -113,6 +119,7 @@ CircuitKind PwmKind() {
   k.findings = ToolAstableFindings;
   k.spread = Spreads;
   k.leakage = Leaks;
+  k.builds = Builds;
   k.drawing = PwmDrawing;
   return k;
 }

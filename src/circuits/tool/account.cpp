@@ -42,6 +42,28 @@ void CheckParasiticMove(std::vector<Warning>& out, const ParasiticMove& move, do
   out.push_back({WarningCode::SensitiveTiming, text});
 }
 
+std::vector<DrawnBuild> ToolBuilds(const CircuitParts& parts, const SpreadPartNames& names, bool astable,
+                                   const SpreadParts& kinds, const SpreadBands& bands, int count, std::uint64_t seed) {
+  std::vector<DrawnBuild> builds;
+  for (const CircuitBuild& b : CircuitBuilds(names, astable, parts.timer, kinds, bands, count, seed)) {
+    std::vector<PartValue> values;
+    const auto scaled = [&](const std::string& reference, double factor) {
+      if (reference.empty()) return;
+      for (const PanelLine& line : parts.lines)
+        if (line.part == reference && line.value) values.push_back({line.part, *line.value * factor});
+    };
+    scaled(names.r1, b.build.r1);
+    scaled(names.r2, b.build.r2);
+    scaled(names.r3, b.build.r3);
+    scaled(names.c, b.build.c);
+    CircuitParts built = WithPartValues(parts, values);
+    built.supply = b.build.supply;
+    built = WithPartValues(built, {{"Vcc", b.build.supply}});
+    builds.push_back({std::move(built), b.timerFactor});
+  }
+  return builds;
+}
+
 std::string SettingText(double setting) {
   char text[32];
   std::snprintf(text, sizeof text, "%g", setting);

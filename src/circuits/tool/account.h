@@ -10,6 +10,7 @@
 
 #include "analysis/warnings.h"
 #include "bom/bom.h"
+#include "circuits/circuit.h"
 #include "spread/leakage.h"
 #include "spread/spread.h"
 #include "text/notation.h"
@@ -76,6 +77,11 @@ ParasiticMove MoveAcrossSpread(Parts parts, TimerFamily timer, At at) {
 // typical figures' own |delivered / asked - 1|, 0 for given parts) or the
 // duty as many points from the typical's.
 void CheckParasiticMove(std::vector<Warning>& out, const ParasiticMove& move, double typicalError);
+
+// Builds for the Monte Carlo: the parts the names give scaled by each
+// draw, at its supply.
+std::vector<DrawnBuild> ToolBuilds(const CircuitParts& parts, const SpreadPartNames& names, bool astable,
+                                   const SpreadParts& kinds, const SpreadBands& bands, int count, std::uint64_t seed);
 
 // A pot setting in the words of the warnings: "0.5".
 std::string SettingText(double setting);
