@@ -154,15 +154,55 @@ double Integrate(F f, double a, double b) {
   return sum * half;
 }
 
+// Pins 2 and 6 carry their capacitance cp behind r, away from C1. To first
+// order in cp / C1 that node follows its place on the one-node relations
+// with a lag of its own time constant, (Rdrive || r) cp, Rdrive being what
+// drives it from the far side (R1 and the diode's branch while charging,
+// R2 and pin 7 while discharging): each trip comes that much later; C1
+// charges as if by C1 + cp w^2, w = Rdrive / (Rdrive + r) the share of a
+// change at C1 that pins 2 and 6 see; and when a half begins, the pins'
+// jump to their new place draws cp times it from C1 through r, in the
+// share w. Behind a small r the pins simply sit on C1 (w = 1, no lag).
+struct PinsBehind {
+  double cp;  // both pins together
+  double r;
+  double Share(double drive) const { return drive / (drive + r); }
+  double Lag(double drive) const { return cp * drive * r / (drive + r); }
+};
+
+// Where a charging half starts, and the pins: the current into C1 at `vc`
+// and the resistance the chain drives pins 2 and 6 through.
+struct ChargeStart {
+  double amps;   // into C1
+  double drive;  // ohms
+};
+ChargeStart ChargeStartAt(const AstableParts& p, double r, double ith, const Branch* b,
+                          double vc) {
+  if (b == nullptr) {
+    const double chain = p.r1 + p.r2;
+    return {(p.supply - ith * chain - vc) / (chain + r), chain};
+  }
+  const Branch::At a = b->Eval(SolveBranch(*b, p.r1 + r, p.supply - vc + ith * r));
+  return {a.amps - ith, p.r1 + a.voltsSlope / a.ampsSlope};
+}
+
+// C1 at the start of a charge from `vc`, pins 2 and 6 having been at
+// `pins` when pin 7 let go.
+double ChargeFrom(const AstableParts& p, const PinsBehind& at, double ith, const Branch* b,
+                  double vc, double pins) {
+  const ChargeStart s = ChargeStartAt(p, at.r, ith, b, vc);
+  return vc + at.cp * at.Share(s.drive) * (pins - (vc + s.amps * at.r)) / p.c1;
+}
+
 // The charging half with the diode: from C1 at `vcStart` until pins 2 and 6
 // reach the threshold. Gives the time and the current into C1 at its end;
 // false when it starts at or above its end. `ith` is what pin 6 takes from
-// the chain, `cap` C1 with the pins' own capacitance.
-// `uEnd` is where pins 2 and 6 reach the threshold (ThresholdJunction).
-bool ChargeWithDiode(const AstableParts& p, double r, double ith, double cap, const Branch& b,
+// the chain. `uEnd` is where pins 2 and 6 reach the threshold
+// (ThresholdJunction); `drive` gives what drives them there.
+bool ChargeWithDiode(const AstableParts& p, const PinsBehind& at, double ith, const Branch& b,
                      double uEnd, double vcStart, double& time, double& endCurrent,
-                     double& diodeStart, double& diodeEnd) {
-  const double vs = p.supply;
+                     double& diodeStart, double& diodeEnd, double& drive) {
+  const double vs = p.supply, r = at.r;
   const double uStart = SolveBranch(b, p.r1 + r, vs - vcStart + ith * r);
   if (!(uStart > uEnd)) return false;
   const Branch::At atStart = b.Eval(uStart), atEnd = b.Eval(uEnd);
@@ -170,27 +210,37 @@ bool ChargeWithDiode(const AstableParts& p, double r, double ith, double cap, co
   if (!(iEnd > 0)) return false;
   diodeStart = atStart.diode;
   diodeEnd = atEnd.diode;
-  const double junction = Integrate(
+  drive = p.r1 + atEnd.voltsSlope / atEnd.ampsSlope;
+  // The junction's part of C1's swing, and the pins' own charge (none
+  // without them: the same integral as ever).
+  const double rest = Integrate(
       [&](double u) {
         const Branch::At a = b.Eval(u);
-        return a.voltsSlope / (a.amps - ith);
+        double c = p.c1 * a.voltsSlope;
+        if (at.cp > 0) {
+          const double w = at.Share(p.r1 + a.voltsSlope / a.ampsSlope);
+          c += at.cp * w * w * (a.ampsSlope * (p.r1 + r) + a.voltsSlope);
+        }
+        return c / (a.amps - ith);
       },
       uEnd, uStart);
-  time = cap * ((p.r1 + r) * std::log(iStart / iEnd) + junction);
+  time = p.c1 * (p.r1 + r) * std::log(iStart / iEnd) + rest;
   endCurrent = iEnd;
   return true;
 }
 
 // Without the diode the chain charges C1 towards the supply less what pin
 // 6's current drops across R1 and R2.
-bool ChargeWithoutDiode(const AstableParts& p, double r, double ith, double cap, double vcStart,
-                        double& time, double& endCurrent) {
-  const double vs = p.supply, chain = p.r1 + p.r2;
+bool ChargeWithoutDiode(const AstableParts& p, const PinsBehind& at, double ith, double vcStart,
+                        double& time, double& endCurrent, double& drive) {
+  const double vs = p.supply, chain = p.r1 + p.r2, r = at.r;
   const double iEnd = vs * (1 - kThreshold) / chain - ith;
   const double iStart = (vs - ith * chain - vcStart) / (chain + r);
   if (!(iEnd > 0 && iStart > iEnd)) return false;
-  time = cap * (chain + r) * std::log(iStart / iEnd);
+  const double w = at.Share(chain);
+  time = (p.c1 + at.cp * w * w) * (chain + r) * std::log(iStart / iEnd);
   endCurrent = iEnd;
+  drive = chain;
   return true;
 }
 
@@ -262,33 +312,33 @@ AstableWork WorkAstable(const AstableParts& p, double potSetting, bool first = f
   if (!(p.r1 > 0 && p.r2 > 0 && p.c1 > 0 && p.supply > 0 && p.r3 >= 0)) return w;
   const ModelFigures f = FiguresOf(p);
   const double vs = p.supply, td = f.response, ith = f.thresholdCurrent;
-  // Pins 2 and 6 sit a small part of R3 away from C1: their capacitance
-  // charges with it.
-  const double cap = p.c1 + 2 * f.pinCapacitance;
+  const double c1 = p.c1;
   const double r = InCircuit(p.r3, potSetting);
+  const PinsBehind pins{2 * f.pinCapacitance, r};
   const Branch branch = BranchOf(p, f);
   const Branch* b = diode.kind == DiodeKind::None ? nullptr : &branch;
   double diodeStart = 0, diodeEnd = 0;  // the diode's own current as the charge starts and ends
+  double chargeDrive = 0;               // what drives pins 2 and 6 as the charge ends
   const double uEnd = b ? ThresholdJunction(p, *b) : 0;
   const auto charge = [&](double from, double& time, double& endCurrent) {
-    return b ? ChargeWithDiode(p, r, ith, cap, *b, uEnd, from, time, endCurrent, diodeStart,
-                               diodeEnd)
-             : ChargeWithoutDiode(p, r, ith, cap, from, time, endCurrent);
+    return b ? ChargeWithDiode(p, pins, ith, *b, uEnd, from, time, endCurrent, diodeStart,
+                               diodeEnd, chargeDrive)
+             : ChargeWithoutDiode(p, pins, ith, from, time, endCurrent, chargeDrive);
   };
 
   // The first charge, from an empty C1, ends at the threshold whether or not
   // a normal oscillation follows.
   if (first) {
     double firstCharge = 0, unused = 0;
-    charge(0, firstCharge, unused);
-    w.firstHigh = firstCharge + td;
+    charge(ChargeFrom(p, pins, ith, b, 0, 0), firstCharge, unused);
+    w.firstHigh = firstCharge + pins.Lag(chargeDrive) + td;
   }
 
   // Discharge: C1 towards V0 less what pin 6 takes through R2, through Rt.
   double v0 = 0, r0 = 0;
   DischargeSource(timer, p.r1, vs, v0, r0);
   const double rt = r + p.r2 + r0;
-  const double vtr = vs * kTrigger;
+  const double vtr = vs * kTrigger, vth = vs * kThreshold;
   const double floor = v0 - (p.r2 + r0) * ith;  // where C1 would come to rest
   if (!(vtr > v0)) {
     w.cause = TimingCause::NoDischarge;
@@ -306,18 +356,44 @@ AstableWork WorkAstable(const AstableParts& p, double potSetting, bool first = f
   const double vcLow = v0 + r * (ith - itrAtTrip) + (vtr - v0) * rt / (p.r2 + r0);
   const double vcHigh = ChargeEndVolts(p, r, ith, b, uEnd);
 
-  // Each half runs on for td past its trip point.
+  // Each half runs on for td past its trip point, and for the pins' lag
+  // before it; the pins themselves run on for td alone. While pin 7 holds
+  // node A the diode's capacitance is the pins' too; when it lets go, A
+  // climbs until the diode conducts, and the charge that takes passes
+  // through the diode's capacitance into pins 2 and 6 from the chain's side.
+  const double cj = b ? DiodeCapacitance(diode, (vth - v0) / 2) : 0;
+  const double drop = b ? branch.Volts(uEnd) : 0;  // across the diode as the charge ends
+  const PinsBehind held{pins.cp + cj, r};
+  const double dischargeDrive = p.r2 + r0, dischargeShare = held.Share(dischargeDrive);
   const double lowEndCurrent = (vcLow - floor) / rt;
-  const double chargeFrom = vcLow - lowEndCurrent * td / cap;
+  // Once pin 2 passes the trigger level its current holds it there while
+  // C1 comes down the r times half of it above: the pins' lag is spent
+  // meanwhile, as far as that hold lasts.
+  const double dischargeLag = std::max(
+      held.Lag(dischargeDrive) - r * itrAtTrip * c1 / std::max(lowEndCurrent, 1e-300), 0.0);
+  const double pinsSet = vtr - dischargeShare * lowEndCurrent * td / c1;
+  const double throughDiode = b ? cj * (pinsSet - v0 + drop) : 0;
+  const double chargeFrom =
+      ChargeFrom(p, pins, ith, b, vcLow - lowEndCurrent * (td + dischargeLag) / c1,
+                 pinsSet + (pins.cp > 0 ? throughDiode / pins.cp : 0));
   double charging = 0, highEndCurrent = 0;
   if (!charge(chargeFrom, charging, highEndCurrent)) return w;
+  const double chargeLag = pins.Lag(chargeDrive);
   // The charge the diode stores is swept out of it backwards when pin 7
-  // falls: C1 pays for it.
+  // falls: C1 pays for it. Pin 7's fall itself reaches pins 2 and 6 through
+  // the diode's capacitance.
   const double stored =
       StoredCharge(diode.transitTime * f.transitScale, charging, diodeStart, diodeEnd);
-  const double dischargeFrom = vcHigh + (highEndCurrent * td - stored) / cap;
+  const double released = vcHigh + (highEndCurrent * (td + chargeLag) - stored) / c1;
+  const double pinsAtRelease = vth + pins.Share(chargeDrive) * highEndCurrent * td / c1;
+  const double fall = b ? pinsAtRelease + drop - v0 : 0;
+  const double pinsReleased = pinsAtRelease - (held.cp > 0 ? fall * cj / held.cp : 0);
+  const double pinsDischarging = released - r * (released - floor) / rt;
+  const double dischargeFrom =
+      released + held.cp * dischargeShare * (pinsReleased - pinsDischarging) / c1;
   if (!(dischargeFrom > vcLow)) return w;
-  const double discharge = rt * cap * std::log((dischargeFrom - floor) / (vcLow - floor));
+  const double discharge = (c1 + held.cp * dischargeShare * dischargeShare) * rt *
+                           std::log((dischargeFrom - floor) / (vcLow - floor));
   w.cause = TimingCause::Clean;
   w.oscillates = true;
   w.r = r;
@@ -325,8 +401,8 @@ AstableWork WorkAstable(const AstableParts& p, double potSetting, bool first = f
   w.vcHigh = vcHigh;
   w.highEndCurrent = highEndCurrent;
   w.diodeEnd = diodeEnd;
-  w.high = charging + td;
-  w.low = discharge + td;
+  w.high = charging + chargeLag + td;
+  w.low = discharge + dischargeLag + td;
   return w;
 }
 

@@ -63,6 +63,39 @@ INSTANTIATE_TEST_SUITE_P(
         AstableCase{"0.09 Hz class 10, 1N4148, 1.2M 1.2M 500k", 1.2e6, 1.2e6, 500e3, 10e-6,
                     DiodeKind::D1N4148, TimerFamily::NE555}));
 
+// Pins 2 and 6 carry their capacitance behind R3, away from C1: behind a
+// large R3 and beside a small C1 it lags their swing, delays each trip and
+// draws on C1 at each switching, which put the relations up to 21 % above
+// ngspice while they took it beside C1. Across the pins' spread, 2 to 10 pF.
+TEST(AgreementAstable, WithThePinsCapacitanceBehindALargePot) {
+  struct Case {
+    double r1, r2, r3, c;
+    DiodeKind diode;
+    TimerFamily timer;
+  };
+  const Case cases[] = {{50e3, 100e3, 40e3, 220e-12, DiodeKind::None, TimerFamily::TLC555},
+                        {235e3, 470e3, 188e3, 1e-9, DiodeKind::None, TimerFamily::TLC555},
+                        {235e3, 470e3, 94e3, 220e-12, DiodeKind::D1N4148, TimerFamily::TLC555},
+                        {50e3, 100e3, 20e3, 1e-9, DiodeKind::D1N4148, TimerFamily::TLC555},
+                        {402e3, 453e3, 100e3, 330e-12, DiodeKind::D1N4148, TimerFamily::NE555}};
+  for (const Case& k : cases)
+    for (const double pins : {kLeastPinCapacitance, kMostPinCapacitance})
+      for (const double pot : {0.5, 1.0}) {
+        ModelFigures f = TypicalFigures(k.timer);
+        f.pinCapacitance = pins;
+        const AstableParts parts{k.r1, k.r2, k.r3, k.c, 9, k.timer, k.diode, f};
+        SCOPED_TRACE(testing::Message() << k.r2 << " " << k.r3 << " " << k.c << " at " << pot
+                                        << ", " << pins << " F a pin");
+        ASSERT_EQ(AstableTiming(parts, pot), TimingCause::Clean);
+        const AstableDelivery d = DeliveredAstable(parts, pot);
+        const AstableRun run =
+            SimulateAstable({k.r1, k.r2, k.r3, pot, k.c, 1e-7, 9, k.timer, k.diode, f});
+        ASSERT_TRUE(run.measured.has_value()) << run.error;
+        EXPECT_NEAR(d.frequency / run.measured->frequency, 1, 0.01);
+        EXPECT_NEAR(d.duty, run.measured->duty, 0.01);
+      }
+}
+
 struct MonostableCase {
   const char* what;
   double r1, r3, c, supply;
