@@ -130,15 +130,29 @@ double MonostableSpreadMove(const MonostableParts& parts) {
   return most;
 }
 
-namespace {
-
-// Within kFitLandingAcrossSpread of `asked` at every corner, given the
-// typical figure's own error.
-bool LandsAcrossSpread(double typicalError, double move) {
-  return std::fabs(typicalError) + move <= kFitLandingAcrossSpread;
+double AstableLanding(const AstableParts& parts, double asked) {
+  double most = std::fabs(DeliveredAstable(parts, 0.5).frequency / asked - 1);
+  for (const ModelFigures& f : SpreadCorners(parts.timer)) {
+    AstableParts at = parts;
+    at.figures = f;
+    const AstableDelivery d = DeliveredAstable(at, 0.5);
+    if (!d.oscillates) return HUGE_VAL;
+    most = std::max(most, std::fabs(d.frequency / asked - 1));
+  }
+  return most;
 }
 
-}  // namespace
+double MonostableLanding(const MonostableParts& parts, double asked) {
+  double most = std::fabs(DeliveredMonostable(parts, 0.5).pulse / asked - 1);
+  for (const ModelFigures& f : SpreadCorners(parts.timer)) {
+    MonostableParts at = parts;
+    at.figures = f;
+    const MonostableDelivery d = DeliveredMonostable(at, 0.5);
+    if (!d.normal) return HUGE_VAL;
+    most = std::max(most, std::fabs(d.pulse / asked - 1));
+  }
+  return most;
+}
 
 AstableModel DrawnAstableModel(double supply, TimerFamily timer, DiodeKind diode) {
   return [=](const AstableChoice& c, double setting) {
@@ -196,8 +210,8 @@ std::vector<AstableCandidate> FitDrawnAstable(const AstableAsk& ask, const FitSt
   return FitAstable(ask, stock, AstableFitLimits(timer, supply, diode),
                     DrawnAstableModel(supply, timer, diode), [=](const AstableChoice& c) {
                       const AstableParts parts = DrawnAstableParts(c, supply, timer, diode);
-                      const double error = DeliveredAstable(parts, 0.5).frequency / ask.frequency - 1;
-                      return LandsAcrossSpread(error, AstableSpreadMove(parts)) && AstableHolds(parts);
+                      return AstableLanding(parts, ask.frequency) <= kFitLandingAcrossSpread &&
+                             AstableHolds(parts);
                     });
 }
 
@@ -206,8 +220,7 @@ std::vector<MonostableCandidate> FitDrawnMonostable(const MonostableAsk& ask, co
   return FitMonostable(ask, stock, TimerFitLimits(timer, ask.supply),
                        DrawnMonostableModel(ask.supply, timer), [&](const MonostableChoice& c) {
                          const MonostableParts parts = DrawnMonostableParts(c, ask.supply, timer);
-                         const double error = DeliveredMonostable(parts, 0.5).pulse / ask.pulse - 1;
-                         return LandsAcrossSpread(error, MonostableSpreadMove(parts)) &&
+                         return MonostableLanding(parts, ask.pulse) <= kFitLandingAcrossSpread &&
                                 MonostableHolds(parts);
                        });
 }

@@ -71,6 +71,11 @@ inline constexpr double kFitLandingAcrossSpread = 0.03;
 // half track from its typical figure (infinite where one does not time).
 double AstableSpreadMove(const AstableParts& parts);
 double MonostableSpreadMove(const MonostableParts& parts);
+// The largest share by which the timing at half track lands off `asked`,
+// at typical figures or at any corner (infinite where one does not time):
+// what a fit must keep within kFitLandingAcrossSpread.
+double AstableLanding(const AstableParts& parts, double asked);
+double MonostableLanding(const MonostableParts& parts, double asked);
 
 // Why no fit is made for this ask, in plain words naming the remedy: past
 // the timer's frequency limit (the one limit design and analyse warn at), or

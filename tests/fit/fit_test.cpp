@@ -130,17 +130,20 @@ TEST(FitAstable, DutyAtHalfTrackWithinTwoPoints) {
           FitDrawnAstable({f, duty, 0.05, 0}, stock, 9, TimerFamily::NE555, DiodeKind::D1N4148);
       // At 5 % of 25 us the high time is 1.25 us (2.5 us at 10 %; the low
       // time likewise at 90 and 95 %), and the comparator's 50 to 200 ns
-      // lengthens that half by its response and the overshoot that follows,
-      // some 0.3 us across the spread: no parts land within 3 % at every
-      // corner, so none are offered.
-      if (f == 40e3 && (duty <= 0.10 || duty >= 0.90)) {
+      // lengthens each half by its response and the overshoot that follows:
+      // the period moves by some 5 % across the spread, which leaves the
+      // standard values almost nothing of the 3 % at every corner. At 5 %
+      // and 95 % no parts land, nor at 10 % in E24; at 90 % 13k, 1k6, a
+      // 100 ohm pot and 2.2 nF land within 2.7 % at every corner, as ngspice
+      // confirms.
+      if (f == 40e3 && (duty <= 0.10 || duty >= 0.95)) {
         EXPECT_TRUE(fit.empty());
         continue;
       }
       ASSERT_FALSE(fit.empty());
       const AstableParts parts =
           DrawnAstableParts(fit[0].parts, 9, TimerFamily::NE555, DiodeKind::D1N4148);
-      EXPECT_LE(std::abs(fit[0].standing.error) + AstableSpreadMove(parts), kFitLandingAcrossSpread);
+      EXPECT_LE(AstableLanding(parts, f), kFitLandingAcrossSpread);
       const AstableDelivery half = DeliveredAstable(parts, 0.5);
       EXPECT_TRUE(fit[0].standing.meetsGoal);
       EXPECT_NEAR(half.duty, duty, 0.02);
