@@ -124,16 +124,21 @@ struct Branch {
 
 // The u where i(u) * rSeries + v(u) = target; both terms grow with u, and
 // convexly, so Newton's steps from above come down onto it without
-// overshooting. The diode carrying the whole current through rSeries alone,
-// with nothing across itself and no recombination, gives that start: f is
-// positive there.
-double SolveBranch(const Branch& b, double rSeries, double target) {
-  double u = std::log1p(target / (rSeries * b.is));
-  for (int i = 0; i < 60; ++i) {
+// overshooting. Two starts lie above it: the diode carrying the whole
+// current through rSeries alone, and R2 carrying it all with the diode's
+// drop nvt u (f then counts the diode's current twice over). The lower of
+// them, or one step from a `near` guess (a tangent of a convex f meets zero
+// past the root), saves most of the steps.
+double SolveBranch(const Branch& b, double rSeries, double target, double near = -1) {
+  const auto step = [&](double u) {
     const Branch::At a = b.Eval(u);
-    const double value = a.amps * rSeries + a.volts - target;
-    const double slope = a.ampsSlope * rSeries + a.voltsSlope;
-    const double next = u - value / slope;
+    return u - (a.amps * rSeries + a.volts - target) / (a.ampsSlope * rSeries + a.voltsSlope);
+  };
+  double u = std::min(std::log1p(target / (rSeries * b.is)),
+                      target / (b.nvt * (1 + rSeries / b.r2)));
+  if (near >= 0) u = std::min(u, step(near));
+  for (int i = 0; i < 60; ++i) {
+    const double next = step(u);
     if (!(next < u) || u - next <= 1e-10 * u) return std::max(next, 0.0);
     u = next;
   }
@@ -175,6 +180,7 @@ struct PinsBehind {
 struct ChargeStart {
   double amps;   // into C1
   double drive;  // ohms
+  double u = 0;  // the diode's junction parameter there
 };
 ChargeStart ChargeStartAt(const AstableParts& p, double r, double ith, const Branch* b,
                           double vc) {
@@ -182,15 +188,17 @@ ChargeStart ChargeStartAt(const AstableParts& p, double r, double ith, const Bra
     const double chain = p.r1 + p.r2;
     return {(p.supply - ith * chain - vc) / (chain + r), chain};
   }
-  const Branch::At a = b->Eval(SolveBranch(*b, p.r1 + r, p.supply - vc + ith * r));
-  return {a.amps - ith, p.r1 + a.voltsSlope / a.ampsSlope};
+  const double u = SolveBranch(*b, p.r1 + r, p.supply - vc + ith * r);
+  const Branch::At a = b->Eval(u);
+  return {a.amps - ith, p.r1 + a.voltsSlope / a.ampsSlope, u};
 }
 
 // C1 at the start of a charge from `vc`, pins 2 and 6 having been at
-// `pins` when pin 7 let go.
+// `pins` when pin 7 let go; `u` the diode's junction parameter near there.
 double ChargeFrom(const AstableParts& p, const PinsBehind& at, double ith, const Branch* b,
-                  double vc, double pins) {
+                  double vc, double pins, double& u) {
   const ChargeStart s = ChargeStartAt(p, at.r, ith, b, vc);
+  u = s.u;
   return vc + at.cp * at.Share(s.drive) * (pins - (vc + s.amps * at.r)) / p.c1;
 }
 
@@ -200,12 +208,13 @@ double ChargeFrom(const AstableParts& p, const PinsBehind& at, double ith, const
 // the chain. `uEnd` is where pins 2 and 6 reach the threshold
 // (ThresholdJunction); `drive` gives what drives them there.
 bool ChargeWithDiode(const AstableParts& p, const PinsBehind& at, double ith, const Branch& b,
-                     double uEnd, double vcStart, double& time, double& endCurrent,
-                     double& diodeStart, double& diodeEnd, double& drive) {
+                     double uEnd, const Branch::At& atEnd, double vcStart, double near,
+                     double& time, double& endCurrent, double& diodeStart, double& diodeEnd,
+                     double& drive) {
   const double vs = p.supply, r = at.r;
-  const double uStart = SolveBranch(b, p.r1 + r, vs - vcStart + ith * r);
+  const double uStart = SolveBranch(b, p.r1 + r, vs - vcStart + ith * r, near);
   if (!(uStart > uEnd)) return false;
-  const Branch::At atStart = b.Eval(uStart), atEnd = b.Eval(uEnd);
+  const Branch::At atStart = b.Eval(uStart);
   const double iStart = atStart.amps - ith, iEnd = atEnd.amps - ith;
   if (!(iEnd > 0)) return false;
   diodeStart = atStart.diode;
@@ -264,15 +273,14 @@ double ThresholdJunction(const AstableParts& p, const Branch& b) {
 }
 
 // Where C1 stands when pins 2 and 6 reach the threshold.
-double ChargeEndVolts(const AstableParts& p, double r, double ith, const Branch* b, double uEnd) {
+double ChargeEndVolts(const AstableParts& p, double r, double ith, const Branch::At* end) {
   const double vs = p.supply;
-  if (b == nullptr) {
+  if (end == nullptr) {
     const double chain = p.r1 + p.r2;
     const double i = vs * (1 - kThreshold) / chain - ith;
     return vs - ith * chain - i * (chain + r);
   }
-  const Branch::At end = b->Eval(uEnd);
-  return vs - end.amps * (p.r1 + r) - end.volts + ith * r;
+  return vs - end->amps * (p.r1 + r) - end->volts + ith * r;
 }
 
 // One astable at one setting of R3, worked through.
@@ -320,17 +328,19 @@ AstableWork WorkAstable(const AstableParts& p, double potSetting, bool first = f
   double diodeStart = 0, diodeEnd = 0;  // the diode's own current as the charge starts and ends
   double chargeDrive = 0;               // what drives pins 2 and 6 as the charge ends
   const double uEnd = b ? ThresholdJunction(p, *b) : 0;
-  const auto charge = [&](double from, double& time, double& endCurrent) {
-    return b ? ChargeWithDiode(p, pins, ith, *b, uEnd, from, time, endCurrent, diodeStart,
-                               diodeEnd, chargeDrive)
+  const Branch::At atEnd = b ? branch.Eval(uEnd) : Branch::At{};
+  const auto charge = [&](double from, double near, double& time, double& endCurrent) {
+    return b ? ChargeWithDiode(p, pins, ith, *b, uEnd, atEnd, from, near, time, endCurrent,
+                               diodeStart, diodeEnd, chargeDrive)
              : ChargeWithoutDiode(p, pins, ith, from, time, endCurrent, chargeDrive);
   };
 
   // The first charge, from an empty C1, ends at the threshold whether or not
   // a normal oscillation follows.
   if (first) {
-    double firstCharge = 0, unused = 0;
-    charge(ChargeFrom(p, pins, ith, b, 0, 0), firstCharge, unused);
+    double firstCharge = 0, unused = 0, near = 0;
+    const double from = ChargeFrom(p, pins, ith, b, 0, 0, near);
+    charge(from, near, firstCharge, unused);
     w.firstHigh = firstCharge + pins.Lag(chargeDrive) + td;
   }
 
@@ -344,7 +354,7 @@ AstableWork WorkAstable(const AstableParts& p, double potSetting, bool first = f
     w.cause = TimingCause::NoDischarge;
     return w;
   }
-  if (b ? !(branch.Amps(uEnd) > ith) : !(vs * (1 - kThreshold) / (p.r1 + p.r2) > ith)) {
+  if (b ? !(atEnd.amps > ith) : !(vs * (1 - kThreshold) / (p.r1 + p.r2) > ith)) {
     w.cause = TimingCause::InputCurrent;
     return w;
   }
@@ -354,7 +364,7 @@ AstableWork WorkAstable(const AstableParts& p, double potSetting, bool first = f
   // itself runs on towards the same floor.)
   const double itrAtTrip = f.triggerCurrent / 2;
   const double vcLow = v0 + r * (ith - itrAtTrip) + (vtr - v0) * rt / (p.r2 + r0);
-  const double vcHigh = ChargeEndVolts(p, r, ith, b, uEnd);
+  const double vcHigh = ChargeEndVolts(p, r, ith, b ? &atEnd : nullptr);
 
   // Each half runs on for td past its trip point, and for the pins' lag
   // before it; the pins themselves run on for td alone. While pin 7 holds
@@ -362,7 +372,7 @@ AstableWork WorkAstable(const AstableParts& p, double potSetting, bool first = f
   // climbs until the diode conducts, and the charge that takes passes
   // through the diode's capacitance into pins 2 and 6 from the chain's side.
   const double cj = b ? DiodeCapacitance(diode, (vth - v0) / 2) : 0;
-  const double drop = b ? branch.Volts(uEnd) : 0;  // across the diode as the charge ends
+  const double drop = b ? atEnd.volts : 0;  // across the diode as the charge ends
   const PinsBehind held{pins.cp + cj, r};
   const double dischargeDrive = p.r2 + r0, dischargeShare = held.Share(dischargeDrive);
   const double lowEndCurrent = (vcLow - floor) / rt;
@@ -373,11 +383,12 @@ AstableWork WorkAstable(const AstableParts& p, double potSetting, bool first = f
       held.Lag(dischargeDrive) - r * itrAtTrip * c1 / std::max(lowEndCurrent, 1e-300), 0.0);
   const double pinsSet = vtr - dischargeShare * lowEndCurrent * td / c1;
   const double throughDiode = b ? cj * (pinsSet - v0 + drop) : 0;
+  double near = 0;
   const double chargeFrom =
       ChargeFrom(p, pins, ith, b, vcLow - lowEndCurrent * (td + dischargeLag) / c1,
-                 pinsSet + (pins.cp > 0 ? throughDiode / pins.cp : 0));
+                 pinsSet + (pins.cp > 0 ? throughDiode / pins.cp : 0), near);
   double charging = 0, highEndCurrent = 0;
-  if (!charge(chargeFrom, charging, highEndCurrent)) return w;
+  if (!charge(chargeFrom, near, charging, highEndCurrent)) return w;
   const double chargeLag = pins.Lag(chargeDrive);
   // The charge the diode stores is swept out of it backwards when pin 7
   // falls: C1 pays for it. Pin 7's fall itself reaches pins 2 and 6 through
@@ -526,32 +537,45 @@ double AstableFirstHigh(const AstableParts& p, double potSetting) {
 
 namespace {
 
-TimingCause Judged(const AstableParts& p, double potSetting, double enough) {
-  const AstableWork w = WorkAstable(p, potSetting);
-  if (!w.oscillates) return w.cause;
-  if (CouplingOf(p, w) > enough) return TimingCause::DiodeCapacitance;
-  if (RecoveryOf(p, w) > enough) return TimingCause::DiodeRecovery;
+TimingCause Knocked(double coupling, double recovery, double enough) {
+  if (coupling > enough) return TimingCause::DiodeCapacitance;
+  if (recovery > enough) return TimingCause::DiodeRecovery;
   return TimingCause::Clean;
 }
 
 }  // namespace
 
+AstableJudgement JudgeAstable(const AstableParts& p, double potSetting) {
+  const AstableWork w = WorkAstable(p, potSetting);
+  AstableJudgement j;
+  if (!w.oscillates) {
+    j.timing = j.spikes = w.cause;
+    return j;
+  }
+  j.delivery = {true, 1 / (w.high + w.low), w.high / (w.high + w.low), w.high, w.low};
+  const double coupling = CouplingOf(p, w);
+  j.recovery = RecoveryOf(p, w);
+  j.timing = Knocked(coupling, j.recovery, kLockingKnock);
+  j.spikes = Knocked(coupling, j.recovery, 0.5 * FiguresOf(p).response);
+  return j;
+}
+
 TimingCause AstableTiming(const AstableParts& p, double potSetting) {
-  return Judged(p, potSetting, kLockingKnock);
+  return JudgeAstable(p, potSetting).timing;
 }
 
 TimingCause AstableSpikes(const AstableParts& p, double potSetting) {
-  return Judged(p, potSetting, 0.5 * FiguresOf(p).response);
+  return JudgeAstable(p, potSetting).spikes;
 }
 
 bool AstableCleanAcrossSpread(const AstableParts& p, double potSetting) {
-  if (AstableSpikes(p, potSetting) != TimingCause::Clean) return false;
+  // the harshest corner first, where a slow diode fails soonest
   for (const ModelFigures& f : SpreadCorners(p.timer)) {
     AstableParts at = p;
     at.figures = f;
     if (AstableSpikes(at, potSetting) != TimingCause::Clean) return false;
   }
-  return true;
+  return AstableSpikes(p, potSetting) == TimingCause::Clean;
 }
 
 TimingCause MonostableTiming(const MonostableParts& p, double potSetting) {

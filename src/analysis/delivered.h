@@ -143,6 +143,16 @@ TimingCause MonostableTiming(const MonostableParts& parts, double potSetting);
 // Clean at typical figures and at every corner of the spread.
 bool AstableCleanAcrossSpread(const AstableParts& parts, double potSetting);
 
+// All of the above for one setting, from one working-through of the
+// circuit: what the checks that judge many figures at once are made of.
+struct AstableJudgement {
+  AstableDelivery delivery;
+  TimingCause timing = TimingCause::PotTooLarge;  // as AstableTiming
+  TimingCause spikes = TimingCause::PotTooLarge;  // as AstableSpikes
+  double recovery = 0;                            // as DiodeRecoveryTime
+};
+AstableJudgement JudgeAstable(const AstableParts& parts, double potSetting);
+
 // The cause in one plain sentence, naming the remedy.
 std::string TimingCauseText(TimingCause cause, DiodeKind diode);
 

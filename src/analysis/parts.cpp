@@ -142,9 +142,10 @@ ModelFigures MaximumParasitics(TimerFamily timer) {
           kSlowestTransitScale, 0};
 }
 
-std::vector<ModelFigures> SpreadCorners(TimerFamily timer) {
+SpreadCornerList SpreadCorners(TimerFamily timer) {
   const TimerData& t = Timer(timer);
-  std::vector<ModelFigures> corners;
+  SpreadCornerList corners{};
+  std::size_t n = 0;
   // The harshest first, so that a judgement that stops at the first
   // failing corner stops soon: the fastest comparator, the diode's most
   // stored charge, the least pin capacitance to soak up its kick.
@@ -152,8 +153,8 @@ std::vector<ModelFigures> SpreadCorners(TimerFamily timer) {
     for (const double transit : {kSlowestTransitScale, 1.0})
       for (const double pins : {kLeastPinCapacitance, kMostPinCapacitance})
         for (const bool most : {true, false})
-          corners.push_back({response, pins, most ? t.thresholdCurrentMax : t.thresholdCurrent,
-                             most ? t.triggerCurrentMax : t.triggerCurrent, transit, 0});
+          corners[n++] = {response, pins, most ? t.thresholdCurrentMax : t.thresholdCurrent,
+                          most ? t.triggerCurrentMax : t.triggerCurrent, transit, 0};
   return corners;
 }
 

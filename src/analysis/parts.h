@@ -2,6 +2,8 @@
 // from their datasheets. Each figure names its source beside it.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -85,7 +87,9 @@ struct ModelFigures {
 ModelFigures TypicalFigures(TimerFamily timer);
 // The corners of the spread: response, pin capacitance, input currents
 // (typical or maximum) and the diode's recovery, each at either end.
-std::vector<ModelFigures> SpreadCorners(TimerFamily timer);
+inline constexpr std::size_t kSpreadCornerCount = 16;
+using SpreadCornerList = std::array<ModelFigures, kSpreadCornerCount>;
+SpreadCornerList SpreadCorners(TimerFamily timer);
 // The same figures with every parasitic at its maximum and the others typical.
 ModelFigures MaximumParasitics(TimerFamily timer);
 

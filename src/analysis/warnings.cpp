@@ -58,26 +58,27 @@ void Add(std::vector<Warning>& out, WarningCode code, std::string text) {
 
 // The figures moved one at a time: the diode's drop either way, and each
 // parasitic by half its typical either way.
-std::vector<ModelFigures> Nudged(const ModelFigures& f) {
-  std::vector<ModelFigures> out;
+std::array<ModelFigures, 10> Nudged(const ModelFigures& f) {
+  std::array<ModelFigures, 10> out{};
+  std::size_t n = 0;
   for (const double sign : {-1.0, 1.0}) {
     const double k = 1 + sign * kSensitiveShare;
     ModelFigures m = f;
     m.dropShift += sign * kSensitiveDrop;
-    out.push_back(m);
+    out[n++] = m;
     m = f;
     m.response *= k;
-    out.push_back(m);
+    out[n++] = m;
     m = f;
     m.pinCapacitance *= k;
-    out.push_back(m);
+    out[n++] = m;
     m = f;
     m.thresholdCurrent *= k;
     m.triggerCurrent *= k;
-    out.push_back(m);
+    out[n++] = m;
     m = f;
     m.transitScale *= k;
-    out.push_back(m);
+    out[n++] = m;
   }
   return out;
 }
@@ -176,8 +177,9 @@ double AstableSensitivity(const AstableParts& p, double pot) {
   for (const ModelFigures& f : Nudged(FiguresOf(p))) {
     AstableParts at = p;
     at.figures = f;
-    if (AstableTiming(at, pot) != TimingCause::Clean) return HUGE_VAL;
-    most = std::max(most, std::fabs(DeliveredAstable(at, pot).frequency / base.frequency - 1));
+    const AstableJudgement j = JudgeAstable(at, pot);
+    if (j.timing != TimingCause::Clean) return HUGE_VAL;
+    most = std::max(most, std::fabs(j.delivery.frequency / base.frequency - 1));
   }
   return most;
 }

@@ -64,42 +64,76 @@ MonostableParts DrawnMonostableParts(const MonostableChoice& c, double supply, T
   return {c.r1, c.pot, c.c, supply, c.r2, c.c1, timer};
 }
 
-bool AstableHolds(const AstableParts& parts) {
-  // The cheap judgements first, and full track first: the most R3 is where
-  // a slow diode trips the timer.
-  for (auto setting = kPotSettings.rbegin(); setting != kPotSettings.rend(); ++setting)
-    if (!AstableCleanAcrossSpread(parts, *setting)) return false;
-  if (DiodeRecoveryTime(parts, 0.5) > kFitLongestRecovery) return false;
+namespace {
+
+// How far `got` lands off `asked`; infinite when nothing came out.
+double Off(double got, double asked) {
+  return got > 0 ? std::fabs(got / asked - 1) : HUGE_VAL;
+}
+
+bool Lands(double got, std::optional<double> asked) {
+  return !asked || Off(got, *asked) <= kFitLandingAcrossSpread;
+}
+
+// The hold checks in the order that rejects soonest, each setting and
+// corner worked through once: full track first, where a slow diode trips
+// the timer; then half track at typical figures and with every parasitic
+// at its maximum, one run each; then half track's corners, with the
+// landing on `asked` (when there is one) from the same runs as the
+// cleanliness; then the rest.
+bool AstableHoldsLanding(const AstableParts& parts, std::optional<double> asked) {
+  if (!AstableCleanAcrossSpread(parts, 1)) return false;
+  const AstableJudgement half = JudgeAstable(parts, 0.5);
+  if (half.spikes != TimingCause::Clean || half.recovery > kFitLongestRecovery ||
+      !Lands(half.delivery.frequency, asked))
+    return false;
   AstableParts most = parts;
   most.figures = MaximumParasitics(parts.timer);
-  const AstableDelivery typical = DeliveredAstable(parts, 0.5), worst = DeliveredAstable(most, 0.5);
-  if (!(worst.oscillates &&
-        std::fabs(worst.frequency / typical.frequency - 1) <= kFitLargestParasiticMove))
+  if (!(Off(DeliveredAstable(most, 0.5).frequency, half.delivery.frequency) <=
+        kFitLargestParasiticMove))
     return false;
+  for (const ModelFigures& f : SpreadCorners(parts.timer)) {
+    AstableParts at = parts;
+    at.figures = f;
+    const AstableJudgement j = JudgeAstable(at, 0.5);
+    if (j.spikes != TimingCause::Clean || !Lands(j.delivery.frequency, asked)) return false;
+  }
+  if (!AstableCleanAcrossSpread(parts, 0)) return false;
   for (const double setting : kPotSettings)
     if (!(AstableSensitivity(parts, setting) <= kSensitiveMove)) return false;
   return true;
 }
 
-bool MonostableHolds(const MonostableParts& parts) {
-  const std::vector<ModelFigures> corners = SpreadCorners(parts.timer);
-  for (auto setting = kPotSettings.rbegin(); setting != kPotSettings.rend(); ++setting) {
-    if (!DeliveredMonostable(parts, *setting).normal) return false;
+// Half track first: the landing is what most candidates miss.
+bool MonostableHoldsLanding(const MonostableParts& parts, std::optional<double> asked) {
+  const SpreadCornerList corners = SpreadCorners(parts.timer);
+  for (const double setting : {0.5, 1.0, 0.0}) {
+    const MonostableDelivery typical = DeliveredMonostable(parts, setting);
+    const bool half = setting == 0.5;
+    if (!typical.normal || (half && !Lands(typical.pulse, asked))) return false;
     for (const ModelFigures& f : corners) {
       MonostableParts at = parts;
       at.figures = f;
-      if (!DeliveredMonostable(at, *setting).normal) return false;
+      const MonostableDelivery d = DeliveredMonostable(at, setting);
+      if (!d.normal || (half && !Lands(d.pulse, asked))) return false;
     }
   }
   MonostableParts most = parts;
   most.figures = MaximumParasitics(parts.timer);
   const MonostableDelivery typical = DeliveredMonostable(parts, 0.5),
                            worst = DeliveredMonostable(most, 0.5);
-  if (!(worst.normal && std::fabs(worst.pulse / typical.pulse - 1) <= kFitLargestParasiticMove))
-    return false;
+  if (!(worst.normal && Off(worst.pulse, typical.pulse) <= kFitLargestParasiticMove)) return false;
   for (const double setting : kPotSettings)
     if (!(MonostableSensitivity(parts, setting) <= kSensitiveMove)) return false;
   return true;
+}
+
+}  // namespace
+
+bool AstableHolds(const AstableParts& parts) { return AstableHoldsLanding(parts, std::nullopt); }
+
+bool MonostableHolds(const MonostableParts& parts) {
+  return MonostableHoldsLanding(parts, std::nullopt);
 }
 
 double AstableSpreadMove(const AstableParts& parts) {
@@ -156,12 +190,11 @@ double MonostableLanding(const MonostableParts& parts, double asked) {
 
 AstableModel DrawnAstableModel(double supply, TimerFamily timer, DiodeKind diode) {
   return [=](const AstableChoice& c, double setting) {
-    const AstableParts parts = DrawnAstableParts(c, supply, timer, diode);
-    const AstableDelivery d = DeliveredAstable(parts, setting);
-    if (!d.oscillates) return AstableResponse{};
+    const AstableJudgement j = JudgeAstable(DrawnAstableParts(c, supply, timer, diode), setting);
+    if (!j.delivery.oscillates) return AstableResponse{};
     // judged at half track only, where the search asks
-    const bool trusted = setting != 0.5 || DiodeRecoveryTime(parts, setting) <= kFitLongestRecovery;
-    return AstableResponse{d.frequency, d.duty, trusted};
+    const bool trusted = setting != 0.5 || j.recovery <= kFitLongestRecovery;
+    return AstableResponse{j.delivery.frequency, j.delivery.duty, trusted};
   };
 }
 
@@ -209,9 +242,8 @@ std::vector<AstableCandidate> FitDrawnAstable(const AstableAsk& ask, const FitSt
                                               double supply, TimerFamily timer, DiodeKind diode) {
   return FitAstable(ask, stock, AstableFitLimits(timer, supply, diode),
                     DrawnAstableModel(supply, timer, diode), [=](const AstableChoice& c) {
-                      const AstableParts parts = DrawnAstableParts(c, supply, timer, diode);
-                      return AstableLanding(parts, ask.frequency) <= kFitLandingAcrossSpread &&
-                             AstableHolds(parts);
+                      return AstableHoldsLanding(DrawnAstableParts(c, supply, timer, diode),
+                                                 ask.frequency);
                     });
 }
 
@@ -219,9 +251,8 @@ std::vector<MonostableCandidate> FitDrawnMonostable(const MonostableAsk& ask, co
                                                     TimerFamily timer) {
   return FitMonostable(ask, stock, TimerFitLimits(timer, ask.supply),
                        DrawnMonostableModel(ask.supply, timer), [&](const MonostableChoice& c) {
-                         const MonostableParts parts = DrawnMonostableParts(c, ask.supply, timer);
-                         return MonostableLanding(parts, ask.pulse) <= kFitLandingAcrossSpread &&
-                                MonostableHolds(parts);
+                         return MonostableHoldsLanding(
+                             DrawnMonostableParts(c, ask.supply, timer), ask.pulse);
                        });
 }
 

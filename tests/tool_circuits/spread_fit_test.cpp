@@ -30,7 +30,8 @@ struct Landing {
 template <typename Parts, typename Deliver>
 Landing Worst(Parts p, TimerFamily timer, double asked, double duty, Deliver deliver) {
   Landing worst;
-  std::vector<ModelFigures> corners = SpreadCorners(timer);
+  const SpreadCornerList spread = SpreadCorners(timer);
+  std::vector<ModelFigures> corners(spread.begin(), spread.end());
   corners.push_back(MaximumParasitics(timer));
   for (const ModelFigures& f : corners) {
     p.figures = f;

@@ -60,7 +60,8 @@ ParasiticMove MoveAcrossSpread(Parts parts, TimerFamily timer, At at) {
   parts.figures = std::nullopt;
   const Timed typical = at(parts);
   if (!typical.ok) return {HUGE_VAL, HUGE_VAL};
-  std::vector<ModelFigures> corners = SpreadCorners(timer);
+  const SpreadCornerList spread = SpreadCorners(timer);
+  std::vector<ModelFigures> corners(spread.begin(), spread.end());
   corners.push_back(MaximumParasitics(timer));
   ParasiticMove most;
   for (const ModelFigures& f : corners) {
