@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "analysis/warnings.h"
+#include "fit/series.h"
 
 namespace trilloben {
 
@@ -236,6 +237,43 @@ std::string NoCleanFitRemedy(TimerFamily timer, DiodeKind diode) {
   if (diode == DiodeKind::D1N4001) remedy += "a faster diode (--diode 1N4148), ";
   if (!Timer(timer).cmos) remedy += "a CMOS timer (--timer TLC555), ";
   return remedy + "or another capacitor series (--cap-series E12) may";
+}
+
+std::string AstableNoFitRemedy(const AstableAsk& ask, const FitStock& stock, double supply,
+                               TimerFamily timer, DiodeKind diode) {
+  AstableAsk first = ask;
+  first.alternatives = 0;
+  const auto fits = [&](const FitStock& s, TimerFamily t, DiodeKind d) {
+    if (AstableFitRefusal(t, d, ask.frequency, ask.duty.value_or(0.5))) return false;
+    const auto found = FitDrawnAstable(first, s, supply, t, d);
+    return !found.empty() && found[0].standing.meetsGoal;
+  };
+  std::vector<std::string> found;
+  for (const TimerData& t : Timers())
+    if (t.family != timer && fits(stock, t.family, diode))
+      found.push_back("the " + std::string(t.name) + " (--timer " + std::string(t.name) + ")");
+  if (diode == DiodeKind::D1N4001 && fits(stock, timer, DiodeKind::D1N4148))
+    found.push_back("the 1N4148 (--diode 1N4148)");
+  FitStock finer = stock;
+  finer.capacitors = SeriesValues(Series::E12, kSeriesCapacitorLowest, kSeriesCapacitorHighest);
+  if (finer.capacitors != stock.capacitors && fits(finer, timer, diode))
+    found.push_back("E12 capacitors (--cap-series E12)");
+  finer = stock;
+  finer.resistors = SeriesValues(Series::E96, kSeriesResistorLowest, kSeriesResistorHighest);
+  if (finer.resistors != stock.resistors && fits(finer, timer, diode))
+    found.push_back("1 % resistors (--tolerance 1)");
+  const std::string none =
+      "no combination switches cleanly across the timer's and the diode's spread with its "
+      "timing held within 1 % and landing within 3 % of the ask at every corner";
+  if (found.empty())
+    return none + ", nor with another timer, " +
+           (diode == DiodeKind::D1N4001 ? "the 1N4148, " : "") +
+           "E12 capacitors or 1 % resistors; a lower frequency leaves the timer's response a "
+           "smaller share of each half";
+  std::string named;
+  for (std::size_t i = 0; i < found.size(); ++i)
+    named += (i == 0 ? "" : i + 1 == found.size() ? " or " : ", ") + found[i];
+  return none + "; with " + named + " one does";
 }
 
 std::vector<AstableCandidate> FitDrawnAstable(const AstableAsk& ask, const FitStock& stock,

@@ -84,6 +84,11 @@ std::optional<std::string> AstableFitRefusal(TimerFamily timer, DiodeKind diode,
                                              double duty);
 // What to say when no candidate holds: the remedies that apply.
 std::string NoCleanFitRemedy(TimerFamily timer, DiodeKind diode);
+// The same for an astable ask, naming only what was tried and gives a fit
+// that meets the goal: another timer, the fast diode for the slow one, E12
+// capacitors, 1 % resistors; the remedies that apply when none does.
+std::string AstableNoFitRemedy(const AstableAsk& ask, const FitStock& stock, double supply,
+                               TimerFamily timer, DiodeKind diode);
 
 std::vector<AstableCandidate> FitDrawnAstable(const AstableAsk& ask, const FitStock& stock,
                                               double supply, TimerFamily timer, DiodeKind diode);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <string>
 #include <tuple>
 
 #include "analysis/warnings.h"
@@ -209,6 +210,32 @@ TEST(FitAstable, ADiodeTooSlowForTheAskIsNotFitted) {
     EXPECT_EQ(DiodeTooSlowToFit(c.diode, c.frequency, c.duty), c.tooSlow);
   }
   EXPECT_NEAR(DiodeRecoveryShare(DiodeKind::D1N4001, 20e3, 0.5), 5.7e-6 * 20e3 / 0.5, 1e-12);
+}
+
+// Where nothing holds, the refusal names only what was tried and does fit.
+TEST(FitAstable, ARefusalNamesWhatFitsInstead) {
+  const FitStock stock = StockFor(Series::E24);
+  const AstableAsk ask{47e3, std::nullopt, 0.05, 0};
+  ASSERT_TRUE(FitDrawnAstable(ask, stock, 9, TimerFamily::ICM7555, DiodeKind::None).empty());
+  const std::string remedy = AstableNoFitRemedy(ask, stock, 9, TimerFamily::ICM7555, DiodeKind::None);
+  struct Named {
+    const char* option;
+    FitStock stock;
+    TimerFamily timer;
+  };
+  FitStock e12 = stock, e96 = stock;
+  e12.capacitors = SeriesValues(Series::E12, kSeriesCapacitorLowest, kSeriesCapacitorHighest);
+  e96.resistors = SeriesValues(Series::E96, kSeriesResistorLowest, kSeriesResistorHighest);
+  const Named named[] = {{"--cap-series E12", e12, TimerFamily::ICM7555},
+                         {"--tolerance 1", e96, TimerFamily::ICM7555},
+                         {"--timer TLC555", stock, TimerFamily::TLC555},
+                         {"--timer NE555", stock, TimerFamily::NE555}};
+  for (const Named& n : named) {
+    const auto fit = FitDrawnAstable(ask, n.stock, 9, n.timer, DiodeKind::None);
+    EXPECT_EQ(remedy.find(n.option) != std::string::npos, !fit.empty() && fit[0].standing.meetsGoal)
+        << n.option << ": " << remedy;
+  }
+  EXPECT_NE(remedy.find("--cap-series E12"), std::string::npos) << remedy;
 }
 
 TEST(FitAstable, NothingToChooseFromGivesNothing) {

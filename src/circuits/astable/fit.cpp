@@ -66,7 +66,9 @@ FitOutcome AstableFit(const FitAskOf& asked, const CircuitParts& designed, const
   }
   out.noneFound = "--fit: no standard values within the " + std::string(Timer(designed.timer).name) +
                   "'s limits deliver " + FigureText(asked.asked, "Hz") + ": " +
-                  NoCleanFitRemedy(designed.timer, diode);
+                  (out.found.empty()  // the costlier remedy, trying others, only when it is told
+                       ? AstableNoFitRemedy(ask, stock, designed.supply, designed.timer, diode)
+                       : NoCleanFitRemedy(designed.timer, diode));
   return out;
 }
 
