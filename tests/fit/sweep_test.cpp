@@ -2,9 +2,9 @@
 // ngspice at R3's aimed half-track setting with the model at its typical
 // figures and at corners of its spread: every fit switches cleanly (one
 // rise and one fall a period, no spike, no lock-up) and lands within 3 % of
-// what was asked (duty within 2 points) at each. The corners are the
-// response's two ends, each with the pins' capacitance, the input currents
-// and the diode's stored charge all at their least or all at their most.
+// what was asked (duty within 2 points) at each. The corners are all
+// sixteen of the spread: the response, the pins' capacitance, the input
+// currents and the diode's stored charge, each at either end.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -109,22 +109,19 @@ std::vector<Ask> Asks() {
   for (Ask& a : asks) {
     // The ICM7555's typical response (200 ns) is the slow end of the
     // spread: from 200 to 50 ns, four switchings' worth of it take 0.6 us
-    // off a 21 us period, near 3 % before any part's error (the TLC555's
-    // 180 ns sits inside the spread, and its fits land). The NE555 at
-    // 50 kHz in class 10 leaves too little of the 3 % for E12's steps.
+    // off a 21 us period, near 3 % before any part's error, so only E96's
+    // fine steps find parts that land (the TLC555's 180 ns sits inside the
+    // spread, and its fits land). The NE555 at 50 kHz in class 10 leaves
+    // too little of the 3 % for E12's steps.
     if (a.astable && a.diode == DiodeKind::None &&
-        ((a.timer == TimerFamily::ICM7555 && a.asked >= 47e3) ||
+        ((a.timer == TimerFamily::ICM7555 && a.asked >= 47e3 && a.series != Series::E96) ||
          (a.timer == TimerFamily::NE555 && a.asked >= 50e3 && a.series == Series::E12)))
       a.within = std::nullopt;
-    // Known to land a little wide: 330 Hz in class 10 on the ICM7555 (1.8 M,
-    // half of a 500 k R3, 1.5 nF) runs -3.1 % in ngspice at 10 pF per pin
-    // where the relations say -2.6 %; they take the astable's pins 2 and 6
-    // as beside C1, not behind R3 (the monostable's two-node solution is not
-    // carried to the astable yet). A 10 us pulse at the slow response and
-    // 10 pF lands +3.06 %.
-    if ((a.astable && a.asked == 330 && a.series == Series::E12) ||
-        (!a.astable && a.asked == 10e-6 && a.timer == TimerFamily::NE555))
-      a.within = 0.035;
+    // Known to land a little wide: a 10 us pulse that the relations land at
+    // +2.73 % at the slow response and 10 pF runs +3.06 % in ngspice, whose
+    // latch answers a few tens of nanoseconds later than the response it is
+    // given.
+    if (!a.astable && a.asked == 10e-6 && a.timer == TimerFamily::NE555) a.within = 0.035;
   }
   return asks;
 }
@@ -135,13 +132,8 @@ FitStock StockFor(Series series) {
 }
 
 std::vector<ModelFigures> Corners(TimerFamily timer) {
-  const TimerData& t = Timer(timer);
   std::vector<ModelFigures> all{TypicalFigures(timer)};
-  for (const double response : {kFastestResponse, kSlowestResponse}) {
-    all.push_back({response, kLeastPinCapacitance, t.thresholdCurrent, t.triggerCurrent, 1, 0});
-    all.push_back({response, kMostPinCapacitance, t.thresholdCurrentMax, t.triggerCurrentMax,
-                   kSlowestTransitScale, 0});
-  }
+  for (const ModelFigures& f : SpreadCorners(timer)) all.push_back(f);
   return all;
 }
 
@@ -166,6 +158,14 @@ TEST_P(Sweep, EveryFitSwitchesCleanlyAndLandsWithinThreePercentAtEveryCorner) {
     const auto fit = FitDrawnAstable({a.asked, a.duty, a.spread, 0}, stock, a.supply, a.timer, diode);
     if (!a.within) {
       EXPECT_TRUE(fit.empty() || !fit[0].standing.meetsGoal);
+      // and the refusal names what does fit: on the ICM7555 finer steps
+      // (E12 capacitors, 1 % resistors); for the NE555 at 50 kHz nothing
+      // tried, which it says.
+      const std::string remedy =
+          AstableNoFitRemedy({a.asked, a.duty, a.spread, 0}, stock, a.supply, a.timer, diode);
+      EXPECT_NE(remedy.find(a.timer == TimerFamily::ICM7555 ? " one does" : ", nor with another"),
+                std::string::npos)
+          << remedy;
       return;
     }
     ASSERT_FALSE(fit.empty());
