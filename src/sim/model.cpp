@@ -42,7 +42,7 @@ std::string TimerSubcircuit(const TimerData& timer, const ModelFigures& f, doubl
   // switching. The RC stages keep every step out of the node equations (the
   // solver only sees slopes change) and give the latch its response time:
   // the set and reset stages, then the latch stage, each of tdelay, and the
-  // output copy of a tenth of it lag a crossing by about 1.75 tdelay in all.
+  // output copy of a tenth of it lag a crossing by about 2 tdelay in all.
   // Netlists integrate with Gear's method: the trapezoidal rule rings on
   // such fast stages when it takes long steps.
   const std::string name = TimerSubcircuitName(timer.family);

@@ -32,9 +32,12 @@ std::string TimerSubcircuit(const TimerData& timer, const ModelFigures& figures,
                             double longestStep);
 
 // The stage time constant the subcircuit's `tdelay` parameter is given; the
-// latch's three stages together lag by about kStagesToResponse of it.
+// latch's three stages together lag by about kStagesToResponse of it, with
+// the comparator's own few millivolts of swing: at 1.75 a 10 us pulse ran
+// long by 0.13 to 0.34 % from 50 to 200 ns of response against the
+// relations, at 2 within 0.08 %.
 double TimerStageTime(double response, double longestStep);
-inline constexpr double kStagesToResponse = 1.75;
+inline constexpr double kStagesToResponse = 2.0;
 
 // The diode's SPICE model card, its transit time and drop as the figures
 // move them; empty for no diode.

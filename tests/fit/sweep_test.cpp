@@ -117,11 +117,6 @@ std::vector<Ask> Asks() {
         ((a.timer == TimerFamily::ICM7555 && a.asked >= 47e3 && a.series != Series::E96) ||
          (a.timer == TimerFamily::NE555 && a.asked >= 50e3 && a.series == Series::E12)))
       a.within = std::nullopt;
-    // Known to land a little wide: a 10 us pulse that the relations land at
-    // +2.73 % at the slow response and 10 pF runs +3.06 % in ngspice, whose
-    // latch answers a few tens of nanoseconds later than the response it is
-    // given.
-    if (!a.astable && a.asked == 10e-6 && a.timer == TimerFamily::NE555) a.within = 0.035;
   }
   return asks;
 }
