@@ -1,6 +1,7 @@
 #include "cli/report.h"
 
 #include <sstream>
+#include <stdexcept>
 
 #include "circuits/circuits.h"
 #include "cli/error_line.h"
@@ -12,20 +13,13 @@
 #include "host/no_case.h"
 #include "picture/png.h"
 #include "screen/cp437.h"
+#include "screen/program_end.h"
 
 namespace trilloben {
 
 namespace fs = std::filesystem;
 
 std::string Utf8(std::string_view cp437) { return Cp437ToUtf8(cp437); }
-
-// The pictures of the results screen are drawn without a user: nothing in
-// them waits for a key, and a drawing that stopped says so.
-struct PictureHost : Host {
-  Key WaitKey(const Screen&) override { throw std::runtime_error("the schematic could not be drawn"); }
-  void Bell() override {}
-  void DiscardTypedKeys() override {}
-};
 
 // "astable or monostable"
 std::string CircuitNames() {
@@ -85,17 +79,21 @@ void WriteSchematic(const Study& r, const fs::path& file) {
     else WritePng(DrawingPicture(drawing, 2), file);
     return;
   }
-  PictureHost host;
-  Screen screen;
-  screen.host = &host;
   const Schematic& drawing = r.kind->schematic();
-  DrawSchematic(screen, drawing);
-  // The key prompt belongs to the screen, not to a document.
-  PrintResults(screen, r.kind->panel(), r.panelParts, false);
-  if (EndsWithNoCase(file.string(), ".svg"))
-    WriteWholeFile(file, SchematicSvg(drawing, screen));
-  else
-    WritePng(RenderPicture(screen), file);
+  if (EndsWithNoCase(file.string(), ".svg")) {
+    WriteWholeFile(file, SchematicSvg(drawing, r.kind->panel(), r.panelParts));
+    return;
+  }
+  // Drawn with no one to answer: a stop in the drawing ends it at once.
+  Screen screen;
+  try {
+    DrawSchematic(screen, drawing);
+    // The key prompt belongs to the screen, not to a document.
+    PrintResults(screen, r.kind->panel(), r.panelParts, false);
+  } catch (const ProgramEnd&) {
+    throw std::runtime_error("the schematic could not be drawn");
+  }
+  WritePng(RenderPicture(screen), file);
 }
 
 int Report(const Study& study, const ReportOptions& o, const SpreadBands& bands, double triggerWidth,

@@ -1,19 +1,18 @@
 #include "cli/svg.h"
 
+#include <array>
 #include <cstdio>
 #include <optional>
+#include <stdexcept>
 #include <sstream>
 #include <vector>
 
-#include "host/host.h"
-#include "screen/console.h"
 #include "screen/cp437.h"
 #include "screen/graphics.h"
 
 namespace trilloben {
 
 namespace {
-
 
 std::string Colour(int index) {
   const Rgb c = kPalette[static_cast<std::size_t>(index & 15)];
@@ -25,32 +24,12 @@ std::string Colour(int index) {
 // Pixel (x, y) covers x .. x + 1; a one-pixel line runs through the centres.
 std::string Centre(int v) { return std::to_string(v) + ".5"; }
 
-struct Segment {
-  int x1, y1, x2, y2;
-};
-
-// Where the pen goes for each command word of a stroke, as the screen's own
-// pen-command reader moves it: run word by word on a scratch screen.
-struct NoKeys : Host {
-  Key WaitKey(const Screen&) override { return Key::Named(KeyName::Enter); }
-  void Bell() override {}
-  void DiscardTypedKeys() override {}
-};
+using Segment = PenSegment;
 
 std::vector<Segment> StrokeSegments(const SchematicStep& step) {
-  static NoKeys host;
-  Screen scratch;
-  scratch.host = &host;
-  SetScreenMode(scratch, 12);
-  SetPenPoint(scratch, step.x, step.y);
-  std::vector<Segment> segments;
-  std::istringstream words{std::string(step.commands)};
-  for (std::string word; words >> word;) {
-    const int x = scratch.canvas.penX, y = scratch.canvas.penY;
-    PenCommands(scratch, word);
-    segments.push_back({x, y, scratch.canvas.penX, scratch.canvas.penY});
-  }
-  return segments;
+  PenTrace trace = PenPath(step.x, step.y, step.commands);
+  if (!trace.stop.empty()) throw std::runtime_error("the schematic could not be drawn");
+  return std::move(trace.segments);
 }
 
 // The interior of the smallest box that holds the fill's seed: the region a
@@ -114,23 +93,54 @@ void Steps(std::ostringstream& fills, std::ostringstream& strokes, const Schemat
   }
 }
 
+// The cells of the graphics screen's text grid the texts print into, as
+// the console places them: a text that does not fit in the rest of its row
+// starts on the next, and a full row goes on below.
+struct TextGrid {
+  std::array<TextShadowCell, kGraphicsRows * kColumns> cells{};
+
+  void Print(int row, int column, std::string_view text, int fg) {
+    if (text.size() > static_cast<std::size_t>(81 - column) && column != 1) ++row, column = 1;
+    for (const char ch : text) {
+      if (column > kColumns) ++row, column = 1;
+      if (row > kGraphicsRows) return;
+      At(row, column++) = {static_cast<std::uint8_t>(ch), static_cast<std::uint8_t>(fg)};
+    }
+  }
+  TextShadowCell& At(int row, int column) {
+    return cells[static_cast<std::size_t>((row - 1) * kColumns + (column - 1))];
+  }
+  const TextShadowCell& At(int row, int column) const {
+    return cells[static_cast<std::size_t>((row - 1) * kColumns + (column - 1))];
+  }
+};
+
+TextGrid Printed(const Schematic& drawing, const ResultsPanel& panel, std::span<const Part> parts) {
+  TextGrid grid;
+  for (const SchematicLabel& label : drawing.labels)
+    grid.Print(label.row, label.column, label.text, kSchematicColour);
+  for (const PanelText& text : PanelTexts(panel, parts))
+    grid.Print(text.row, text.column, text.text, kPanelColour);
+  return grid;
+}
+
 // Runs of printed cells on one row of the text grid, each in one colour.
-void Texts(std::ostringstream& out, const Screen& shown) {
+void Texts(std::ostringstream& out, const TextGrid& grid) {
   for (int row = 1; row <= kGraphicsRows; ++row) {
     int column = 1;
     while (column <= kColumns) {
-      const TextShadowCell& first = ShadowCell(shown.canvas, row, column);
+      const TextShadowCell& first = grid.At(row, column);
       const bool printed = first.fg != 0 || first.ch != ' ';
       if (!printed) {
         ++column;
         continue;
       }
       int end = column;
-      std::string text;
+      std::string cp437;
       while (end <= kColumns) {
-        const TextShadowCell& cell = ShadowCell(shown.canvas, row, end);
+        const TextShadowCell& cell = grid.At(row, end);
         if (cell.fg != first.fg || (cell.fg == 0 && cell.ch == ' ')) break;
-        AppendUtf8(text, cell.ch == 0 ? U' ' : Cp437ToUnicode(cell.ch));
+        cp437 += static_cast<char>(cell.ch);
         ++end;
       }
       const int x = (column - 1) * kCellWidth, y = (row - 1) * kCellHeight;
@@ -138,7 +148,7 @@ void Texts(std::ostringstream& out, const Screen& shown) {
           << "\" height=\"" << kCellHeight << "\" fill=\"#000000\"/>\n";
       out << "<text x=\"" << x << "\" y=\"" << y + 12 << "\" textLength=\""
           << (end - column) * kCellWidth << "\" fill=\"" << Colour(first.fg) << "\">"
-          << XmlText(text) << "</text>\n";
+          << XmlText(Cp437ToUtf8(cp437)) << "</text>\n";
       column = end;
     }
   }
@@ -146,11 +156,12 @@ void Texts(std::ostringstream& out, const Screen& shown) {
 
 }  // namespace
 
-std::string SchematicSvg(const Schematic& drawing, const Screen& shown) {
+std::string SchematicSvg(const Schematic& drawing, const ResultsPanel& panel,
+                         std::span<const Part> parts) {
   std::ostringstream fills, strokes, texts;
   Steps(fills, strokes, drawing, drawing.frame);
   Steps(fills, strokes, drawing, drawing.circuit);
-  Texts(texts, shown);
+  Texts(texts, Printed(drawing, panel, parts));
   std::ostringstream svg;
   svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kScreenWidth << "\" height=\""

@@ -1,17 +1,17 @@
 // A results screen as a vector picture: the schematic's steps as SVG
-// strokes, fills and circles, and every text cell printed on the graphics
-// screen (labels, title, parts list, prompt) as SVG text.
+// strokes, fills and circles, and its labels and the panel's texts (title
+// and parts list) as SVG text.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "display/display.h"
-#include "screen/screen.h"
 
 namespace trilloben {
 
-// `shown` is the graphics screen as the program shows it after the panel
-// printed; its text grid gives the texts and their colours.
-std::string SchematicSvg(const Schematic& drawing, const Screen& shown);
+// Throws std::runtime_error when a stroke of the drawing would stop.
+std::string SchematicSvg(const Schematic& drawing, const ResultsPanel& panel,
+                         std::span<const Part> parts);
 
 }  // namespace trilloben

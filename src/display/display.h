@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "design/parts.h"
 #include "program/program.h"
@@ -50,6 +51,9 @@ struct Schematic {
 const Schematic& AstableSchematic();
 const Schematic& MonostableSchematic();
 
+// The colour of a schematic's strokes and labels.
+inline constexpr int kSchematicColour = kBrightWhite;
+
 // Draws a schematic on whatever screen is shown, from the switch to the
 // graphics screen to the last label.
 void DrawSchematic(Screen& s, const Schematic& drawing);
@@ -84,6 +88,18 @@ struct ResultsPanel {
 
 const ResultsPanel& AstablePanel();
 const ResultsPanel& MonostablePanel();
+
+// A text the panel prints at a place of the graphics screen's grid, in the
+// panel's colour.
+struct PanelText {
+  int row;
+  int column;
+  std::string text;
+};
+inline constexpr int kPanelColour = kYellow;
+// The title, then each part's label and shown text at its place, in the
+// list's order; a part the panel has no place for has none.
+std::vector<PanelText> PanelTexts(const ResultsPanel& panel, std::span<const Part> parts);
 
 // Prints the title and the parts over the schematic, then waits at the prompt.
 void ShowResults(Screen& s, const ResultsPanel& panel, std::span<const Part> parts);

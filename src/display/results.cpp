@@ -35,22 +35,25 @@ const ResultsPanel kMonostablePanel{"ZEVA - TRILLOBEN MONOSTABLE MULTIVIBRATOR",
 const ResultsPanel& AstablePanel() { return kAstablePanel; }
 const ResultsPanel& MonostablePanel() { return kMonostablePanel; }
 
-namespace {
-
-void PrintParts(Screen& s, const ResultsPanel& panel, std::span<const Part> parts) {
-  SetForeground(s, kYellow);
-  MoveCursor(s, kTitleRow, kTitleColumn);
-  PutText(s, panel.title);
-  // Each part at its own place, in the list's order; a part the panel has no
-  // place for is not printed.
+std::vector<PanelText> PanelTexts(const ResultsPanel& panel, std::span<const Part> parts) {
+  std::vector<PanelText> texts{{kTitleRow, kTitleColumn, std::string(panel.title)}};
   for (const Part& part : parts) {
     const auto place = std::find_if(panel.places.begin(), panel.places.end(),
                                     [&](const PanelPlace& p) { return p.part == part.part; });
     if (place == panel.places.end()) continue;
-    MoveCursor(s, place->row, place->labelColumn);
-    PutText(s, part.part);
-    MoveCursor(s, place->row, place->valueColumn);
-    PutText(s, part.shown);
+    texts.push_back({place->row, place->labelColumn, std::string(part.part)});
+    texts.push_back({place->row, place->valueColumn, part.shown});
+  }
+  return texts;
+}
+
+namespace {
+
+void PrintParts(Screen& s, const ResultsPanel& panel, std::span<const Part> parts) {
+  SetForeground(s, kPanelColour);
+  for (const PanelText& text : PanelTexts(panel, parts)) {
+    MoveCursor(s, text.row, text.column);
+    PutText(s, text.text);
   }
   MoveCursor(s, kPromptRow, kPromptColumn);
 }

@@ -204,7 +204,7 @@ const Schematic& MonostableSchematic() { return kMonostable; }
 void DrawSchematic(Screen& s, const Schematic& drawing) {
   const bool switching = s.console.mode != ScreenMode::Graphics;
   SetScreenMode(s, kGraphicsMode);
-  SetForeground(s, kBrightWhite);
+  SetForeground(s, kSchematicColour);
   // The switch has just blanked the canvas and homed the cursor and pen: a
   // second clear would change nothing but the time a design takes.
   if (!switching) ClearScreen(s);

@@ -203,7 +203,9 @@ std::string RepeatChar(Screen& s, int count, int code) {
   return std::string(static_cast<std::size_t>(count), static_cast<char>(code));
 }
 
-void Beep(Screen& s) { s.host->Bell(); }
+void Beep(Screen& s) {
+  if (s.host != nullptr) s.host->Bell();
+}
 
 void FatalStop(Screen& s, std::string_view message, LocationCode where) {
   const std::string location = LocationText(where);
@@ -223,8 +225,10 @@ void ReturnToSystem(Screen& s, int status) {
   s.console.cursor = CursorShape::Hidden;
   PlainLineBreak(s);
   PlainWrite(s, "Hit any key to return to system");
-  s.host->DiscardTypedKeys();
-  (void)s.host->WaitKey(s);
+  if (s.host != nullptr) {
+    s.host->DiscardTypedKeys();
+    (void)s.host->WaitKey(s);
+  }
   PlainLineBreak(s);
   if (OnGraphics(s)) SetScreenMode(s, 0);
   throw ProgramEnd{status};

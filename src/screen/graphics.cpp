@@ -324,9 +324,13 @@ void SetPenPoint(Screen& s, int x, int y) {
   s.canvas.penY = y;
 }
 
-void PenCommands(Screen& s, std::string_view commands) {
-  RequireGraphics(s, kAtPenCommands);
-  GraphicsCanvas& g = s.canvas;
+namespace {
+
+// Calls `each` with every move of pen-command text from (x, y), in order;
+// returns the console's message for the move that cannot be made, or
+// nothing when every move was made.
+template <typename Each>
+std::string_view ForEachPenMove(int x, int y, std::string_view commands, Each each) {
   std::size_t i = 0;
   while (i < commands.size()) {
     if (IsBlank(commands[i])) {
@@ -334,7 +338,7 @@ void PenCommands(Screen& s, std::string_view commands) {
       continue;
     }
     const PenMove* move = FindPenMove(commands[i]);
-    if (move == nullptr) FatalStop(s, "Illegal function call", kAtPenCommands);
+    if (move == nullptr) return "Illegal function call";
     ++i;
     long long count = 1;
     if (i < commands.size() && IsDigit(commands[i])) {
@@ -345,13 +349,34 @@ void PenCommands(Screen& s, std::string_view commands) {
         ++i;
       }
     }
-    const long long toX = g.penX + count * move->dx;
-    const long long toY = g.penY + count * move->dy;
-    RequirePenRange(s, toX, toY, kAtPenCommands);
-    DrawSteps(g, g.penX, g.penY, move->dx, move->dy, static_cast<int>(count));
-    g.penX = static_cast<int>(toX);
-    g.penY = static_cast<int>(toY);
+    const long long toX = x + count * move->dx;
+    const long long toY = y + count * move->dy;
+    if (toX < kPenMin || toX > kPenMax || toY < kPenMin || toY > kPenMax) return "Overflow";
+    each(PenSegment{x, y, static_cast<int>(toX), static_cast<int>(toY)});
+    x = static_cast<int>(toX);
+    y = static_cast<int>(toY);
   }
+  return {};
+}
+
+}  // namespace
+
+PenTrace PenPath(int x, int y, std::string_view commands) {
+  PenTrace trace;
+  trace.stop = ForEachPenMove(x, y, commands, [&](const PenSegment& m) { trace.segments.push_back(m); });
+  return trace;
+}
+
+void PenCommands(Screen& s, std::string_view commands) {
+  RequireGraphics(s, kAtPenCommands);
+  GraphicsCanvas& g = s.canvas;
+  const std::string_view stop = ForEachPenMove(g.penX, g.penY, commands, [&g](const PenSegment& m) {
+    DrawSteps(g, m.x1, m.y1, Sign(m.x2 - m.x1), Sign(m.y2 - m.y1),
+              std::max(std::abs(m.x2 - m.x1), std::abs(m.y2 - m.y1)));
+    g.penX = m.x2;
+    g.penY = m.y2;
+  });
+  if (!stop.empty()) FatalStop(s, stop, kAtPenCommands);
 }
 
 void DrawCircle(Screen& s, int x, int y, double radius) {

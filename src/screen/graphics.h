@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "screen/console.h"
 #include "screen/screen.h"
@@ -25,6 +26,20 @@ inline constexpr std::size_t kFloodFillRunLimit = std::size_t{1} << 20;
 void FloodFillWithin(Screen& s, int x, int y, int fill, int border, std::size_t maxPendingRuns);
 void SetPenPoint(Screen& s, int x, int y);
 void PenCommands(Screen& s, std::string_view commands);
+
+// Where the pen goes for pen-command text from (x, y): one segment per move,
+// both ends on the pen's points. A move the language does not have, or one
+// past the pen's range, ends the path with the console's message for it;
+// the segments before it stand.
+struct PenSegment {
+  int x1, y1, x2, y2;
+  friend bool operator==(const PenSegment&, const PenSegment&) = default;
+};
+struct PenTrace {
+  std::vector<PenSegment> segments;
+  std::string_view stop;  // empty when every move was made
+};
+PenTrace PenPath(int x, int y, std::string_view commands);
 void DrawCircle(Screen& s, int x, int y, double radius);
 
 // Canvas-level helpers that the console uses.

@@ -66,7 +66,9 @@ struct GraphicsCanvas {
 struct Screen {
   ConsoleState console;
   GraphicsCanvas canvas;
-  Host* host = nullptr;  // never null while the program runs
+  // Never null while the program runs; a picture drawn with no one to
+  // answer has none, and a stop in it ends at once.
+  Host* host = nullptr;
 };
 
 // Cell access, rows and columns from 1.

@@ -109,6 +109,46 @@ TEST(PenCommands, TheLanguage) {
   }
 }
 
+TEST(PenPath, OneSegmentPerMoveAndTheStopThatEndsIt) {
+  struct Case {
+    std::string commands;
+    std::vector<PenSegment> segments;  // from (100, 100)
+    std::string_view stop;
+  };
+  const std::vector<Case> cases = {
+      {"", {}, ""},
+      {"R10 D5", {{100, 100, 110, 100}, {110, 100, 110, 105}}, ""},
+      {"e3g", {{100, 100, 103, 97}, {103, 97, 102, 98}}, ""},
+      {" R0\t", {{100, 100, 100, 100}}, ""},
+      {"U2 X3 D1", {{100, 100, 100, 98}}, "Illegal function call"},
+      {"R3 L32871", {{100, 100, 103, 100}, {103, 100, -32768, 100}}, ""},
+      {"R3 L32872", {{100, 100, 103, 100}}, "Overflow"},
+      {"D99999999999", {}, "Overflow"},
+  };
+  for (const Case& c : cases) {
+    const PenTrace trace = PenPath(100, 100, c.commands);
+    EXPECT_EQ(trace.segments, c.segments) << '"' << c.commands << '"';
+    EXPECT_EQ(trace.stop, c.stop) << '"' << c.commands << '"';
+  }
+}
+
+TEST(PenCommands, WithNoOneToAnswerAStopEndsAtOnce) {
+  Screen s;
+  SetScreenMode(s, 12);
+  SetPenPoint(s, 10, 10);
+  try {
+    PenCommands(s, "R5 X");
+    FAIL() << "the stroke went on";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.status, 255);
+  }
+  // The stop's message prints from the second text row on; the first holds the stroke.
+  PointSet stroke;
+  for (const Point& p : PixelsOf(s.canvas, 15))
+    if (p.second < kCellHeight) stroke.insert(p);
+  EXPECT_EQ(stroke, LinePoints(10, 10, 1, 0, 5));
+}
+
 TEST(PenCommands, StrokesOffTheScreenDrawOnlyTheirOnScreenPixels) {
   Graphics g;
   SetPenPoint(g.s, -10, 5);
