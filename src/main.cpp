@@ -15,7 +15,8 @@
 
 #include "app/app.h"
 #include "cli/cli.h"
-#include "cli/error_line.h"
+#include "files/printable.h"
+#include "host/error_line.h"
 #include "cli/options.h"
 #include "files/input_file.h"
 #include "files/output_file.h"
@@ -236,13 +237,13 @@ int main(int argc, char** argv) {
     return kExitFailed;
   } catch (const std::bad_alloc&) {
     // The last line of defence: one line and a status, never the runtime's abort.
-    std::fputs("trilloben: out of memory\n", stderr);
+    PutErrorLine(stderr, "out of memory");
     return kExitFailed;
   } catch (const std::exception& e) {
     std::fputs(ErrorLine("", FailureReason(e)).c_str(), stderr);
     return kExitFailed;
   } catch (...) {
-    std::fputs("trilloben: stopped by an unexpected failure\n", stderr);
+    PutErrorLine(stderr, "stopped by an unexpected failure");
     return kExitFailed;
   }
 }

@@ -8,7 +8,7 @@
 
 #include "circuits/circuits.h"
 #include "cli/design_command.h"
-#include "cli/error_line.h"
+#include "host/error_line.h"
 #include "cli/options.h"
 #include "cli/report.h"
 #include "cli/spread_options.h"

@@ -3,7 +3,8 @@
 #include <new>
 
 #include "cli/design_command.h"
-#include "cli/error_line.h"
+#include "files/printable.h"
+#include "host/error_line.h"
 #include "cli/values.h"
 #include "host/exit_status.h"
 

@@ -5,7 +5,6 @@
 #include <map>
 
 #include "circuits/circuits.h"
-#include "cli/error_line.h"
 #include "cli/options.h"
 #include "cli/report.h"
 #include "cli/spread_options.h"
@@ -14,6 +13,7 @@
 #include "files/input_file.h"
 #include "files/printable.h"
 #include "fit/series.h"
+#include "host/error_line.h"
 #include "host/exit_status.h"
 #include "host/no_case.h"
 #include "screen/single.h"

@@ -4,11 +4,12 @@
 #include <stdexcept>
 
 #include "circuits/circuits.h"
-#include "cli/error_line.h"
 #include "cli/options.h"
 #include "cli/spread_options.h"
 #include "cli/svg.h"
 #include "display/display.h"
+#include "files/printable.h"
+#include "host/error_line.h"
 #include "host/exit_status.h"
 #include "host/no_case.h"
 #include "picture/png.h"

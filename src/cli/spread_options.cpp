@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "cli/error_line.h"
 #include "cli/options.h"
 #include "cli/report.h"
 #include "files/printable.h"
+#include "host/error_line.h"
 #include "host/exit_status.h"
 
 namespace trilloben {

@@ -14,7 +14,7 @@
 #include "files/output_file.h"
 #include "files/printable.h"
 
-#include "cli/error_line.h"
+#include "host/error_line.h"
 #include "cli/options.h"
 #include "host/exit_status.h"
 #include "host/no_case.h"

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <exception>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -17,5 +19,12 @@ std::string PrintableText(std::string_view text, std::size_t maxBytes = 40);
 // The same for text of several lines: line feeds stay, carriage returns go,
 // every other control character or stray byte becomes '?'. Not cut.
 std::string PrintableLines(std::string_view text);
+
+// What a failure says: memory running out in words, not the runtime's name
+// for it; anything else made printable.
+inline std::string FailureReason(const std::exception& e) {
+  if (dynamic_cast<const std::bad_alloc*>(&e) != nullptr) return "out of memory";
+  return PrintableText(e.what(), 400);
+}
 
 }  // namespace trilloben

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
-#include "cli/error_line.h"
+#include "files/printable.h"
+#include "host/error_line.h"
 #include "cli_run.h"
 
 namespace trilloben::testing {
@@ -18,6 +20,19 @@ namespace fs = std::filesystem;
 TEST(FailureLine, SaysWhatWentWrongInWords) {
   EXPECT_EQ(FailureReason(std::bad_alloc()), "out of memory");
   EXPECT_EQ(FailureReason(std::runtime_error("bad \x1b[2J\xff file")), "bad ?[2J? file");
+}
+
+// The last handlers' line, written without allocating, is the same line.
+TEST(FailureLine, WrittenStraightToAFileItIsTheOneErrorLine) {
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  PutErrorLine(file, "the window failed: ", "no display");
+  PutErrorLine(file, "out of memory");
+  std::rewind(file);
+  std::string written(200, '\0');
+  written.resize(std::fread(written.data(), 1, written.size(), file));
+  std::fclose(file);
+  EXPECT_EQ(written, ErrorLine("", "the window failed: no display") + ErrorLine("", "out of memory"));
 }
 
 // A work folder with a copy of the shipped drive in drive/, an existing

@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "files/input_file.h"
+#include "host/error_line.h"
 #include "host/exit_status.h"
 #include "files/output_file.h"
 #include "picture/png.h"
@@ -202,9 +203,7 @@ bool WriteOutputs(const HeadlessOptions& options, const Screen& screen, RunOutco
                   int beeps) {
   bool written = true;
   const auto report = [&written](const std::exception& e) {
-    std::cerr << "trilloben: "
-              << (dynamic_cast<const std::bad_alloc*>(&e) != nullptr ? "out of memory" : PrintableText(e.what(), 400))
-              << "\n";
+    std::cerr << ErrorLine("", FailureReason(e));
     written = false;
   };
   try {
@@ -226,7 +225,7 @@ bool WriteOutputs(const HeadlessOptions& options, const Screen& screen, RunOutco
 int RunHeadless(const HeadlessOptions& options, const Screen& screen,
                 const std::function<void(Host&)>& program) {
   if (const std::optional<std::string> problem = HeadlessOutputProblem(options)) {
-    std::cerr << "trilloben: " << *problem << "\n";
+    std::cerr << ErrorLine("", *problem);
     return kExitUsage;
   }
   const std::string text = ReadKeyFile(options.keysFile);

@@ -6,6 +6,7 @@
 // passes through TerminalSession's destructor, which puts back the modes it
 // found, the cursor and the main screen.
 #include "frontends/terminal/terminal.h"
+#include "host/error_line.h"
 #include "host/exit_status.h"
 
 #include <fcntl.h>
@@ -378,7 +379,7 @@ bool TerminalAvailable() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
 int RunTerminal(const Screen&, const std::function<void(Host&)>& program) {
   TerminalSession session;
   if (!session.active()) {
-    std::fprintf(stderr, "trilloben: cannot set up the terminal: %s\n", std::strerror(errno));
+    PutErrorLine(stderr, "cannot set up the terminal: ", std::strerror(errno));
     return kExitUsage;
   }
   TerminalHost host(session, OptionsFromEnvironment());

@@ -14,6 +14,8 @@
 #include "circuits/circuits.h"
 #include "cli/cli.h"
 #include "cli/report.h"
+#include "files/printable.h"
+#include "host/error_line.h"
 #include "host/exit_status.h"
 
 namespace {
@@ -62,7 +64,7 @@ EMSCRIPTEN_KEEPALIVE int trilloben_cli(int argc, char** argv) {
   try {
     return trilloben::RunCliCommand(std::vector<std::string>(argv, argv + argc), out, err, "/drive-c");
   } catch (const std::exception& e) {
-    err += std::string("trilloben: ") + e.what() + "\n";
+    err += trilloben::ErrorLine("", trilloben::FailureReason(e));
     return trilloben::kExitFailed;
   }
 }

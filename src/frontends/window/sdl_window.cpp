@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "frontends/window/window_keys.h"
+#include "host/error_line.h"
 #include "host/exit_status.h"
 #include "frontends/window/window_module.h"
 #include "frontends/window/window_picture.h"
@@ -55,13 +56,13 @@ extern "C" void RememberStopSignal(int signal) { stopSignal = signal; }
 volatile std::sig_atomic_t windowLost = 0;
 
 extern "C" int NoteXError(void*, void*) {
-  if (windowLost == 0) std::fputs("trilloben: the window was destroyed by another program\n", stderr);
+  if (windowLost == 0) PutErrorLine(stderr, "the window was destroyed by another program");
   windowLost = 1;
   return 0;
 }
 
 extern "C" int LeaveOnXConnectionLost(void*) {
-  std::fputs("trilloben: the display closed its connection\n", stderr);
+  PutErrorLine(stderr, "the display closed its connection");
   std::fflush(stderr);
   _exit(kExitFailed);
 }
@@ -529,7 +530,7 @@ extern "C" __attribute__((visibility("default"))) int trilloben_window_main(
     const trilloben::WindowModuleCall* call) {
   using namespace trilloben;
   if (!call || call->version != kWindowModuleVersion || !call->program || !call->failed) {
-    std::fputs("trilloben: the window part does not match this program\n", stderr);
+    PutErrorLine(stderr, "the window part does not match this program");
     return kExitUsage;
   }
   // Nothing thrown here may reach the program, which has a C++ runtime of its own.
@@ -545,9 +546,9 @@ extern "C" __attribute__((visibility("default"))) int trilloben_window_main(
     std::signal(SIGHUP, RememberStopSignal);
     return host.Run(*call);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "trilloben: the window failed: %s\n", e.what());
+    PutErrorLine(stderr, "the window failed: ", e.what());
   } catch (...) {
-    std::fputs("trilloben: the window failed\n", stderr);
+    PutErrorLine(stderr, "the window failed");
   }
   return kExitFailed;
 }
