@@ -155,11 +155,9 @@ std::string SnapshotText(const Screen& screen, RunOutcome outcome, int beeps) {
   out << "chars\n";
   for (int r = 1; r <= rows; ++r) {
     line.clear();
-    for (int col = 1; col <= kColumns; ++col) {
-      const std::uint8_t ch = graphics ? ShadowCell(screen.canvas, r, col).ch : TextCell(c, r, col).ch;
-      AppendUtf8(line, Cp437ToUnicode(ch));
-    }
-    out << line << "\n";
+    for (int col = 1; col <= kColumns; ++col)
+      line += static_cast<char>(graphics ? ShadowCell(screen.canvas, r, col).ch : TextCell(c, r, col).ch);
+    out << Cp437ToUtf8(line) << "\n";
   }
   out << "fg\n";
   for (int r = 1; r <= rows; ++r) {

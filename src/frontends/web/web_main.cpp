@@ -44,11 +44,10 @@ std::string ScreenText(const Screen& screen) {
   const bool graphics = c.mode == ScreenMode::Graphics;
   std::string text;
   for (int row = 1; row <= VisibleRows(c); ++row) {
-    std::string line;
-    for (int column = 1; column <= kColumns; ++column) {
-      const std::uint8_t ch = graphics ? ShadowCell(screen.canvas, row, column).ch : TextCell(c, row, column).ch;
-      AppendUtf8(line, ch == 0 ? U' ' : Cp437ToUnicode(ch));
-    }
+    std::string cp437;
+    for (int column = 1; column <= kColumns; ++column)
+      cp437 += static_cast<char>(graphics ? ShadowCell(screen.canvas, row, column).ch : TextCell(c, row, column).ch);
+    std::string line = Cp437ToUtf8(cp437);
     line.erase(line.find_last_not_of(' ') + 1);
     text += line + "\n";
   }
