@@ -44,61 +44,34 @@ std::string Target(const DesignStop& stop, const DesignState& d) {
   return "the pull-up target of " + Ohms(d.pullUpTarget);
 }
 
-// Each of the lookups' stops, keyed by the console's message for it.
-struct Wording {
-  std::string_view stop;
-  std::string (*say)(const std::string& file, const std::string& folder, const DesignStop&, const DesignState&);
-};
-
-const Wording kWordings[] = {
-    {"File not found",
-     [](const std::string& f, const std::string& dir, const DesignStop& s, const DesignState&) {
-       return f + " not found in " + dir + " (" + std::string(Need(s.file)) + ")";
-     }},
-    {"Path not found",
-     [](const std::string& f, const std::string& dir, const DesignStop& s, const DesignState&) {
-       return f + " not found: there is no folder " + dir + " (" + std::string(Need(s.file)) + ")";
-     }},
-    {"Permission denied",
-     [](const std::string& f, const std::string& dir, const DesignStop& s, const DesignState&) {
-       return f + " in " + dir + " cannot be read: permission denied (" + std::string(Need(s.file)) + ")";
-     }},
-    {"Too many files",
-     [](const std::string& f, const std::string& dir, const DesignStop&, const DesignState&) {
-       return f + " in " + dir + " cannot be opened: too many files are open";
-     }},
-    {"Device I/O error",
-     [](const std::string& f, const std::string& dir, const DesignStop&, const DesignState&) {
-       return f + " in " + dir + " cannot be read: input/output error";
-     }},
-    {"Path/File access error",
-     [](const std::string& f, const std::string& dir, const DesignStop& s, const DesignState&) {
-       return f + " in " + dir + " cannot be opened: it is not a regular file that can be read (" +
-              std::string(Need(s.file)) + ")";
-     }},
-    {"Bad record number",
-     [](const std::string& f, const std::string& dir, const DesignStop& s, const DesignState& d) {
-       return f + " in " + dir + " has no value at or below " + Target(s, d) +
-              ": its first value is already above it";
-     }},
-    {"Value not found in file",
-     [](const std::string& f, const std::string& dir, const DesignStop& s, const DesignState& d) {
-       return f + " in " + dir + " has no value above " + Target(s, d);
-     }},
-    {"Bad value in file",
-     [](const std::string& f, const std::string& dir, const DesignStop&, const DesignState&) {
-       return f + " in " + dir + " holds a record that is not a finite number";
-     }},
-};
+// What each cause of a stop says about the file and its folder.
+std::string Wording(const std::string& f, const std::string& dir, const DesignStop& s,
+                    const DesignState& d) {
+  const std::string need = " (" + std::string(Need(s.file)) + ")";
+  switch (s.cause) {
+    case StopCause::NoFile: return f + " not found in " + dir + need;
+    case StopCause::NoFolder: return f + " not found: there is no folder " + dir + need;
+    case StopCause::PermissionDenied: return f + " in " + dir + " cannot be read: permission denied" + need;
+    case StopCause::TooManyOpen: return f + " in " + dir + " cannot be opened: too many files are open";
+    case StopCause::ReadFailed: return f + " in " + dir + " cannot be read: input/output error";
+    case StopCause::NotReadable:
+      return f + " in " + dir + " cannot be opened: it is not a regular file that can be read" + need;
+    case StopCause::NothingAtOrBelow:
+      return f + " in " + dir + " has no value at or below " + Target(s, d) +
+             ": its first value is already above it";
+    case StopCause::NothingAbove: return f + " in " + dir + " has no value above " + Target(s, d);
+    case StopCause::NotANumber: return f + " in " + dir + " holds a record that is not a finite number";
+    case StopCause::None: break;
+  }
+  return f + " in " + dir + " could not be used";
+}
 
 }  // namespace
 
 std::string StopMessage(const DesignStop& stop, const DesignState& values) {
   const std::string file = PrintableText(FileName(stop.file), 80);
   const std::string folder = PrintableText(stop.folder, 200);
-  for (const Wording& w : kWordings)
-    if (w.stop == stop.message) return w.say(file, folder, stop, values);
-  return file + " in " + folder + " could not be used";
+  return Wording(file, folder, stop, values);
 }
 
 }  // namespace trilloben

@@ -57,7 +57,7 @@ Design Finish(Design design, ValueSource& files, Lookups lookups,
     lookups(design.values, files, design.resistorFile);
     design.parts = parts(design.values);
   } catch (const LookupStop& stop) {
-    design.stop = DesignStop{stop.message, stop.where, stop.file, files.FolderOf(stop.file)};
+    design.stop = DesignStop{stop.cause, stop.message, stop.where, stop.file, files.FolderOf(stop.file)};
   }
   return design;
 }

@@ -18,7 +18,8 @@ namespace trilloben {
 // Why a design stopped: the console's message and location code, the value
 // file concerned (its DOS path) and the folder it was looked for in.
 struct DesignStop {
-  std::string_view message;
+  StopCause cause = StopCause::None;
+  std::string_view message;  // the console's, for the cause
   LocationCode where = 0;
   std::string_view file;
   std::string folder;

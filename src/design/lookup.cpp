@@ -7,8 +7,8 @@
 namespace trilloben {
 namespace {
 
-[[noreturn]] void Stop(std::string_view message, LocationCode where, std::string_view file) {
-  throw LookupStop{message, where, file};
+[[noreturn]] void Stop(StopCause cause, LocationCode where, std::string_view file) {
+  throw LookupStop{cause, ConsoleMessage(cause), where, file};
 }
 
 struct ToleranceRow {
@@ -43,7 +43,7 @@ Found FirstRecordAbove(ValueFile& file, float target, LocationCode where) {
   for (std::int64_t n = 1;; ++n) {
     const float value = ReadValueRecord(file, n);
     if (value > target) return {n, value};
-    if (n > records) Stop("Value not found in file", where, file.dosPath);
+    if (n > records) Stop(StopCause::NothingAbove, where, file.dosPath);
   }
 }
 
@@ -56,12 +56,12 @@ ValueFile OpenValueFile(ValueSource& source, std::string_view dosPath, LocationC
 }
 
 float ReadValueRecord(ValueFile& file, std::int64_t n) {
-  if (n < 1) Stop("Bad record number", kAtRecordNumber, file.dosPath);
+  if (n < 1) Stop(StopCause::NothingAtOrBelow, kAtRecordNumber, file.dosPath);
   if (n > file.records->Count()) return 0;
   ValueRecord record{};
-  if (!file.records->Read(n, record)) Stop("Device I/O error", kAtReadRecord, file.dosPath);
+  if (!file.records->Read(n, record)) Stop(StopCause::ReadFailed, kAtReadRecord, file.dosPath);
   const float value = RoundToSingle(DecodeValueRecord(record));
-  if (!std::isfinite(value)) Stop("Bad value in file", kAtRecordValue, file.dosPath);
+  if (!std::isfinite(value)) Stop(StopCause::NotANumber, kAtRecordValue, file.dosPath);
   return value;
 }
 

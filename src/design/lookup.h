@@ -23,8 +23,10 @@ inline constexpr std::string_view kOnePercentFile = "C:\\quorvelt\\1RESARY.DAT";
 inline constexpr std::string_view kFivePercentFile = "C:\\quorvelt\\5RESARY.DAT";
 inline constexpr std::string_view kTenPercentFile = "C:\\quorvelt\\10RESARY.DAT";
 
-// Why a lookup stopped: the console's message, where, and the file it read.
+// Why a lookup stopped, the console's message for it, where, and the file
+// it read.
 struct LookupStop {
+  StopCause cause = StopCause::None;
   std::string_view message;
   LocationCode where = 0;
   std::string_view file;

@@ -14,18 +14,17 @@
 namespace trilloben {
 namespace {
 
-// The console's message for a refused open.
-std::string_view OpenFailure(int error) {
+StopCause OpenFailure(int error) {
   switch (error) {
-    case ENOENT: return "File not found";
-    case ENOTDIR: return "Path not found";
+    case ENOENT: return StopCause::NoFile;
+    case ENOTDIR: return StopCause::NoFolder;
     case EACCES:
     case EPERM:
-    case EROFS: return "Permission denied";
+    case EROFS: return StopCause::PermissionDenied;
     case EMFILE:
-    case ENFILE: return "Too many files";
-    case EIO: return "Device I/O error";
-    default: return "Path/File access error";
+    case ENFILE: return StopCause::TooManyOpen;
+    case EIO: return StopCause::ReadFailed;
+    default: return StopCause::NotReadable;
   }
 }
 
@@ -91,10 +90,26 @@ std::string_view FolderPart(std::string_view dosPath) {
 
 }  // namespace
 
+std::string_view ConsoleMessage(StopCause cause) {
+  switch (cause) {
+    case StopCause::None: break;
+    case StopCause::NoFile: return "File not found";
+    case StopCause::NoFolder: return "Path not found";
+    case StopCause::PermissionDenied: return "Permission denied";
+    case StopCause::TooManyOpen: return "Too many files";
+    case StopCause::ReadFailed: return "Device I/O error";
+    case StopCause::NotReadable: return "Path/File access error";
+    case StopCause::NothingAtOrBelow: return "Bad record number";
+    case StopCause::NothingAbove: return "Value not found in file";
+    case StopCause::NotANumber: return "Bad value in file";
+  }
+  return {};
+}
+
 OpenedValues DriveCValues::Open(std::string_view dosPath) {
   const DrivePath found = FindOnDriveC(driveC_, dosPath);
-  if (found.found == DrivePath::Found::NoDirectory) return {nullptr, "Path not found"};
-  if (found.found == DrivePath::Found::NoFile) return {nullptr, "File not found"};
+  if (found.found == DrivePath::Found::NoDirectory) return {nullptr, StopCause::NoFolder};
+  if (found.found == DrivePath::Found::NoFile) return {nullptr, StopCause::NoFile};
   // Only a regular file: a FIFO would wait for a writer for ever, a device
   // might never end.
   int error = 0;
@@ -106,9 +121,9 @@ OpenedValues DriveCValues::Open(std::string_view dosPath) {
     ::close(fd);
     return {nullptr, OpenFailure(error)};
   }
-  if (std::fseek(file.get(), 0, SEEK_END) != 0) return {nullptr, "Device I/O error", true};
+  if (std::fseek(file.get(), 0, SEEK_END) != 0) return {nullptr, StopCause::ReadFailed, true};
   const long bytes = std::ftell(file.get());
-  if (bytes < 0) return {nullptr, "Device I/O error", true};
+  if (bytes < 0) return {nullptr, StopCause::ReadFailed, true};
   return {std::make_unique<HostFileRecords>(file.release(), RecordsIn(bytes)), {}};
 }
 
@@ -143,8 +158,8 @@ OpenedValues MemoryValues::Open(std::string_view dosPath) {
   if (file != files_.end()) return {std::make_unique<MemoryRecords>(file->second), {}};
   const std::string folder = UpperPath(FolderPart(dosPath)) + "\\";
   for (const auto& [path, bytes] : files_)
-    if (path.starts_with(folder)) return {nullptr, "File not found"};
-  return {nullptr, "Path not found"};
+    if (path.starts_with(folder)) return {nullptr, StopCause::NoFile};
+  return {nullptr, StopCause::NoFolder};
 }
 
 std::string MemoryValues::FolderOf(std::string_view dosPath) const {

@@ -25,9 +25,25 @@ class ValueRecords {
   virtual bool Read(std::int64_t n, ValueRecord& record) = 0;
 };
 
+// Why a value file could not be used.
+enum class StopCause : std::uint8_t {
+  None,
+  NoFile,            // the folder is there, the file is not
+  NoFolder,
+  PermissionDenied,
+  TooManyOpen,       // the process or the system has no file left to open
+  ReadFailed,        // the device failed while the file was read
+  NotReadable,       // anything else that keeps the file from being opened
+  NothingAtOrBelow,  // the file's first value is above the target
+  NothingAbove,      // no value of the file is above the target
+  NotANumber,        // a record holds no finite number
+};
+// The console's message for each cause.
+std::string_view ConsoleMessage(StopCause cause);
+
 struct OpenedValues {
   std::unique_ptr<ValueRecords> records;  // null when the open failed
-  std::string_view failure;               // then the console's message for it
+  StopCause failure = StopCause::None;    // then why
   bool failedReading = false;             // the file opened but its size could not be read
 };
 

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "cli/stop_message.h"
+#include "design/lookup.h"
 #include "cli_run.h"
 #include "picture_reader.h"
 
@@ -659,6 +661,27 @@ INSTANTIATE_TEST_SUITE_P(
         StopCase{"NotANumber", "design astable --frequency 1000 --tolerance 5", {{"5RESARY.DAT", {kNan}}},
                  "5RESARY.DAT in DIR/quorvelt holds a record that is not a finite number"}),
     [](const ::testing::TestParamInfo<StopCase>& param) { return std::string(param.param.name); });
+
+// The line is worded from the stop's cause: the console's message for it
+// plays no part, and no cause is left to the catch-all wording.
+TEST(DesignFatalStops, EveryCauseHasItsOwnWording) {
+  const StopCause causes[] = {StopCause::NoFile,         StopCause::NoFolder,     StopCause::PermissionDenied,
+                              StopCause::TooManyOpen,    StopCause::ReadFailed,   StopCause::NotReadable,
+                              StopCause::NothingAtOrBelow, StopCause::NothingAbove, StopCause::NotANumber};
+  const std::string fallback = StopMessage({StopCause::None, {}, 0, kFivePercentFile, "/d"}, {});
+  std::vector<std::string> worded;
+  for (const StopCause cause : causes) {
+    const DesignStop stop{cause, ConsoleMessage(cause), 0, kFivePercentFile, "/d"};
+    DesignStop silent = stop;
+    silent.message = {};
+    const std::string line = StopMessage(stop, {});
+    EXPECT_EQ(StopMessage(silent, {}), line);
+    EXPECT_NE(line, fallback);
+    EXPECT_TRUE(line.starts_with("5RESARY.DAT")) << line;
+    EXPECT_EQ(std::count(worded.begin(), worded.end(), line), 0) << line;
+    worded.push_back(line);
+  }
+}
 
 TEST(DesignFatalStops, AFolderInPlaceOfTheFileIsNamed) {
   TempDir drive;
