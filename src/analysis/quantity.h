@@ -22,11 +22,18 @@ struct Quantity {
 
 // A decimal number (sign, digits, point, exponent), then optionally an SI
 // prefix (p n u µ m k K M G; m is milli, M mega), then optionally the unit;
-// or a prefix, or R for ohms, standing for the decimal point (4k7, 1R5).
+// or a prefix, or R for ohms, standing for the decimal point (4k7, 1R5,
+// and for ohms R47). k, G and R are read in either case, the units' names
+// in any; the ohm's spelled names may stand apart (330 ohm).
 // Anything left over is refused, as is a value too large to hold.
 // `option` is the option's name as the user typed it ("--frequency").
 // Never throws and never allocates on success.
 Quantity ParseQuantity(std::string_view text, Unit unit, std::string_view option);
+
+// A resistance as a value file's list writes it: the same forms with no
+// sign, no exponent and no prefix below one. Nothing when the text is not
+// one of them or not a positive finite number.
+std::optional<double> ParseListResistance(std::string_view text);
 
 // `option "text": `, the text made printable and short, to start a refusal.
 std::string QuotedOption(std::string_view text, std::string_view option);

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <sys/stat.h>
 
+#include "analysis/quantity.h"
 #include "files/input_file.h"
 #include "files/output_file.h"
 #include "files/printable.h"
@@ -17,7 +18,6 @@
 #include "host/error_line.h"
 #include "cli/options.h"
 #include "host/exit_status.h"
-#include "host/no_case.h"
 
 namespace trilloben {
 
@@ -57,20 +57,6 @@ std::string_view Trim(std::string_view s) {
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
   return s;
-}
-
-std::optional<double> Multiplier(char letter) {
-  switch (letter) {
-    case 'R': case 'r': return 1.0;
-    case 'K': case 'k': return 1e3;
-    case 'M': return 1e6;
-    case 'G': case 'g': return 1e9;
-    default: return std::nullopt;
-  }
-}
-
-bool AllDigits(std::string_view s) {
-  return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::string Shown(std::string_view name) { return PrintableText(name, 200); }
@@ -130,54 +116,15 @@ int Show(const std::string& file, std::string& out, std::string& err) {
 
 }  // namespace
 
-std::optional<double> ParseResistance(std::string_view text) {
-  text = Trim(text);
-  for (const std::string_view unit : {"ohms", "ohm", "\u03a9"}) {
-    if (EndsWithNoCase(text, unit)) {
-      text = Trim(text.substr(0, text.size() - unit.size()));
-      break;
-    }
-  }
-  if (text.empty()) return std::nullopt;
-  // The letter stands at the end (10K, 2.2M) or in place of the point (4k7).
-  std::string digits;
-  double factor = 1;
-  bool letterSeen = false, pointSeen = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c >= '0' && c <= '9') {
-      digits += c;
-    } else if (c == '.') {
-      if (pointSeen || letterSeen) return std::nullopt;
-      pointSeen = true;
-      digits += c;
-    } else if (const auto m = Multiplier(c); m && !letterSeen) {
-      letterSeen = true;
-      factor = *m;
-      const std::string_view rest = text.substr(i + 1);
-      if (!rest.empty()) {
-        if (pointSeen || !AllDigits(rest)) return std::nullopt;
-        digits += '.';
-        digits += rest;
-      }
-      break;
-    } else {
-      return std::nullopt;
-    }
-  }
-  if (digits.empty() || digits == ".") return std::nullopt;
-  const double value = std::strtod(digits.c_str(), nullptr) * factor;
-  if (!std::isfinite(value) || value <= 0) return std::nullopt;
-  return value;
-}
+std::optional<double> ParseResistance(std::string_view text) { return ParseListResistance(Trim(text)); }
 
 std::string ResistanceCode(double ohms) {
-  struct Unit {
+  struct Letter {
     double factor;
     char letter;
   };
-  Unit unit{1, 'R'};
-  for (const Unit u : {Unit{1e9, 'G'}, Unit{1e6, 'M'}, Unit{1e3, 'k'}})
+  Letter unit{1, 'R'};
+  for (const Letter u : {Letter{1e9, 'G'}, Letter{1e6, 'M'}, Letter{1e3, 'k'}})
     if (ohms >= u.factor) {
       unit = u;
       break;

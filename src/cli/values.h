@@ -11,9 +11,10 @@
 
 namespace trilloben {
 
-// A resistance written as on a parts list: 470, 470R, 4R7, 4k7, 10K, 2.2M,
-// 2M2, 1.5k, 1G, with an optional "ohm", "ohms" or "Ω" after it. Nothing
-// when the text is not one of these forms or not a positive finite number.
+// A list's line as a resistance, blanks around it skipped: the command
+// line's resistance forms as a parts list writes them (470, 470R, 4R7, R47,
+// 4k7, 10K, 2.2M, 2M2, 1.5k, 1G, with an optional "ohm", "ohms" or "Ω"
+// after it); see ParseListResistance.
 std::optional<double> ParseResistance(std::string_view text);
 
 // A resistance in the short form ParseResistance reads: 470R, 4k7, 10k, 2M2.

@@ -65,6 +65,36 @@ TEST(ParseQuantity, RefusesAnythingLeftOver) {
   }
 }
 
+// A value file's list and the resistance options read one grammar: the
+// same texts give the same ohms, case as the one compare has it.
+TEST(ParseListResistance, ReadsAsTheResistanceOptionsDo) {
+  struct Case {
+    const char* text;
+    double ohms;
+  };
+  const Case both[] = {
+      {"470", 470},        {"470OHM", 470},     {"470Ohms", 470},  {"470r", 470},
+      {"4r7", 4.7},        {"R47", 0.47},       {"K47", 470},      {"4K7", 4700},
+      {"1g", 1e9},         {"2.2MR", 2.2e6},    {"470R ohm", 470}, {"330 ohms", 330},
+      {"4k7\tohm", 4700},  {"47 \xCE\xA9", 47}, {".5k", 500},     {"5.k", 5000},
+  };
+  for (const Case& k : both) {
+    EXPECT_DOUBLE_EQ(ParseListResistance(k.text).value_or(-1), k.ohms) << k.text;
+    EXPECT_DOUBLE_EQ(ParseQuantity(k.text, Unit::Ohms, "--r1").value.value_or(-1), k.ohms) << k.text;
+  }
+  // Neither takes these.
+  for (const char* text : {"470RR", "470 R", "4 k7", "1k ", "R", "k", "ohm", "4k7k"}) {
+    EXPECT_FALSE(ParseListResistance(text)) << text;
+    EXPECT_FALSE(ParseQuantity(text, Unit::Ohms, "--r1").value) << text;
+  }
+  // A list has no sign, exponent, sub-ohm prefix or value at or below zero;
+  // the options take them and leave the limits to the command.
+  for (const char* text : {"1e3", "10m", "100u", "+470", "-10", "0", "0R"}) {
+    EXPECT_FALSE(ParseListResistance(text)) << text;
+    EXPECT_TRUE(ParseQuantity(text, Unit::Ohms, "--r1").value) << text;
+  }
+}
+
 TEST(ParseQuantity, TheMessageNamesTheOptionAndTheText) {
   EXPECT_EQ(ParseQuantity("1,000", Unit::Hertz, "--frequency").error,
             "--frequency \"1,000\": not a number with an optional unit (write it like 1000, 1k "
