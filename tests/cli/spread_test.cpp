@@ -1,22 +1,16 @@
 // The spread in every report: its block, keys and rows, the bands' options,
 // and the leakage and recovery warnings.
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <thread>
-#include <vector>
-
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "cli_run.h"
-
-extern char** environ;
 
 namespace trilloben::testing {
 namespace {
@@ -199,36 +193,16 @@ TEST(SpreadMonteCarlo, OptionsGoWithWhatTheyNeed) {
 // so, status 1, and soon.
 TEST(SpreadMonteCarlo, CtrlCStopsWithWhatWasDone) {
   if (!HaveNgspice()) GTEST_SKIP() << "ngspice is not installed";
-  TempDir dir;
-  const std::string out = (dir.path / "out").string(), err = (dir.path / "err").string();
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::vector<std::string> words{TRILLOBEN_BINARY, "design", "astable", "--frequency", "1k", "--fit", "--simulate",
-                                 "--monte-carlo", "100000", "--drive-c", kShippedDriveC};
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ), 0);
-  posix_spawn_file_actions_destroy(&files);
+  StartedProcess run = StartProcess({TRILLOBEN_BINARY, "design", "astable", "--frequency", "1k", "--fit",
+                                      "--simulate", "--monte-carlo", "100000", "--drive-c", kShippedDriveC});
+  ASSERT_GE(run.pid, 0);
   std::this_thread::sleep_for(std::chrono::seconds(4));
-  ::kill(pid, SIGINT);
-  const auto start = std::chrono::steady_clock::now();
-  int status = 0;
-  pid_t ended = 0;
-  while ((ended = ::waitpid(pid, &status, WNOHANG)) == 0 &&
-         std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  if (ended == 0) {
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, &status, 0);
-    FAIL() << "still running 20 s after Ctrl+C";
-  }
-  ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal";
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  const std::string report = ReadText(out), said = ReadText(err);
+  ::kill(run.pid, SIGINT);
+  const std::optional<ProcessRun> ended = WaitForProcess(run, std::chrono::seconds(20));
+  ASSERT_TRUE(ended) << "still running 20 s after Ctrl+C";
+  ASSERT_NE(ended->status, -1) << "ended by a signal";
+  EXPECT_EQ(ended->status, 1);
+  const std::string &report = ended->out, &said = ended->err;
   EXPECT_TRUE(Has(report, " of 100000 runs (stopped), ")) << report;
   EXPECT_TRUE(Has(said, "the Monte Carlo was stopped after ")) << said;
   EXPECT_FALSE(Has(said, "Monte Carlo [")) << "no progress bar off a terminal";

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -16,6 +14,7 @@
 #include "frontends/headless/headless.h"
 #include "program/program.h"
 #include "screen/program_end.h"
+#include "temp_dir.h"
 #include "test_support.h"
 
 namespace trilloben::testing {
@@ -23,21 +22,6 @@ namespace trilloben::testing {
 // A drive C: for one test, removed afterwards.
 class FixtureDrive {
  public:
-  FixtureDrive() {
-    static int serial = 0;
-    root_ = std::filesystem::temp_directory_path() /
-            ("trilloben-designs-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
-  }
-  ~FixtureDrive() {
-    std::error_code ignored;
-    std::filesystem::permissions(root_, std::filesystem::perms::owner_all, ignored);
-    std::filesystem::remove_all(root_, ignored);
-  }
-  FixtureDrive(const FixtureDrive&) = delete;
-  FixtureDrive& operator=(const FixtureDrive&) = delete;
-
   const std::filesystem::path& root() const { return root_; }
   // Writes `values` as the value file `name` in the directory `dir` under the root.
   std::filesystem::path Write(const std::string& name, const std::vector<double>& values,
@@ -48,7 +32,8 @@ class FixtureDrive {
   }
 
  private:
-  std::filesystem::path root_;
+  TempDir dir_{"designs"};
+  const std::filesystem::path& root_ = dir_.path;
 };
 
 // A program on scripted keys; `ended` and `status` say whether the stage

@@ -15,6 +15,7 @@
 #include "files/input_file.h"
 #include "files/output_file.h"
 #include "files/printable.h"
+#include "temp_dir.h"
 
 namespace trilloben {
 namespace {
@@ -56,17 +57,12 @@ TEST(Printable, CutNeverSplitsACharacter) {
 
 class InputFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("trilloben-files-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   fs::path Write(const std::string& name, const std::string& bytes) {
     std::ofstream(dir_ / name, std::ios::binary) << bytes;
     return dir_ / name;
   }
-  fs::path dir_;
+  testing::TempDir dir{"files"};
+  const fs::path& dir_ = dir.path;
 };
 
 TEST_F(InputFiles, CapHoldsExactlyItsBytes) {

@@ -1,9 +1,5 @@
 // The program itself, run as a process: exit statuses, outputs and messages.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,67 +8,31 @@
 #include <vector>
 
 #include "picture_reader.h"
-
-extern char** environ;
+#include "process.h"
 
 namespace trilloben {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing::ProcessRun;
+using Result = ProcessRun;
+using testing::ReadText;
 
 class CommandLine : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("trilloben-cli-" + std::to_string(getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   fs::path Write(const std::string& name, const std::string& text) {
     std::ofstream(dir_ / name, std::ios::binary) << text;
     return dir_ / name;
   }
 
-  Result Run(std::vector<std::string> args) {
+  static Result Run(std::vector<std::string> args) {
     args.insert(args.begin(), TRILLOBEN_BINARY);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const std::string out = (dir_ / "stdout").string(), err = (dir_ / "stderr").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    Result r;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-      int wstatus = 0;
-      waitpid(pid, &wstatus, 0);
-      if (WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    r.out = ReadAll(out);
-    r.err = ReadAll(err);
-    return r;
+    return testing::RunProcess(args);
   }
 
-  fs::path dir_;
+  testing::TempDir dir{"headless"};
+  const fs::path& dir_ = dir.path;
 };
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -87,7 +47,7 @@ TEST_F(CommandLine, KeysRunningOutExitWithThree) {
   const Result r = Run({"--headless", "--keys", keys.string(), "--snapshot", (dir_ / "snap").string()});
   EXPECT_EQ(r.status, 3);
   EXPECT_EQ(r.err, "");
-  const auto snap = Lines(ReadAll(dir_ / "snap"));
+  const auto snap = Lines(ReadText(dir_ / "snap"));
   ASSERT_GE(snap.size(), 4u);
   EXPECT_EQ(snap[0], "trilloben-snapshot 1");
   EXPECT_EQ(snap[1], "mode text");
@@ -110,7 +70,7 @@ TEST_F(CommandLine, SelectionThreeEndsWithZero) {
     expected += std::string(titles[part]) + "\n";
     for (int row = 0; row < 25; ++row) expected += rows[part] + "\n";
   }
-  EXPECT_EQ(ReadAll(dir_ / "snap"), expected);
+  EXPECT_EQ(ReadText(dir_ / "snap"), expected);
 
   const Picture p = testing::ReadPng(dir_ / "end.png");
   ASSERT_EQ(p.width, 640);

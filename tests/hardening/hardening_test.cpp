@@ -3,9 +3,7 @@
 // program binary itself on such paths.
 #include <gtest/gtest.h>
 
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -22,9 +20,9 @@
 #include "design/value_file.h"
 #include "frontends/headless/headless.h"
 #include "screen/program_end.h"
+#include "process.h"
+#include "temp_dir.h"
 #include "test_support.h"
-
-extern char** environ;
 
 namespace trilloben {
 namespace {
@@ -41,24 +39,11 @@ constexpr const char* kMonostable = "2\n0.001\n9\n5\n\n";
 // A scratch directory, removed afterwards (made writable again first).
 class Scratch {
  public:
-  explicit Scratch(const std::string& name) {
-    static int serial = 0;
-    root_ = fs::temp_directory_path() /
-            ("trilloben-hardening-" + std::to_string(::getpid()) + "-" + std::to_string(++serial)) / name;
-    fs::create_directories(root_);
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    for (auto it = fs::recursive_directory_iterator(root_.parent_path(), ignored);
-         it != fs::recursive_directory_iterator(); it.increment(ignored))
-      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(root_.parent_path(), ignored);
-  }
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
+  explicit Scratch(const std::string& name) : root_(dir_.path / name) { fs::create_directories(root_); }
   const fs::path& root() const { return root_; }
 
  private:
+  testing::TempDir dir_{"hardening"};
   fs::path root_;
 };
 
@@ -226,24 +211,7 @@ TEST(ValueFiles, DirectoryRemovedBetweenDesignsStopsTheNextOne) {
   EXPECT_EQ(session.results.size(), 1u);
 }
 
-// The binary, its arguments passed as they are (no shell between).
-int RunBinary(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing::ReadText;
 
 TEST(Binary, KeysDriveAndOutputsOnPathsWithSpacesAndNonAsciiLetters) {
   Scratch scratch("Mes Documents ñ ü 電");
@@ -254,9 +222,11 @@ TEST(Binary, KeysDriveAndOutputsOnPathsWithSpacesAndNonAsciiLetters) {
   std::ofstream(keys) << "\n" << kAstable << std::string_view(kMonostable).substr(0, std::strlen(kMonostable) - 1);
   const fs::path snapshot = scratch.root() / "bild ö.snapshot";
   const fs::path png = scratch.root() / "bild ö.png";
-  EXPECT_EQ(RunBinary({TRILLOBEN_BINARY, "--headless", "--keys", keys.string(), "--drive-c", drive.string(),
-                       "--snapshot", snapshot.string(), "--png", png.string()}),
-            3);
+  // Its arguments passed as they are, no shell between.
+  const testing::ProcessRun run = testing::RunProcess({TRILLOBEN_BINARY, "--headless", "--keys", keys.string(),
+                                                       "--drive-c", drive.string(), "--snapshot",
+                                                       snapshot.string(), "--png", png.string()});
+  EXPECT_EQ(run.status, 3) << run.err;
   const std::string text = ReadText(snapshot);
   EXPECT_NE(text.find("mode graphics\nstate waiting\nexit 3\n"), std::string::npos) << text.substr(0, 200);
   EXPECT_NE(text.find("MONOSTABLE"), std::string::npos);

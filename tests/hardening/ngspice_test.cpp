@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "sim/ngspice.h"
+#include "temp_dir.h"
 
 namespace trilloben {
 namespace {
@@ -27,8 +28,6 @@ const std::string kNetlist = "* nothing\nV1 a 0 1\nR1 a 0 1k\n.tran 1u 10u\n.end
 class FakeNgspice : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("trilloben-fake-ngspice-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
     fs::create_directories(dir_ / "bin");
     fs::create_directories(dir_ / "tmp");
     const char* path = std::getenv("PATH");
@@ -39,7 +38,6 @@ class FakeNgspice : public ::testing::Test {
   void TearDown() override {
     ::setenv("PATH", savedPath_.c_str(), 1);
     ::unsetenv("TMPDIR");
-    fs::remove_all(dir_);
   }
   void Script(const std::string& body) {
     const fs::path file = dir_ / "bin" / "ngspice";
@@ -64,7 +62,8 @@ class FakeNgspice : public ::testing::Test {
   }
   bool ScratchLeft() const { return !fs::is_empty(dir_ / "tmp"); }
 
-  fs::path dir_;
+  testing::TempDir dir{"fake-ngspice"};
+  const fs::path& dir_ = dir.path;
   std::string savedPath_;
 };
 

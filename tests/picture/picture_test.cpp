@@ -1,7 +1,6 @@
 // The picture layer: the one renderer of the screen against the font's own
 // rows, text drawn into pictures, and PNG files read back through libpng.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include "picture/png.h"
 #include "picture_reader.h"
 #include "screen/font.h"
+#include "temp_dir.h"
 
 namespace trilloben {
 namespace {
@@ -29,9 +29,6 @@ const std::vector<std::string> kLetterA = {
     "##...##.", "##...##.", "##...##.", "##...##.", "........", "........", "........", "........",
 };
 
-fs::path TempFile(const std::string& name) {
-  return fs::temp_directory_path() / ("trilloben-picture-" + std::to_string(getpid()) + "-" + name);
-}
 
 bool SameRgb(Rgb a, Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
@@ -164,10 +161,10 @@ TEST(Png, PicturesComeBackPixelForPixel) {
     EXPECT_EQ(back.height, picture.height);
     EXPECT_TRUE(back.rgb == picture.rgb);
 
-    const fs::path file = TempFile("round-trip.png");
+    const testing::TempDir dir("picture");
+    const fs::path file = dir.path / "round-trip.png";
     WritePng(picture, file);
     EXPECT_TRUE(ReadPng(file).rgb == picture.rgb);
-    fs::remove(file);
   }
 }
 
@@ -177,7 +174,8 @@ TEST(Png, APictureThatCannotBeWrittenIsAOneLineErrorNamingTheFile) {
   EXPECT_THROW(EncodePng(wrong), PngError);
   EXPECT_THROW(EncodePng(Picture{}), PngError);
   const fs::path unreachable = "/nonexistent-dir/x.png";
-  const fs::path wrongFile = TempFile("wrong.png");
+  const testing::TempDir dir("picture");
+  const fs::path wrongFile = dir.path / "wrong.png";
   for (const auto& [picture, file] : {std::pair{wrong, wrongFile}, std::pair{RenderPicture(Screen{}), unreachable}}) {
     try {
       WritePng(picture, file);

@@ -2,8 +2,6 @@
 // the held trigger, and the netlists that run on their own.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -11,9 +9,9 @@
 #include <map>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "analysis/delivered.h"
+#include "process.h"
 #include "sim/simulate.h"
 
 namespace trilloben {
@@ -125,20 +123,12 @@ TEST(HeldTrigger, APressLongerThanThePulseStretchesItAndReleaseKicksPin2) {
 
 // Runs ngspice as a user would on a file and returns what it printed.
 std::string RunOnItsOwn(const std::string& netlist, int& status) {
-  const fs::path dir = fs::temp_directory_path() / ("trilloben-netlist-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  const fs::path file = dir / "circuit.cir";
-  std::ofstream(file) << netlist;
-  const std::string command = "cd '" + dir.string() + "' && ngspice -b circuit.cir 2>&1";
-  std::string out;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
-    const int raw = ::pclose(pipe);
-    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  }
-  fs::remove_all(dir);
-  return out;
+  const testing::TempDir dir("netlist");
+  std::ofstream(dir.path / "circuit.cir") << netlist;
+  const testing::ProcessRun run =
+      testing::RunProcess({"ngspice", "-b", "circuit.cir"}, {.directory = dir.path, .errorsToOut = true});
+  status = run.status;
+  return run.out;
 }
 
 // "name = value" lines of ngspice's print.

@@ -2,12 +2,9 @@
 // use it: a new row passes or fails here without a line of its own.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -17,6 +14,8 @@
 #include "report/report.h"
 #include "sim/ngspice.h"
 #include "study/study.h"
+#include "process.h"
+#include "temp_dir.h"
 
 namespace trilloben {
 namespace {
@@ -144,18 +143,13 @@ TEST(CircuitRows, EveryRowsNetlistRunsAlone) {
   for (const CircuitKind& kind : Circuits()) {
     SCOPED_TRACE(std::string(kind.name));
     const Study s = Designed(kind);
-    char folder[] = "/tmp/trilloben-row-XXXXXX";
-    ASSERT_NE(::mkdtemp(folder), nullptr);
-    const std::filesystem::path file = std::filesystem::path(folder) / "circuit.cir";
-    std::ofstream(file) << kind.netlist(s.parts, 0.5);
+    const testing::TempDir folder("row");
+    std::ofstream(folder.path / "circuit.cir") << kind.netlist(s.parts, 0.5);
     // As a user runs the exported netlist: batch mode, nothing else given.
-    const std::string command = "cd " + std::string(folder) + " && ngspice -b circuit.cir > log 2>&1";
-    const int status = std::system(command.c_str());
-    std::ifstream in(std::filesystem::path(folder) / "log");
-    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(status, 0) << log;
-    EXPECT_EQ(log.find("rror"), std::string::npos) << log;
-    std::filesystem::remove_all(folder);
+    const testing::ProcessRun run =
+        testing::RunProcess({"ngspice", "-b", "circuit.cir"}, {.directory = folder.path, .errorsToOut = true});
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.out.find("rror"), std::string::npos) << run.out;
   }
 }
 

@@ -1,8 +1,5 @@
 #include "batch.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -13,6 +10,8 @@
 #include <sstream>
 #include <thread>
 
+#include "process.h"
+
 namespace trilloben {
 
 namespace fs = std::filesystem;
@@ -21,20 +20,14 @@ bool NgspiceInstalled() { return std::system("command -v ngspice >/dev/null 2>&1
 
 namespace {
 
-BatchRun RunOne(const std::string& netlist, int index) {
+BatchRun RunOne(const std::string& netlist) {
   BatchRun run;
-  const fs::path dir = fs::temp_directory_path() /
-                       ("trilloben-tool-circuit-" + std::to_string(::getpid()) + "-" + std::to_string(index));
-  fs::create_directories(dir);
-  std::ofstream(dir / "circuit.cir") << netlist;
-  const std::string command = "cd '" + dir.string() + "' && ngspice -b circuit.cir 2>&1";
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) run.output += buffer;
-    const int raw = ::pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  }
-  fs::remove_all(dir);
+  const testing::TempDir dir("tool-circuit");
+  std::ofstream(dir.path / "circuit.cir") << netlist;
+  const testing::ProcessRun ngspice =
+      testing::RunProcess({"ngspice", "-b", "circuit.cir"}, {.directory = dir.path, .errorsToOut = true});
+  run.status = ngspice.status;
+  run.output = ngspice.out;
   std::istringstream in(run.output);
   for (std::string line; std::getline(in, line);) {
     std::istringstream fields(line);
@@ -54,7 +47,7 @@ std::vector<BatchRun> RunEachOnItsOwn(const std::vector<std::string>& netlists) 
   const int count = std::min<int>(kMostSimulators, static_cast<int>(netlists.size()));
   for (int w = 0; w < count; ++w)
     workers.emplace_back([&] {
-      for (std::size_t i; (i = next++) < netlists.size();) runs[i] = RunOne(netlists[i], static_cast<int>(i));
+      for (std::size_t i; (i = next++) < netlists.size();) runs[i] = RunOne(netlists[i]);
     });
   for (std::thread& t : workers) t.join();
   return runs;
