@@ -22,11 +22,16 @@ xvfb_pid=$!
 for _ in $(seq 100); do [ -s display.txt ] && break; sleep 0.1; done
 [ -s display.txt ] || { echo "Xvfb did not start"; cat xvfb.log; exit 1; }
 export DISPLAY=":$(cat display.txt)"
+# A busy machine's new X server may refuse its first clients: the window
+# starts once the display answers one.
+timeout 20 sh -c 'until xdotool getmouselocation >/dev/null 2>&1; do sleep 0.2; done' ||
+  { echo "Xvfb answers no client"; cat xvfb.log; exit 1; }
 
 # No sound card here: the bell must stay silent, never an error.
 SDL_AUDIODRIVER=dummy "$prog" --window >window.log 2>&1 &
 window_pid=$!
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^trilloben$' | head -n 1)
+# The window may take a while to show on a busy machine.
+wid=$(timeout 20 sh -c 'until xdotool search --sync --onlyvisible --name "^trilloben\$" 2>/dev/null; do sleep 0.5; done' | head -n 1 || true)
 [ -n "$wid" ] || { echo "no window"; cat window.log; exit 1; }
 xdotool mousemove --window "$wid" 20 20
 xdotool windowfocus "$wid"
