@@ -105,12 +105,17 @@ struct Worker {
 
 }  // namespace
 
+// Hyndman and Fan's eighth: median-unbiased whatever the distribution, so a
+// tail percentile of a thousand runs is not pulled in towards the middle as
+// the plain (n - 1) p reading pulls it.
 double Percentile(const std::vector<double>& sorted, double p) {
   if (sorted.empty()) return std::nan("");
-  const double at = p / 100 * static_cast<double>(sorted.size() - 1);
-  const std::size_t below = static_cast<std::size_t>(std::floor(at));
-  const std::size_t above = std::min(below + 1, sorted.size() - 1);
-  return sorted[below] + (sorted[above] - sorted[below]) * (at - static_cast<double>(below));
+  const double n = static_cast<double>(sorted.size());
+  const double h = (n + 1.0 / 3) * p / 100 + 1.0 / 3;  // 1-based rank
+  if (h <= 1) return sorted.front();
+  if (h >= n) return sorted.back();
+  const std::size_t below = static_cast<std::size_t>(std::floor(h)) - 1;
+  return sorted[below] + (sorted[below + 1] - sorted[below]) * (h - std::floor(h));
 }
 
 MonteCarlo RunMonteCarlo(const Study& s, const SpreadBands& bands, int runs, std::uint64_t seed, double pot,

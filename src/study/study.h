@@ -159,7 +159,8 @@ Simulation Simulate(const Study& s, SimDeadline deadline, double triggerWidth);
 // leaves the result of those done.
 MonteCarlo RunMonteCarlo(const Study& s, const SpreadBands& bands, int runs, std::uint64_t seed, double pot,
                          SimDeadline deadline);
-// The percentile `p` (0 to 100) of `sorted`, between its neighbours.
+// The percentile `p` (0 to 100) of `sorted`, median-unbiased: between the
+// order statistics at rank (n + 1/3) p + 1/3, held to the first and last.
 double Percentile(const std::vector<double>& sorted, double p);
 
 }  // namespace trilloben
