@@ -24,6 +24,7 @@
 #include "fit/series.h"
 #include "program/program.h"
 #include "schematic/schematic.h"
+#include "sim/netlist.h"
 #include "sim/ngspice.h"
 #include "sim/plot.h"
 #include "spread/leakage.h"
@@ -316,7 +317,8 @@ struct CircuitKind {
 
   // The circuit with R3 at `pot` of its track, as an ngspice netlist.
   std::string (*netlist)(const CircuitParts& parts, double pot) = nullptr;
-  SimulationRow (*simulate)(const CircuitParts& parts, double pot, SimDeadline deadline) = nullptr;
+  // RunDetail::Figure: only what the figure needs, for the Monte Carlo.
+  SimulationRow (*simulate)(const CircuitParts& parts, double pot, SimDeadline deadline, RunDetail detail) = nullptr;
   PlotRun (*plot)(const CircuitParts& parts, double pot, SimDeadline deadline) = nullptr;
   // Null for a circuit without a trigger.
   HeldTrigger (*trigger)(const CircuitParts& parts, double width, SimDeadline deadline) = nullptr;

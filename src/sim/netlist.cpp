@@ -17,6 +17,15 @@ constexpr double kLeastPotentiometer = 1e-3;  // ohms
 constexpr double kStepsPerPeriod = 2000;
 constexpr double kStepsPerPulse = 500;
 constexpr double kAstablePeriodsShown = 12;
+// A run for its figure alone: the start-up and four whole periods at half
+// the steps land within 0.1 % of the shown run's figure (tests/spread), in a
+// third of its time.
+constexpr double kFigureStepsPerPeriod = 1000;
+constexpr double kAstablePeriodsForFigure = 6;
+// The pulse ends well before this: the expected pulse is the build's own,
+// and the simulator differs from the model by far less.
+constexpr double kPulsesForFigure = 1.5;
+constexpr double kPulsesShown = 2.5;
 // Far below the coupling capacitor's time with the pull-up (50 ms and more
 // as drawn), and at most this share of it (a fitted network is far faster).
 constexpr double kLongestTriggerEdge = 1e-4;  // s
@@ -211,34 +220,35 @@ double PotentiometerInCircuit(double track, double setting) {
   return std::max(track * std::clamp(setting, 0.0, 1.0), kLeastPotentiometer);
 }
 
-Transient AstableTransient(double expectedPeriod) {
+Transient AstableTransient(double expectedPeriod, RunDetail detail) {
+  const bool shown = detail == RunDetail::Shown;
   Transient t;
   t.expected = expectedPeriod;
-  t.stop = expectedPeriod * kAstablePeriodsShown;
-  t.maxStep = expectedPeriod / kStepsPerPeriod;
+  t.stop = expectedPeriod * (shown ? kAstablePeriodsShown : kAstablePeriodsForFigure);
+  t.maxStep = expectedPeriod / (shown ? kStepsPerPeriod : kFigureStepsPerPeriod);
   return t;
 }
 
-Transient MonostableTransient(double expectedPulse) {
+Transient MonostableTransient(double expectedPulse, RunDetail detail) {
   Transient t;
   t.expected = expectedPulse;
   t.triggerAt = expectedPulse * 0.2;
   t.triggerWidth = std::max(expectedPulse * 0.1, kShortestTrigger);
-  t.stop = t.triggerAt + expectedPulse * 2.5;
+  t.stop = t.triggerAt + expectedPulse * (detail == RunDetail::Shown ? kPulsesShown : kPulsesForFigure);
   t.maxStep = expectedPulse / kStepsPerPulse;
   return t;
 }
 
-Transient AstableTransientFor(const AstableCircuit& c) {
+Transient AstableTransientFor(const AstableCircuit& c, RunDetail detail) {
   const AstableDelivery d = DeliveredAstable(PartsOf(c), c.potSetting);
   // Without a normal oscillation, the plain RC time still sizes the steps.
   const double r = PotentiometerInCircuit(c.potentiometer, c.potSetting);
-  return AstableTransient(d.oscillates ? 1 / d.frequency : std::log(2) * (c.r1 + 2 * c.r2 + 2 * r) * c.c1);
+  return AstableTransient(d.oscillates ? 1 / d.frequency : std::log(2) * (c.r1 + 2 * c.r2 + 2 * r) * c.c1, detail);
 }
 
-Transient MonostableTransientFor(const MonostableCircuit& c) {
+Transient MonostableTransientFor(const MonostableCircuit& c, RunDetail detail) {
   const MonostableDelivery d = DeliveredMonostable(PartsOf(c), c.potSetting);
-  return MonostableTransient(d.normal ? d.pulse : 1.1 * c.r1 * c.c2);
+  return MonostableTransient(d.normal ? d.pulse : 1.1 * c.r1 * c.c2, detail);
 }
 
 Transient HeldTriggerTransient(const MonostableCircuit& c, double width) {

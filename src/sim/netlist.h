@@ -78,14 +78,18 @@ struct Transient {
 inline constexpr const char* kOutNode = "out";
 inline constexpr const char* kCapacitorNode = "cap";
 
+// How much of the circuit a run follows: enough to show it (the plot and the
+// report), or only what its figure needs (the Monte Carlo's many builds).
+enum class RunDetail { Shown, Figure };
+
 // Transient settings that show a few periods (astable, from the period to
 // expect) or the pulse with room around it (monostable, from the pulse to
 // expect).
-Transient AstableTransient(double expectedPeriod);
-Transient MonostableTransient(double expectedPulse);
+Transient AstableTransient(double expectedPeriod, RunDetail detail = RunDetail::Shown);
+Transient MonostableTransient(double expectedPulse, RunDetail detail = RunDetail::Shown);
 // The same from what the parts deliver (R3 at the circuit's setting).
-Transient AstableTransientFor(const AstableCircuit& c);
-Transient MonostableTransientFor(const MonostableCircuit& c);
+Transient AstableTransientFor(const AstableCircuit& c, RunDetail detail = RunDetail::Shown);
+Transient MonostableTransientFor(const MonostableCircuit& c, RunDetail detail = RunDetail::Shown);
 // A monostable run whose trigger is held for `width` seconds: long enough
 // for the longer of the pulse and the press, and for pin 2 to settle.
 Transient HeldTriggerTransient(const MonostableCircuit& c, double width);

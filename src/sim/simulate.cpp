@@ -161,9 +161,9 @@ std::optional<std::string> UnfinishedRun(const Waveform& w, double stop) {
   return why.empty() ? text : text + ": " + why;
 }
 
-AstableRun SimulateAstable(const AstableCircuit& c, SimDeadline deadline) {
+AstableRun SimulateAstable(const AstableCircuit& c, SimDeadline deadline, RunDetail detail) {
   RequireNgspice();
-  const Transient t = AstableTransientFor(c);
+  const Transient t = AstableTransientFor(c, detail);
   AstableRun run;
   run.potSetting = c.potSetting;
   run.keepsSwitching = KeepsSwitching(c, t, deadline, run.waveform, run.error);
@@ -178,9 +178,9 @@ AstableRun SimulateAstable(const AstableCircuit& c, SimDeadline deadline) {
   return run;
 }
 
-MonostableRun SimulateMonostable(const MonostableCircuit& c, SimDeadline deadline) {
+MonostableRun SimulateMonostable(const MonostableCircuit& c, SimDeadline deadline, RunDetail detail) {
   RequireNgspice();
-  const Transient t = MonostableTransientFor(c);
+  const Transient t = MonostableTransientFor(c, detail);
   MonostableRun run;
   run.potSetting = c.potSetting;
   run.triggerAt = t.triggerAt;

@@ -69,8 +69,9 @@ inline constexpr double kGlitchShare = 0.02;
 // The steps follow the period or pulse the parts deliver. Each throws
 // SimulationError only when ngspice is not there at all; every other
 // failure is the run's `error`.
-AstableRun SimulateAstable(const AstableCircuit& c, SimDeadline deadline);
-MonostableRun SimulateMonostable(const MonostableCircuit& c, SimDeadline deadline);
+AstableRun SimulateAstable(const AstableCircuit& c, SimDeadline deadline, RunDetail detail = RunDetail::Shown);
+MonostableRun SimulateMonostable(const MonostableCircuit& c, SimDeadline deadline,
+                                 RunDetail detail = RunDetail::Shown);
 HeldTriggerRun SimulateHeldTrigger(const MonostableCircuit& c, double width, SimDeadline deadline);
 // The same with the default time limit from now; the asked value is no
 // longer needed and is ignored.

@@ -65,7 +65,7 @@ void WriteAll(int fd, const char* text, std::size_t size) {
 // One run's figure, or NaN when it gave none.
 double RunOne(const Study& s, const DrawnBuild& build, double pot, SimDeadline deadline) {
   try {
-    const SimulationRow run = s.kind->simulate(build.parts, pot, deadline);
+    const SimulationRow run = s.kind->simulate(build.parts, pot, deadline, RunDetail::Figure);
     if (run.worked && run.error.empty())
       return s.kind->figure.rate ? run.measured / build.timerFactor : run.measured * build.timerFactor;
   } catch (...) {

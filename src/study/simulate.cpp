@@ -15,7 +15,8 @@ Simulation Simulate(const Study& s, SimDeadline deadline, double triggerWidth) {
   sim.supply = s.parts.supply;
   std::vector<std::future<SimulationRow>> rows;
   for (const double pot : s.pots)
-    rows.push_back(std::async(std::launch::async, s.kind->simulate, std::cref(s.parts), pot, deadline));
+    rows.push_back(std::async(std::launch::async, s.kind->simulate, std::cref(s.parts), pot, deadline,
+                              RunDetail::Shown));
   std::optional<std::future<HeldTrigger>> held;
   if (s.kind->trigger != nullptr)
     held = std::async(std::launch::async, s.kind->trigger, std::cref(s.parts), triggerWidth, deadline);

@@ -26,7 +26,7 @@ std::optional<double> AstableTrimmedWorst(const CircuitParts& parts, const Sprea
                                         const SpreadBands& bands, double asked, double aimPot);
 
 std::string AstableNetlistOf(const CircuitParts& parts, double pot);
-SimulationRow SimulatedAstable(const CircuitParts& parts, double pot, SimDeadline deadline);
+SimulationRow SimulatedAstable(const CircuitParts& parts, double pot, SimDeadline deadline, RunDetail detail);
 PlotRun AstablePlot(const CircuitParts& parts, double pot, SimDeadline deadline);
 
 void AstableFindings(const FindingsAsk& ask, const std::vector<const SimulationRow*>& worked,

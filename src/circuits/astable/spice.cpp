@@ -18,11 +18,11 @@ std::string AstableNetlistOf(const CircuitParts& parts, double pot) {
   return WriteAstableNetlist(c, AstableTransientFor(c));
 }
 
-SimulationRow SimulatedAstable(const CircuitParts& parts, double pot, SimDeadline deadline) {
+SimulationRow SimulatedAstable(const CircuitParts& parts, double pot, SimDeadline deadline, RunDetail detail) {
   SimulationRow row;
   row.pot = pot;
   const AstableCircuit circuit = AstableCircuitOf(AstableOf(parts), pot);
-  const AstableRun run = SimulateAstable(circuit, deadline);
+  const AstableRun run = SimulateAstable(circuit, deadline, detail);
   row.error = run.error;
   row.keepsSwitching = run.keepsSwitching;
   if (run.keepsSwitching) row.switching = SwitchingCauseText(circuit, run.switchingCause);

@@ -28,7 +28,7 @@ std::optional<double> MonostableTrimmedWorst(const CircuitParts& parts, const Sp
                                         const SpreadBands& bands, double asked, double aimPot);
 
 std::string MonostableNetlistOf(const CircuitParts& parts, double pot);
-SimulationRow SimulatedMonostable(const CircuitParts& parts, double pot, SimDeadline deadline);
+SimulationRow SimulatedMonostable(const CircuitParts& parts, double pot, SimDeadline deadline, RunDetail detail);
 PlotRun MonostablePlot(const CircuitParts& parts, double pot, SimDeadline deadline);
 HeldTrigger MonostableHeld(const CircuitParts& parts, double width, SimDeadline deadline);
 

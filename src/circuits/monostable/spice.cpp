@@ -18,10 +18,10 @@ std::string MonostableNetlistOf(const CircuitParts& parts, double pot) {
   return WriteMonostableNetlist(c, MonostableTransientFor(c));
 }
 
-SimulationRow SimulatedMonostable(const CircuitParts& parts, double pot, SimDeadline deadline) {
+SimulationRow SimulatedMonostable(const CircuitParts& parts, double pot, SimDeadline deadline, RunDetail detail) {
   SimulationRow row;
   row.pot = pot;
-  const MonostableRun run = SimulateMonostable(MonostableCircuitOf(MonostableOf(parts), pot), deadline);
+  const MonostableRun run = SimulateMonostable(MonostableCircuitOf(MonostableOf(parts), pot), deadline, detail);
   row.error = run.error;
   if (run.pulse && run.error.empty()) {
     row.worked = true;
