@@ -212,6 +212,7 @@ struct FindingsAsk {
   double asked = 0;
   std::optional<double> duty;
   bool given = false;
+  bool hasPot = true;  // false: built without R3, one run as built
 };
 
 // One run for --plot: the waveform and how it is drawn. Throws on a run the

@@ -74,6 +74,7 @@ struct DesignLine {
   std::map<std::string, std::string> texts;  // every option's text, by option
   bool simulate = false;
   bool fit = false;
+  bool noTrim = false;
 };
 
 bool Named(const DesignLine& line, const std::string& option) {
@@ -128,6 +129,9 @@ void AddCircuitOptions(DesignLine& line, CLI::App& sub, const CircuitKind& kind)
   text("--alternatives", "N", "with --fit: the N next-best combinations (0 to 100)");
   text("--guarantee", "PERCENT",
        "with --fit: only parts whose every build, R3 trimmed, stays within PERCENT of the ask");
+  if (kind.fit != nullptr && Named(line, "--no-trim"))
+    sub.add_flag("--no-trim", line.noTrim,
+                 "with --fit: no pot; R1 and R2 alone time it, and --guarantee holds untrimmed");
   text("--series", "SERIES", "with --fit: resistors from E6, E12, E24, E48, E96 or E192");
   text("--cap-series", "SERIES", "with --fit: capacitors from E3, E6 (the default) or E12");
 }
@@ -189,11 +193,13 @@ void ParseFitOptions(DesignOptions& o, const DesignLine& line, const CLI::App& s
   const auto series = Given(line, sub, "--series");
   const auto capSeries = Given(line, sub, "--cap-series");
   const auto guarantee = Given(line, sub, "--guarantee");
-  if (!o.fitted && (alternatives || series || capSeries || guarantee))
+  o.fit.noTrim = line.noTrim;
+  if (!o.fitted && (alternatives || series || capSeries || guarantee || o.fit.noTrim))
     throw UsageError{std::string(alternatives ? "--alternatives"
                                  : series     ? "--series"
                                  : capSeries  ? "--cap-series"
-                                              : "--guarantee") +
+                                 : guarantee  ? "--guarantee"
+                                              : "--no-trim") +
                      " goes with --fit"};
   if (guarantee) {
     const double percent = Number(*guarantee, Unit::Percent, "--guarantee");

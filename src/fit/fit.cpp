@@ -49,7 +49,8 @@ std::vector<double> Within(const std::vector<double>& list, double lowest, doubl
 template <typename Visit>
 void ForEachCapacitorAndPot(const FitStock& stock, const FitLimits& limits, Visit visit) {
   const auto caps = Within(stock.capacitors, limits.minCapacitor, limits.maxCapacitor);
-  const auto pots = Within(stock.pots, 0, limits.maxPot > 0 ? limits.maxPot : HUGE_VAL);
+  const auto pots = stock.untrimmed ? std::vector<double>{0}
+                                    : Within(stock.pots, 0, limits.maxPot > 0 ? limits.maxPot : HUGE_VAL);
   for (double c : caps)
     for (double pot : pots) visit(c, pot);
 }
@@ -64,7 +65,7 @@ std::vector<double> Clean(std::vector<double> list) {
 }
 
 FitStock Clean(const FitStock& s) {
-  return {Clean(s.resistors), Clean(s.pots), Clean(s.capacitors)};
+  return {Clean(s.resistors), Clean(s.pots), Clean(s.capacitors), s.untrimmed};
 }
 
 bool ChainFits(double resistance, const FitLimits& limits) {
@@ -76,12 +77,17 @@ bool Valid(double v) { return v > 0 && std::isfinite(v); }
 // Error, trim and spread of a candidate from its value at half track and
 // `at` (its value at any setting): the rest of the track is stepped only
 // when half track is close and `alsoClose` (the duty, say) holds there.
+// Without a pot, being close is all it can do.
 template <typename At>
-FitStanding Stand(double asked, double spread, double half, bool alsoClose, At at) {
+FitStanding Stand(double asked, double spread, double half, bool alsoClose, bool trimmed, At at) {
   FitStanding s;
   s.error = Valid(half) ? half / asked - 1 : std::numeric_limits<double>::infinity();
   s.trimLowest = s.trimHighest = half;
   if (!(std::abs(s.error) <= kFitValueTolerance && alsoClose)) return s;
+  if (!trimmed) {
+    s.meetsGoal = true;
+    return s;
+  }
   bool valid = true;
   const auto take = [&](double x) {
     const double v = at(x);
@@ -177,7 +183,7 @@ struct AstableSearch {
     const AstableResponse half = model(parts, kHalf);
     if (!half.trusted) return;
     const bool dutyClose = !ask.duty || std::abs(half.duty - *ask.duty) <= kFitDutyTolerance;
-    cand.standing = Stand(ask.frequency, ask.spread, half.frequency, dutyClose,
+    cand.standing = Stand(ask.frequency, ask.spread, half.frequency, dutyClose, parts.pot > 0,
                           [&](double x) { return model(parts, x).frequency; });
     found.push_back(cand);
   }
@@ -234,7 +240,7 @@ struct MonostableSearch {
     MonostableCandidate cand{parts, {}, {}};
     const double half = model(parts, kHalf);
     if (!(half > 0)) return;  // the model passes over it
-    cand.standing = Stand(ask.pulse, ask.spread, half, true,
+    cand.standing = Stand(ask.pulse, ask.spread, half, true, parts.pot > 0,
                           [&](double x) { return model(parts, x); });
     found.push_back(cand);
   }

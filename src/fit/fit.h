@@ -52,6 +52,7 @@ struct FitStock {
   std::vector<double> resistors;   // ohms
   std::vector<double> pots;        // ohms, whole tracks
   std::vector<double> capacitors;  // farads
+  bool untrimmed = false;          // no pot at all: the fixed resistors time it alone
 };
 
 // What the chosen parts must keep to, from the timer's and the parts' limits.
@@ -93,7 +94,7 @@ struct FitStanding {
   // three runs for the rest.
   double trimLowest = 0;
   double trimHighest = 0;
-  bool meetsGoal = false;     // within tolerance at half track (and duty), trim contains asked
+  bool meetsGoal = false;     // within tolerance at half track (and duty), trim (if any) contains asked
   bool coversSpread = false;  // the trim reaches asked with the resistors off by the spread
   // Covers the spread with a trim no wider than twice what that needs: R3
   // is not touchy, and the circuit stays clear of settings where its

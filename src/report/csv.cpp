@@ -30,7 +30,7 @@ void WriteCsv(std::ostream& out, const Study& r, const std::optional<Simulation>
   const std::string what(r.kind->figure.word), unit(r.kind->figure.unit);
   const Delivered& d = r.delivered;
   for (const DeliveredRun& run : d.runs) {
-    const std::string at = " at pot " + Plain(run.pot);
+    const std::string at = r.hasPot ? " at pot " + Plain(run.pot) : " as built";
     out << "delivered " << what << at << "," << (run.works ? Plain(run.value) : "") << ","
         << unit << ",\n";
     if (d.asked)
@@ -44,7 +44,7 @@ void WriteCsv(std::ostream& out, const Study& r, const std::optional<Simulation>
     out << "warning," << WarningCodeName(w.code) << ",," << Csv(w.text) << "\n";
   if (!sim) return;
   for (const SimulationRow& row : sim->rows) {
-    const std::string at = " at pot " + Plain(row.pot);
+    const std::string at = r.hasPot ? " at pot " + Plain(row.pot) : " as built";
     out << "simulated " << what << at << "," << (row.worked ? Plain(row.measured) : "") << ","
         << unit << "," << Csv(row.error) << "\n";
     if (sim->asked > 0)

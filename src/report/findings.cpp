@@ -31,7 +31,7 @@ std::vector<std::string> Findings(const Study& r, const Simulation& sim) {
   std::vector<std::string> said;
   std::vector<const SimulationRow*> worked;
   for (const SimulationRow& row : sim.rows) {
-    const std::string at = HasPot(*r.kind) ? "With " + SettingLabel(*r.kind, row.pot) + " of its track " : "In the simulation ";
+    const std::string at = PotShown(r) ? "With " + SettingOf(r, row.pot) + " of its track " : "In the simulation ";
     if (row.worked) worked.push_back(&row);
     else if (!row.error.empty())
       said.push_back(at + "the simulator failed, so this says nothing about the circuit: " + row.error);
@@ -54,7 +54,7 @@ std::vector<std::string> Findings(const Study& r, const Simulation& sim) {
                    (lo == hi ? "" : " to " + WithUnit(hi, unit)) + ".");
     return said;
   }
-  r.kind->findings({sim.asked, r.fit ? r.fit->duty : std::nullopt, r.analysed}, worked, said);
+  r.kind->findings({sim.asked, r.fit ? r.fit->duty : std::nullopt, r.analysed, r.hasPot}, worked, said);
   int glitches = 0;
   for (const SimulationRow* row : worked) glitches += row->glitches;
   bool slowDiode = false;
@@ -95,7 +95,7 @@ std::string DeliveredSummary(const Study& r) {
     hi = std::max(hi, run->value);
   }
   const std::string range = WithUnit(lo, unit) + (lo == hi ? "" : " to " + WithUnit(hi, unit));
-  if (!HasPot(*r.kind)) {
+  if (!PotShown(r)) {
     if (!d.asked) return "These parts give " + range + ".";
     return "Asked for " + WithUnit(*d.asked, unit) + ", these parts give " + range + " (" + Ratio(lo / *d.asked) +
            " times what was asked).";

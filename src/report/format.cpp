@@ -27,6 +27,12 @@ bool IsUnitWord(std::string word) {
 
 std::string Percent(double fraction) { return PercentText(fraction, 3); }
 
+bool PotShown(const Study& r) { return r.hasPot && HasPot(*r.kind); }
+
+std::string SettingOf(const Study& r, double pot) { return r.hasPot ? SettingLabel(*r.kind, pot) : ""; }
+
+std::string PotJson(const Study& r, double pot) { return r.hasPot ? Plain(pot) : "null"; }
+
 std::string Ratio(double ratio) {
   char text[16];
   std::snprintf(text, sizeof text, "%.2f", ratio);

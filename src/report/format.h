@@ -17,6 +17,13 @@ std::string SignedPercent(double fraction);  // "+1.25 %"
 // "20 kHz", "1.5 ms": a computed figure in the tool's notation.
 std::string WithUnit(double value, std::string_view unit);
 std::string JsonNumber(bool present, double value);
+// Whether the reports name R3's settings: the circuit has a pot and the
+// build kept it (--no-trim leaves it out).
+bool PotShown(const Study& r);
+// "R3 at 0.5"; empty where no pot is shown.
+std::string SettingOf(const Study& r, double pot);
+// The setting for JSON, or null where --no-trim left R3 out.
+std::string PotJson(const Study& r, double pot);
 
 // A figure of the faithful calculation, in each format's words.
 struct Figure {

@@ -23,7 +23,7 @@ void WriteJsonDelivered(std::ostream& out, const Study& r, const Delivered& d) {
       << ", \"asked\": " << JsonNumber(d.asked.has_value(), d.asked.value_or(0)) << ", \"runs\": [\n";
   for (std::size_t i = 0; i < d.runs.size(); ++i) {
     const DeliveredRun& run = d.runs[i];
-    out << "    {\"pot\": " << JsonNumber(HasPot(*r.kind), run.pot) << ", " << Json(r.kind->figure.word) << ": "
+    out << "    {\"pot\": " << JsonNumber(PotShown(r), run.pot) << ", " << Json(r.kind->figure.word) << ": "
         << JsonNumber(run.works, run.value) << ", \"unit\": " << Json(r.kind->figure.unit)
         << ", \"ratio\": " << JsonNumber(run.works && d.asked, d.asked ? run.value / *d.asked : 0);
     if (r.kind->figure.duty) out << ", \"duty\": " << JsonNumber(run.works, run.duty);
@@ -36,7 +36,7 @@ void WriteJsonDelivered(std::ostream& out, const Study& r, const Delivered& d) {
 void WriteJsonFit(std::ostream& out, const Study& r) {
   const FitReport& f = *r.fit;
   out << "{\"asked\": " << Plain(f.asked) << ", \"duty\": " << JsonNumber(f.duty.has_value(), f.duty.value_or(0))
-      << ", \"aim_pot\": " << Plain(f.aimPot) << ", \"error\": " << Plain(f.error)
+      << ", \"aim_pot\": " << PotJson(r, f.aimPot) << ", \"error\": " << Plain(f.error)
       << ", \"rule\": " << Json(kFitRankingRule)
       << ", \"meets_goal\": " << (f.meetsGoal ? "true" : "false")
       << ", \"covers_spread\": " << (f.coversSpread ? "true" : "false")
@@ -61,7 +61,7 @@ void WriteJsonSimulation(std::ostream& out, const Study& r, const Simulation& si
       << ",\n    \"runs\": [\n";
   for (std::size_t i = 0; i < sim.rows.size(); ++i) {
     const SimulationRow& row = sim.rows[i];
-    out << "      {\"pot\": " << JsonNumber(HasPot(*r.kind), row.pot) << ", " << Json(what) << ": "
+    out << "      {\"pot\": " << JsonNumber(PotShown(r), row.pot) << ", " << Json(what) << ": "
         << JsonNumber(row.worked, row.measured) << ", \"unit\": " << Json(unit)
         << ", \"ratio\": " << JsonNumber(row.worked && sim.asked > 0, row.measured / sim.asked);
     if (r.kind->figure.duty) out << ", \"duty\": " << JsonNumber(row.worked, row.duty);

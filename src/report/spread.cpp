@@ -42,7 +42,7 @@ void WriteSpreadText(std::ostream& out, const Study& r) {
       << FigureText(s.bands.supplyHigh, "V") << ", " << FigureText(s.bands.temperatureLow, "°C") << " to "
       << FigureText(s.bands.temperatureHigh, "°C") << ")\n";
   for (const SpreadRun& run : s.runs) {
-    const std::string at = "  " + SettingLabel(*r.kind, run.pot);
+    const std::string at = "  " + SettingOf(r, run.pot);
     const std::string lead = at + std::string(at.size() < 13 ? 13 - at.size() : 1, ' ');
     if (!run.works) {
       out << lead << r.kind->words.someBuildsFail << "\n";
@@ -66,8 +66,10 @@ void WriteSpreadText(std::ostream& out, const Study& r) {
   }
   if (r.recovery)
     out << Wrapped("Recovery: after a pulse, the next trigger gives the whole pulse (within 1 %) " +
-                   FigureText(r.recovery->time, "s") + " later, R3 at " + Plain(r.recoveryPot) +
-                   " (" + std::string(r.kind->words.timingCapacitor) + " empties through R3 and pin 7 in " + FigureText(r.recovery->discharge, "s") +
+                   FigureText(r.recovery->time, "s") + " later" +
+                   (PotShown(r) ? ", " + SettingOf(r, r.recoveryPot) : std::string()) + " (" +
+                   std::string(r.kind->words.timingCapacitor) + " empties through " + (r.hasPot ? "R3 and " : "") +
+                   "pin 7 in " + FigureText(r.recovery->discharge, "s") +
                    ", time constant " + FigureText(r.recovery->tau, "s") + "; after a press of " +
                    FigureText(r.recoveryPress, "s") +
                    (r.recovery->trigger > 0 ? " the trigger network " + std::string(r.kind->words.triggerNetwork) + " settles in " +
@@ -94,7 +96,7 @@ void WriteSpreadJson(std::ostream& out, const Study& r) {
   const auto number = [](bool works, double v) { return works ? Plain(v) : std::string("null"); };
   for (std::size_t i = 0; i < s.runs.size(); ++i) {
     const SpreadRun& run = s.runs[i];
-    out << (i == 0 ? "\n" : ",\n") << "      {\"pot\": " << Plain(run.pot) << ", \"min\": " << number(run.works, run.min)
+    out << (i == 0 ? "\n" : ",\n") << "      {\"pot\": " << PotJson(r, run.pot) << ", \"min\": " << number(run.works, run.min)
         << ", \"typical\": " << number(run.works, run.typical) << ", \"max\": " << number(run.works, run.max)
         << ", \"sigma_low\": " << number(run.works, run.sigmaLow)
         << ", \"sigma_high\": " << number(run.works, run.sigmaHigh) << ", \"unit\": " << Json(r.kind->figure.unit);
@@ -117,7 +119,7 @@ void WriteSpreadCsv(std::ostream& out, const Study& r) {
     out << "spread source," << Plain(source.tolerance) << ",," << Csv(source.name) << "\n";
   const std::string what(r.kind->figure.word), unit(r.kind->figure.unit);
   for (const SpreadRun& run : s.runs) {
-    const std::string at = " at pot " + Plain(run.pot);
+    const std::string at = r.hasPot ? " at pot " + Plain(run.pot) : " as built";
     const auto row = [&](const std::string& name, double v, const std::string& u) {
       out << "spread " << name << at << "," << (run.works ? Plain(v) : "") << "," << u << ",\n";
     };
@@ -139,7 +141,7 @@ void WriteMonteCarloText(std::ostream& out, const Study& r, const Simulation& si
   if (!sim.monteCarlo) return;
   const MonteCarlo& mc = *sim.monteCarlo;
   const std::string unit(r.kind->figure.unit);
-  const std::string at = SettingLabel(*r.kind, mc.pot);
+  const std::string at = SettingOf(r, mc.pot);
   out << "  Monte Carlo" << (at.empty() ? "" : ", " + at) << ", seed " << mc.seed << ": " << mc.done << " of " << mc.runs
       << " runs" << (mc.stopped ? " (stopped)" : "") << ", " << mc.failed << " without a figure\n";
   if (mc.percentiles) {

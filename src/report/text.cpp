@@ -20,7 +20,7 @@ void WriteDeliveredText(std::ostream& out, const Study& r) {
   if (!r.kind->words.diodeAcross.empty()) out << ", " << DiodeWords(r.parts.diode, r.kind->words.diodeAcross);
   out << ", " << FigureText(d.supply, "V") << " supply)\n";
   for (const DeliveredRun& run : d.runs) {
-    const std::string at = "  " + SettingLabel(*r.kind, run.pot);
+    const std::string at = "  " + SettingOf(r, run.pot);
     std::string text = at + std::string(at.size() < 13 ? 13 - at.size() : 1, ' ');
     if (!run.works) {
       text += r.kind->words.noFigure;
@@ -44,9 +44,11 @@ void WriteFitText(std::ostream& out, const Study& r) {
   out << "\nThe program's own design, for comparison\n";
   WritePartsText(out, r.faithfulParts);
   if (!f.meetsGoal)
-    out << Wrapped("No combination of these stocks meets the goal (within 2 % at half track, "
-                   "R3's trim across the asked value); the parts above come closest.");
-  else if (!f.coversSpread)
+    out << Wrapped(r.hasPot ? "No combination of these stocks meets the goal (within 2 % at half track, "
+                              "R3's trim across the asked value); the parts above come closest."
+                            : "No combination of these stocks meets the goal (within 2 % without R3); the parts "
+                              "above come closest.");
+  else if (!f.coversSpread && r.hasPot)
     out << Wrapped("R3's trim reaches the asked value, but not with the resistors off by their "
                    "whole tolerance: the drawn circuit cannot cover the spread with these stocks.");
   for (std::size_t i = 0; i < f.alternatives.size(); ++i) {
@@ -63,8 +65,8 @@ void WriteFitText(std::ostream& out, const Study& r) {
 
 // "R3 at 0, 0.5 and 1 of its track", or at the one setting run.
 // ", R3 at 0, 0.5 and 1 of its track"; nothing without a pot.
-std::string SettingsWords(const CircuitKind& kind, const std::vector<SimulationRow>& rows) {
-  if (!HasPot(kind)) return "";
+std::string SettingsWords(const Study& r, const std::vector<SimulationRow>& rows) {
+  if (!PotShown(r)) return "";
   std::string words = ", R3 at ";
   for (std::size_t i = 0; i < rows.size(); ++i)
     words += (i == 0 ? "" : i + 1 == rows.size() ? " and " : ", ") + Plain(rows[i].pot);
@@ -73,8 +75,8 @@ std::string SettingsWords(const CircuitKind& kind, const std::vector<SimulationR
 
 // A simulated run's setting, padded to line the runs up: "R3 at 0.5  ";
 // nothing without a pot.
-std::string Lead(const CircuitKind& kind, double pot) {
-  const std::string label = SettingLabel(kind, pot);
+std::string Lead(const Study& r, double pot) {
+  const std::string label = SettingOf(r, pot);
   return label.empty() ? "" : PadRight(label, 10) + " ";
 }
 
@@ -83,15 +85,18 @@ std::string Lead(const CircuitKind& kind, double pot) {
 void WriteText(std::ostream& out, const Study& r, const std::optional<Simulation>& sim) {
   out << r.title << "\n\n";
   if (r.fit) {
-    out << Wrapped("Fitted: standard values for the circuit as drawn that deliver what was asked, "
-                   "with R3 at " + Plain(r.fit->aimPot) + " of its track (" +
-                   SignedPercent(r.fit->error) + " there); the program's own design below.");
+    out << Wrapped(r.hasPot ? "Fitted: standard values for the circuit as drawn that deliver what was asked, "
+                              "with R3 at " + Plain(r.fit->aimPot) + " of its track (" +
+                              SignedPercent(r.fit->error) + " there); the program's own design below."
+                            : "Fitted: standard values for the circuit as drawn without R3 (--no-trim) that "
+                              "deliver what was asked (" + SignedPercent(r.fit->error) +
+                              "); the program's own design below.");
     if (!r.fit->diodeChoice.empty()) out << Wrapped(r.fit->diodeChoice);
     if (r.fit->guarantee)
-      out << Wrapped("Guaranteed: every build stays within ±" + Percent(*r.fit->guarantee) +
-                     " of the ask once R3 has trimmed it at the nominal supply and temperature (these " +
-                     "parts: ±" + PercentText(r.fit->guaranteedWorst) + " at worst over the supply and " +
-                     "temperature bands).");
+      out << Wrapped("Guaranteed: every build stays within ±" + Percent(*r.fit->guarantee) + " of the ask " +
+                     (r.hasPot ? "once R3 has trimmed it at the nominal supply and temperature (these parts: ±"
+                               : "untrimmed, over the parts' tolerances (these parts: ±") +
+                     PercentText(r.fit->guaranteedWorst) + " at worst over the supply and temperature bands).");
     out << "\n";
   }
   char line[256];
@@ -111,19 +116,19 @@ void WriteText(std::ostream& out, const Study& r, const std::optional<Simulation
     if (hint) out << "\n" << Wrapped(*hint);
     return;
   }
-  out << "\nSimulation (ngspice, " << FigureText(sim->supply, "V") << " supply" << SettingsWords(*r.kind, sim->rows)
+  out << "\nSimulation (ngspice, " << FigureText(sim->supply, "V") << " supply" << SettingsWords(r, sim->rows)
       << ")\n";
   for (const SimulationRow& row : sim->rows) {
     if (!row.error.empty()) {
-      std::snprintf(line, sizeof line, "  %sthe simulator failed: %s\n", Lead(*r.kind, row.pot).c_str(),
+      std::snprintf(line, sizeof line, "  %sthe simulator failed: %s\n", Lead(r, row.pot).c_str(),
                     row.error.c_str());
     } else if (!row.worked) {
-      std::snprintf(line, sizeof line, "  %s%s\n", Lead(*r.kind, row.pot).c_str(),
+      std::snprintf(line, sizeof line, "  %s%s\n", Lead(r, row.pot).c_str(),
                     row.keepsSwitching ? "keeps switching, no period" : std::string(r.kind->words.notSimulated).c_str());
     } else {
       const std::string ratio =
           sim->asked > 0 ? " " + Ratio(row.measured / sim->asked) + " x asked" : "";
-      const std::string at = "  " + Lead(*r.kind, row.pot);
+      const std::string at = "  " + Lead(r, row.pot);
       const std::string text = at + std::string(r.kind->figure.word) + " " +
                                PadRight(WithUnit(row.measured, r.kind->figure.unit), 12) + ratio +
                                (r.kind->figure.duty ? "   duty " + Percent(row.duty) : "");

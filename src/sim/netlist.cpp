@@ -102,9 +102,11 @@ std::string Models(TimerFamily timer, DiodeKind diode, const std::optional<Model
   return TimerSubcircuit(Timer(timer), f, longestStep) + DiodeModel(Diode(diode), f);
 }
 
-// R3 as the parameter `pot` sets it.
+// R3 as the parameter `pot` sets it; nothing without a pot, C1 or C2 then on
+// the pins' node itself.
 std::string Potentiometer(const std::string& n1, const std::string& n2, double track,
                           double setting) {
+  if (!(track > 0)) return "";
   return Line(".param pot=" + SpiceNumber(std::clamp(setting, 0.0, 1.0)) +
               " ; R3's setting: the share of its track in circuit, 0 to 1") +
          Element("R3", n1, n2,
@@ -132,8 +134,9 @@ std::string AstableMeasuring(const AstableCircuit& c, const Transient& t) {
   const TimerData& timer = Timer(c.timer);
   const double vs = c.supply, high = std::max(vs - timer.outputHighDrop, 0.0);
   const double drop = c.diode == DiodeKind::None ? 0 : 0.6;  // the diode's drop, near enough
-  const std::string r = "max(" + SpiceNumber(c.potentiometer) + "*pot, " +
-                        SpiceNumber(kLeastPotentiometer) + ")";
+  const std::string r = c.potentiometer > 0 ? "max(" + SpiceNumber(c.potentiometer) + "*pot, " +
+                                                   SpiceNumber(kLeastPotentiometer) + ")"
+                                             : std::string("0");
   const std::string r1 = SpiceNumber(c.r1), r2 = SpiceNumber(c.r2), v = SpiceNumber(vs);
   const std::string low = v + "/3*(" + r + "+" + r2 + ")/" + r2;
   const std::string top =
@@ -172,16 +175,17 @@ std::string Astable(const AstableCircuit& c, const Transient& t, Use use) {
   const std::string timer(Timer(c.timer).name);
   std::string title = "* 555 astable (" + timer + ") as the schematic draws it: R1 from the supply to pin 7, R2 ";
   title += c.diode == DiodeKind::None ? "" : "with D1 (" + std::string(d.name) + ") across it ";
-  title += "to pins 2 and 6, then R3 and C1 to ground";
+  title += c.potentiometer > 0 ? "to pins 2 and 6, then R3 and C1 to ground" : "to pins 2 and 6, then C1 to ground";
+  const std::string pins = PinsNode(c);
   std::string net = Line(title) + (use == Use::Standalone ? HowToRun() : "") +
                     Models(c.timer, c.diode, c.figures, t.maxStep) + Supply(c.supply) +
                     Element("R1", "vcc", "dis", c.r1, "rail to pin 7") +
-                    Element("R2", "dis", "trig", c.r2, "pin 7 to pins 2 and 6") +
-                    Potentiometer("trig", kCapacitorNode, c.potentiometer, c.potSetting) +
+                    Element("R2", "dis", pins, c.r2, "pin 7 to pins 2 and 6") +
+                    Potentiometer(pins, kCapacitorNode, c.potentiometer, c.potSetting) +
                     Capacitor("C1", kCapacitorNode, "0", c.c1, 0, "timing capacitor to ground");
   if (c.diode != DiodeKind::None)
-    net += Line("D1 dis trig " + std::string(d.model) + " ; anode on pin 7, cathode on pins 2 and 6");
-  net += ControlCapacitor("C2", c.c2, c.supply) + Timer(c.timer, "trig", "trig", "dis") + Analysis(t);
+    net += Line("D1 dis " + pins + " " + std::string(d.model) + " ; anode on pin 7, cathode on pins 2 and 6");
+  net += ControlCapacitor("C2", c.c2, c.supply) + Timer(c.timer, pins, pins, "dis") + Analysis(t);
   if (use == Use::Standalone) net += AstableMeasuring(c, t);
   return net + Line(".end");
 }
@@ -190,25 +194,28 @@ std::string Monostable(const MonostableCircuit& c, const Transient& t, Use use) 
   const std::string timer(Timer(c.timer).name);
   std::string net =
       Line("* 555 monostable (" + timer + ") as the schematic draws it: R1 from the supply to "
-           "pins 6 and 7, then R3 and C2 to ground; the Trigger terminal through C1 to pin 2, "
-           "pulled up by R2") +
+           "pins 6 and 7, then " + (c.potentiometer > 0 ? "R3 and " : "") + "C2 to ground; the Trigger terminal "
+           "through C1 to pin 2, pulled up by R2") +
       (use == Use::Standalone ? HowToRun() : "") + Models(c.timer, DiodeKind::None, c.figures, t.maxStep) +
       Supply(c.supply) + TriggerPulse("trigger", c.supply, t, c.r2 * c.c1) +
       Capacitor("C1", "trigger", "trig", c.c1, 0, "Trigger terminal to pin 2") +
       Element("R2", "vcc", "trig", c.r2, "pull-up, rail to pin 2") +
-      Element("R1", "vcc", "thres", c.r1, "rail to pins 6 and 7") +
-      Potentiometer("thres", kCapacitorNode, c.potentiometer, c.potSetting) +
+      Element("R1", "vcc", PinsNode(c), c.r1, "rail to pins 6 and 7") +
+      Potentiometer(PinsNode(c), kCapacitorNode, c.potentiometer, c.potSetting) +
       // C2 at rest, as pin 7 holds it between pulses: charging it through a
       // large R3 would take longer than the run waits before the press.
       Capacitor("C2", kCapacitorNode, "0", c.c2, MonostableRest(PartsOf(c)),
                 "timing capacitor to ground, at rest") +
-      ControlCapacitor("C3", c.c3, c.supply) + Timer(c.timer, "trig", "thres", "thres") +
+      ControlCapacitor("C3", c.c3, c.supply) + Timer(c.timer, "trig", PinsNode(c), PinsNode(c)) +
       Analysis(t);
   if (use == Use::Standalone) net += MonostableMeasuring(c, t);
   return net + Line(".end");
 }
 
 }  // namespace
+
+std::string PinsNode(const AstableCircuit& c) { return c.potentiometer > 0 ? "trig" : kCapacitorNode; }
+std::string PinsNode(const MonostableCircuit& c) { return c.potentiometer > 0 ? "thres" : kCapacitorNode; }
 
 std::string SpiceNumber(double value) {
   char text[32];

@@ -77,6 +77,10 @@ struct Transient {
 // The nodes every netlist names, so measurements and plots can ask for them.
 inline constexpr const char* kOutNode = "out";
 inline constexpr const char* kCapacitorNode = "cap";
+// The node of the pins that watch the timing capacitor: pins 2 and 6 (the
+// astable), 6 and 7 (the monostable); without a pot the capacitor's own.
+std::string PinsNode(const AstableCircuit& c);
+std::string PinsNode(const MonostableCircuit& c);
 
 // How much of the circuit a run follows: enough to show it (the plot and the
 // report), or only what its figure needs (the Monte Carlo's many builds).

@@ -87,6 +87,27 @@ AstableParts PartsOf(const AstableCircuit& c) {
   return {c.r1, c.r2, c.potentiometer, c.c1, c.supply, c.timer, c.diode, c.figures};
 }
 
+// The output, the capacitor and the pins watching it, which without a pot
+// are the capacitor's node: asked for once, kept under both names.
+std::vector<std::string> Watched(const std::string& pins) {
+  if (pins == kCapacitorNode) return {kOutNode, kCapacitorNode};
+  return {kOutNode, kCapacitorNode, pins};
+}
+
+void NamePins(Waveform& w, const std::string& pins, const char* watch) {
+  if (pins != kCapacitorNode || w.time.empty()) return;
+  std::vector<double> same = w.Trace(kCapacitorNode);
+  w.nodes.emplace_back(watch);
+  w.volts.push_back(std::move(same));
+}
+
+bool RunWatched(const std::string& netlist, const std::string& pins, const char* watch, double stop,
+                SimDeadline deadline, Waveform& w, std::string& error) {
+  const bool finished = Run(netlist, Watched(pins), stop, deadline, w, error);
+  NamePins(w, pins, watch);
+  return finished;
+}
+
 // Where the diode may trip the timer, or the parts cannot oscillate
 // normally, a short run past the first charge
 // shows whether the output settles into periods or keeps switching; a full
@@ -110,10 +131,10 @@ bool KeepsSwitching(const AstableCircuit& c, const Transient& full, SimDeadline 
   if (!(firstHigh > 0)) return false;
   Transient probe = full;
   probe.stop = firstHigh * kAfterFirstFall + std::min(kProbeShare * full.expected, kLongestProbe);
-  const std::vector<std::string> nodes{kOutNode, kCapacitorNode, kAstableWatchNode};
+  const std::string pins = PinsNode(c);
   const SimDeadline budget = std::min(deadline, std::chrono::steady_clock::now() + kProbeBudget);
   std::string probeError;
-  if (Run(AstableNetlistToRun(c, probe), nodes, probe.stop, budget, w, probeError)) {
+  if (RunWatched(AstableNetlistToRun(c, probe), pins, kAstableWatchNode, probe.stop, budget, w, probeError)) {
     const Edges edges = OutputEdges(w.time, w.Trace(kOutNode), OutputLevel(c.supply, c.timer), 0);
     const auto after =
         std::lower_bound(edges.rises.begin(), edges.rises.end(), firstHigh * kBeforeFirstFall);
@@ -126,7 +147,7 @@ bool KeepsSwitching(const AstableCircuit& c, const Transient& full, SimDeadline 
   // The waveform up to where the switching starts, for the plot.
   Transient before = full;
   before.stop = firstHigh * kBeforeFirstFall;
-  Run(AstableNetlistToRun(c, before), nodes, before.stop, deadline, w, error);
+  RunWatched(AstableNetlistToRun(c, before), pins, kAstableWatchNode, before.stop, deadline, w, error);
   return true;
 }
 
@@ -170,8 +191,8 @@ AstableRun SimulateAstable(const AstableCircuit& c, SimDeadline deadline, RunDet
   if (run.keepsSwitching) run.switchingCause = SwitchingCauseOf(c);
   if (run.keepsSwitching || !run.error.empty()) return run;
   run.waveform = {};
-  if (!Run(AstableNetlistToRun(c, t), {kOutNode, kCapacitorNode, kAstableWatchNode}, t.stop,
-           deadline, run.waveform, run.error))
+  if (!RunWatched(AstableNetlistToRun(c, t), PinsNode(c), kAstableWatchNode, t.stop, deadline, run.waveform,
+                  run.error))
     return run;
   run.measured = MeasureAstable(run.waveform.time, run.waveform.Trace(kOutNode),
                                 OutputLevel(c.supply, c.timer), kGlitchShare * t.expected);
@@ -184,8 +205,8 @@ MonostableRun SimulateMonostable(const MonostableCircuit& c, SimDeadline deadlin
   MonostableRun run;
   run.potSetting = c.potSetting;
   run.triggerAt = t.triggerAt;
-  if (!Run(MonostableNetlistToRun(c, t), {kOutNode, kCapacitorNode, kMonostableWatchNode}, t.stop,
-           deadline, run.waveform, run.error))
+  if (!RunWatched(MonostableNetlistToRun(c, t), PinsNode(c), kMonostableWatchNode, t.stop, deadline,
+                  run.waveform, run.error))
     return run;
   run.pulse = MeasurePulse(run.waveform.time, run.waveform.Trace(kOutNode),
                            OutputLevel(c.supply, c.timer), t.triggerAt, kGlitchShare * t.expected);

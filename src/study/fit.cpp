@@ -69,18 +69,29 @@ SpreadKinds CandidateKinds(double resistorTolerance, double capacitor, double su
                        "C", resistorTolerance);
 }
 
+// The larger side of every build's worst case against the ask, untrimmed;
+// nothing where a corner does not time.
+std::optional<double> UntrimmedWorst(const Study& s, const CircuitParts& parts, const SpreadParts& kinds,
+                                     const SpreadBands& bands, double asked) {
+  const SpreadRun run = s.kind->spread(parts, kinds, bands, {0.5}, asked, 0.5).runs.at(0);
+  if (!run.works) return std::nullopt;
+  return std::max(1 - run.min / asked, run.max / asked - 1);
+}
+
 // The candidates, in the fit's order, whose every build keeps within the
-// guarantee with R3 trimmed, `keep` of them at most; `closest` the least
-// trimmed worst case among all, nothing where no trim covers its builds.
+// guarantee, with R3 trimmed or without a pot (`trimmed` false), `keep` of
+// them at most; `closest` the least worst case among all, nothing where no
+// trim covers its builds or none times at every corner.
 std::vector<FitFound> Guaranteed(const Study& s, const std::vector<FitFound>& found, double bound, std::size_t keep,
-                                 double tolerance, const SpreadBands& bands, double asked,
+                                 double tolerance, const SpreadBands& bands, double asked, bool trimmed,
                                  std::optional<double>& closest, double& chosenWorst) {
   std::vector<FitFound> kept;
   for (const FitFound& c : found) {
     const CircuitParts candidate = WithPartValues(s.parts, c.values);
     const SpreadKinds k = CandidateKinds(tolerance, ValueOf(candidate, s.kind->words.timingCapacitor),
                                          candidate.supply, candidate.timer);
-    const std::optional<double> worst = s.kind->trimmedWorst(candidate, k.parts, bands, asked, 0.5);
+    const std::optional<double> worst = trimmed ? s.kind->trimmedWorst(candidate, k.parts, bands, asked, 0.5)
+                                                : UntrimmedWorst(s, candidate, k.parts, bands, asked);
     if (worst && (!closest || *worst < *closest)) closest = worst;
     if (!worst || *worst > bound) continue;
     if (kept.empty()) chosenWorst = *worst;
@@ -112,7 +123,8 @@ void Fit(Study& s, const FitOptions& o, ValueSource& files, const SpreadBands& b
   FitStock stock;
   stock.resistors = o.series ? SeriesValues(*o.series, kSeriesResistorLowest, kSeriesResistorHighest)
                              : AllValues(files, s.resistorFile);
-  stock.pots = AllValues(files, kPotentiometerFile);
+  if (o.noTrim) stock.untrimmed = true;
+  else stock.pots = AllValues(files, kPotentiometerFile);
   stock.capacitors = SeriesValues(o.capSeries, kSeriesCapacitorLowest, kSeriesCapacitorHighest);
   const double spread = ResistorSpread(o.series, s.design.toleranceClass);
   FitReport report;
@@ -129,13 +141,14 @@ void Fit(Study& s, const FitOptions& o, ValueSource& files, const SpreadBands& b
   if (o.guarantee && !found.empty()) {
     std::optional<double> closest;
     found = Guaranteed(s, found, *o.guarantee, static_cast<std::size_t>(o.alternatives) + 1, spread, bands,
-                       report.asked, closest, report.guaranteedWorst);
+                       report.asked, !o.noTrim, closest, report.guaranteedWorst);
+    const std::string none = o.noTrim ? " (no candidate times normally in every build)"
+                                      : " (R3's trim cannot cover the builds' spread)";
     if (found.empty())
       throw NoFit("--guarantee: none exists: no standard values keep every build within ±" +
                   PercentText(*o.guarantee) + " of " + FigureText(report.asked, s.kind->figure.unit) +
-                  " with R3 trimmed" +
-                  (closest ? " (the closest keep ±" + PercentText(*closest) + ")"
-                           : " (R3's trim cannot cover the builds' spread)"));
+                  (o.noTrim ? " untrimmed" : " with R3 trimmed") +
+                  (closest ? " (the closest keep ±" + PercentText(*closest) + ")" : none));
     report.guarantee = o.guarantee;
   }
   if (found.empty()) throw NoFit(outcome.noneFound);
@@ -143,6 +156,8 @@ void Fit(Study& s, const FitOptions& o, ValueSource& files, const SpreadBands& b
   const auto built = [&](const FitFound& c) {
     std::vector<Part> rows = WithValues(s.panelParts, c.values);
     ShowBuilt(rows, p.timer, p.diode, p.supply);
+    // Without a pot the parts list and the bill of materials have no R3.
+    if (o.noTrim) std::erase_if(rows, [](const Part& part) { return part.part == "R3"; });
     return rows;
   };
   for (std::size_t i = 1; i < found.size(); ++i)
@@ -153,6 +168,11 @@ void Fit(Study& s, const FitOptions& o, ValueSource& files, const SpreadBands& b
   report.error = found[0].error;
   s.panelParts = built(found[0]);
   s.parts.lines = BuiltParts(PanelLines(s.panelParts), p.timer, p.diode, p.supply);
+  if (o.noTrim) {
+    s.hasPot = false;
+    s.pots = {0};
+    report.aimPot = 0;
+  }
   s.fit = std::move(report);
   s.delivered.runs.clear();
   Deliver(s);

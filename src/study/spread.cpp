@@ -32,8 +32,9 @@ void AddRecovery(Study& s, double pressWidth) {
   if (s.recovery && s.recoveryPulse > 0 && s.recovery->discharge > s.recoveryPulse)
     s.warnings.push_back({WarningCode::SlowRecovery,
                           "After a pulse " + std::string(s.kind->words.timingCapacitor) + " needs " +
-                              FigureText(s.recovery->discharge, "s") + " to empty through R3 and pin 7 (time constant " +
-                              FigureText(s.recovery->tau, "s") + ", R3 at " + Plain(s.recoveryPot) +
+                              FigureText(s.recovery->discharge, "s") + " to empty through " + (s.hasPot ? "R3 and " : "") + "pin 7 (time constant " +
+                              FigureText(s.recovery->tau, "s") + ", " +
+                              (s.hasPot ? "R3 at " + Plain(s.recoveryPot) : std::string("as built")) +
                               "), longer than the " + FigureText(s.recoveryPulse, "s") +
                               " pulse itself: a trigger sooner than that gives a shorter pulse."});
 }
@@ -60,6 +61,7 @@ void AddSpread(Study& s, const SpreadBands& bands, double pressWidth) {
   const std::optional<double> asked = s.analysed ? std::nullopt : s.delivered.asked;
   const double aim = s.fit ? s.fit->aimPot : 0.5;
   s.spread = s.kind->spread(s.parts, k.parts, bands, s.pots, asked, aim);
+  if (!s.hasPot) s.spread->trimCovers = std::nullopt;
   if (s.kind->leakage != nullptr) {
     const Leakage leak = s.kind->leakage(s.parts, k.parts.capacitor, k.ratedVolts);
     for (Warning& w : LeakageWarnings(leak, capacitor, k.parts.capacitor, s.parts.timer))

@@ -40,7 +40,7 @@ struct FitReport {
   bool meetsGoal = false;
   bool coversSpread = false;
   std::optional<double> guarantee;  // --guarantee's bound, a fraction
-  double guaranteedWorst = 0;       // the chosen design's worst case with R3 trimmed, a fraction
+  double guaranteedWorst = 0;       // the chosen design's worst case, R3 trimmed where it has one, a fraction
   std::vector<FitAlternative> alternatives;
 };
 
@@ -60,6 +60,7 @@ struct Study {
   std::optional<FitReport> fit;  // the parts were fitted; `faithfulParts` the program's own
   std::vector<PanelLine> faithfulParts;
   std::vector<double> pots{0, 0.5, 1};  // the settings of R3 reported
+  bool hasPot = true;  // false: --no-trim left R3 out, and `pots` is the one run as built
   Delivered delivered;
   std::optional<Spread> spread;      // what every build delivers
   std::optional<Recovery> recovery;  // at the setting of R3 that takes longest
@@ -104,6 +105,7 @@ struct FitOptions {
   Series capSeries = Series::E6;
   std::optional<double> guarantee;  // a fraction
   bool diodeGiven = false;
+  bool noTrim = false;  // no pot: the fixed resistors time it alone, and the guarantee holds untrimmed
 };
 // The resistors' spread: the class's, or the series' own tolerance.
 double ResistorSpread(const std::optional<Series>& series, float toleranceClass);

@@ -6,9 +6,11 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "cli_run.h"
 
@@ -18,6 +20,12 @@ namespace {
 const std::string kDrive = " --drive-c " + kShippedDriveC;
 
 bool Has(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }
+
+std::string Between(const std::string& text, const std::string& from, const std::string& to) {
+  const std::size_t a = text.find(from);
+  if (a == std::string::npos) return "";
+  return text.substr(a, text.find(to, a) - a);
+}
 
 TEST(SpreadReport, EveryFormatCarriesIt) {
   const std::string design = "design astable --frequency 1k --tolerance 5 --fit" + kDrive;
@@ -136,11 +144,50 @@ TEST(SpreadGuarantee, MetOrNoneExistsSaidPlainly) {
       {"design astable --frequency 1k --guarantee 5", 2, "--guarantee goes with --fit"},
       {"design astable --frequency 1k --fit --guarantee 0", 2, "--guarantee must be above 0"},
       {"design astable --frequency 1k --fit --guarantee 150", 2, "--guarantee must be above 0"},
+      // Untrimmed, 1 % resistors and a 5 % C0G C1 come within 10 %; 5 % resistors do not.
+      {"design astable --frequency 1k --fit --no-trim --guarantee 10", 0,
+       "- Guaranteed: every build stays within ±10 % of the ask untrimmed"},
+      {"design astable --frequency 1k --tolerance 5 --fit --no-trim --guarantee 10", 2,
+       "--guarantee: none exists: no standard values keep every build within ±10 % of 1 kHz untrimmed (the "
+       "closest keep ±"},
+      {"design astable --frequency 1k --no-trim", 2, "--no-trim goes with --fit"},
   };
   for (const auto& c : cases) {
     const CliRun run = RunCli(std::string(c.arguments) + kDrive);
     EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.err;
     EXPECT_TRUE(Has(c.status == 0 ? run.out : run.err, c.says)) << c.arguments << "\n" << run.out << run.err;
+  }
+}
+
+// Without a pot nothing names R3, and the guarantee is the worst case the
+// report itself gives, every build as it comes.
+TEST(SpreadGuarantee, NoTrimLeavesR3OutAndHoldsUntrimmed) {
+  const struct {
+    const char* arguments;
+    double asked, bound;
+  } cases[] = {
+      {"design astable --frequency 1k --fit --no-trim --guarantee 10", 1000, 0.10},
+      {"design monostable --pulse 10m --supply 9 --fit --no-trim --guarantee 20", 0.01, 0.20},
+  };
+  for (const auto& c : cases) {
+    const std::string spice = ::testing::TempDir() + "no_trim.cir", bom = ::testing::TempDir() + "no_trim.csv";
+    const CliRun run = RunCli(std::string(c.arguments) + " --format json --spice " + spice + " --bom " + bom + kDrive);
+    ASSERT_EQ(run.status, 0) << c.arguments << "\n" << run.err;
+    const std::string parts = Between(run.out, "\"parts\": [", "]");
+    EXPECT_FALSE(Has(parts, "\"R3\"")) << parts;
+    EXPECT_TRUE(Has(parts, "\"R1\"")) << parts;
+    EXPECT_FALSE(Has(Between(run.out, "\"bom\": [", "\"design\""), "\"R3\"")) << run.out;
+    EXPECT_TRUE(Has(run.out, "\"runs\": [\n      {\"pot\": null, \"min\": ")) << run.out;
+    EXPECT_TRUE(Has(run.out, "\"trim_covers\": null")) << run.out;
+    const double min = std::stod(Between(run.out, "\"min\": ", ",").substr(7));
+    const double max = std::stod(Between(run.out, "\"max\": ", ",").substr(7));
+    EXPECT_GE(min, c.asked * (1 - c.bound)) << c.arguments;
+    EXPECT_LE(max, c.asked * (1 + c.bound)) << c.arguments;
+    for (const std::string& file : {spice, bom}) {
+      std::ifstream in(file);
+      std::string line;
+      while (std::getline(in, line)) EXPECT_FALSE(line.starts_with("R3")) << file << ": " << line;
+    }
   }
 }
 
@@ -151,12 +198,6 @@ namespace trilloben::testing {
 namespace {
 
 bool HaveNgspice() { return std::system("command -v ngspice >/dev/null 2>&1") == 0; }
-
-std::string Between(const std::string& text, const std::string& from, const std::string& to) {
-  const std::size_t a = text.find(from);
-  if (a == std::string::npos) return "";
-  return text.substr(a, text.find(to, a) - a);
-}
 
 // Seeded, so the same seed draws the same builds; no progress bar where
 // stderr is no terminal; the percentiles beside the analytic band.

@@ -395,3 +395,34 @@ TEST(FitMonostable, CmosTimerReachesLongDelays) {
 
 }  // namespace
 }  // namespace trilloben
+
+namespace trilloben {
+namespace {
+
+// Without a pot the fixed resistors alone land within the goal at every
+// setting; no trim is claimed.
+TEST(FitUntrimmed, NoPotAndWithinTheGoal) {
+  FitStock stock = StockFor(Series::E96);
+  stock.untrimmed = true;
+  for (double f : {1.0, 1000.0, 20e3}) {
+    SCOPED_TRACE(testing::Message() << f << " Hz");
+    const auto fit = FitDrawnAstable({f, std::nullopt, 0.01, 0}, stock, 9, TimerFamily::NE555, DiodeKind::D1N4148);
+    ASSERT_FALSE(fit.empty());
+    const AstableParts parts = DrawnAstableParts(fit[0].parts, 9, TimerFamily::NE555, DiodeKind::D1N4148);
+    EXPECT_EQ(parts.r3, 0);
+    EXPECT_TRUE(fit[0].standing.meetsGoal && !fit[0].standing.coversSpread);
+    for (double x : {0.0, 1.0}) EXPECT_LE(std::abs(DeliveredAstable(parts, x).frequency / f - 1), 0.02);
+  }
+  for (double pulse : {1e-3, 1.0}) {
+    SCOPED_TRACE(testing::Message() << pulse << " s");
+    const auto fit = FitDrawnMonostable({pulse, 9, 0.01, 0}, stock, TimerFamily::NE555);
+    ASSERT_FALSE(fit.empty());
+    const MonostableParts parts = DrawnMonostableParts(fit[0].parts, 9, TimerFamily::NE555);
+    EXPECT_EQ(parts.r3, 0);
+    EXPECT_TRUE(fit[0].standing.meetsGoal && !fit[0].standing.coversSpread);
+    EXPECT_LE(std::abs(DeliveredMonostable(parts, 0.5).pulse / pulse - 1), 0.02);
+  }
+}
+
+}  // namespace
+}  // namespace trilloben

@@ -45,24 +45,26 @@ void AstableFindings(const FindingsAsk& ask, const std::vector<const SimulationR
   if (ask.asked > 20000)
     why += " At this speed the 555's switching delays and the slow recovery of the 1N4001 "
            "take their share too.";
+  const std::string every = ask.hasPot ? " at every setting of R3" : "";
   if (hi < 0.97)
-    said.push_back("The circuit runs slower than asked at every setting of R3: " + range + " times the " + asked +
-                   " asked." + why);
+    said.push_back("The circuit runs slower than asked" + every + ": " + range + " times the " + asked + " asked." +
+                   why);
   else if (lo > 1.03)
-    said.push_back("The circuit runs faster than asked at every setting of R3: " + range + " times the " + asked +
-                   " asked.");
+    said.push_back("The circuit runs faster than asked" + every + ": " + range + " times the " + asked + " asked.");
+  else if (!ask.hasPot)
+    said.push_back("The circuit runs close to the " + asked + " asked (" + range + " times it).");
   else
     said.push_back("Somewhere on R3's track the circuit reaches the " + asked + " asked (" + range +
                    " times it over the track).");
-  if (rises)
+  if (ask.hasPot && rises)
     said.push_back("Turning R3 up makes it run faster, not slower: pins 2 and 6 sit above R3, "
                    "so they see the capacitor plus the voltage across R3 and switch early." +
                    std::string(hi < 0.97 ? " R3 cannot bring the frequency down onto the "
                                            "asked value; it only moves it."
                                          : ""));
-  else if (falls)
+  else if (ask.hasPot && falls)
     said.push_back("Turning R3 up makes it run slower.");
-  else if (worked.size() > 1)
+  else if (ask.hasPot && worked.size() > 1)
     said.push_back("Turning R3 moves the frequency unevenly, up and down.");
   double dutyLo = worked.front()->duty, dutyHi = dutyLo;
   for (const SimulationRow* row : worked) {

@@ -51,7 +51,8 @@ DeliveredRun Delivered(const CircuitParts& parts, double pot) {
 std::vector<Warning> Warned(const CircuitParts& parts, double asked) { return CmosAstableWarnings(Of(parts), asked); }
 std::string Netlist(const CircuitParts& parts, double) { return CmosAstableNetlist(Of(parts)); }
 
-SimulationRow Simulated(const CircuitParts& parts, double pot, SimDeadline deadline) {
+// The Monte Carlo asks for a figure-only run; this circuit runs whole.
+SimulationRow Simulated(const CircuitParts& parts, double pot, SimDeadline deadline, RunDetail) {
   SimulationRow row = CmosAstableSimulated(Of(parts), deadline);
   row.pot = pot;
   return row;

@@ -57,7 +57,8 @@ DeliveredRun Delivered(const CircuitParts& parts, double pot) {
 std::vector<Warning> Warned(const CircuitParts& parts, double asked) { return DatasheetAstableWarnings(Of(parts), asked); }
 std::string Netlist(const CircuitParts& parts, double) { return DatasheetAstableNetlist(Of(parts)); }
 
-SimulationRow Simulated(const CircuitParts& parts, double pot, SimDeadline deadline) {
+// The Monte Carlo asks for a figure-only run; this circuit runs whole.
+SimulationRow Simulated(const CircuitParts& parts, double pot, SimDeadline deadline, RunDetail) {
   SimulationRow row = DatasheetAstableSimulated(Of(parts), deadline);
   row.pot = pot;
   return row;

@@ -48,10 +48,14 @@ void TimerAndSupply(Drawing& d, const DrawingParts& parts, const std::string& pi
 }
 
 // A trimmer whose wiper is tied to its lower end, wired below `top`; returns
-// the node under it.
+// the node under it. Parts without R3 have a plain wire there.
 Point TrimmerBelow(Drawing& d, const DrawingParts& parts, Point top) {
-  const Symbol r3 = TwoPin(SymbolKind::Trimmer, "R3", TextOf(parts, "R3"), {top.x, top.y + 20});
   const Point below{top.x, top.y + 100};
+  if (Find(parts, "R3") == nullptr) {
+    d.wires.push_back({top, below});
+    return below;
+  }
+  const Symbol r3 = TwoPin(SymbolKind::Trimmer, "R3", TextOf(parts, "R3"), {top.x, top.y + 20});
   d.wires.push_back({top, PinOf(r3, "1")});
   d.wires.push_back({PinOf(r3, "2"), below});
   d.wires.push_back({PinOf(r3, "W"), {top.x + 20, below.y}});

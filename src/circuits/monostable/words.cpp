@@ -41,6 +41,7 @@ void MonostableFindings(const FindingsAsk& ask, const std::vector<const Simulati
                                                  : ""));
   else
     said.push_back("The pulse comes out close to the " + asked + " asked (" + range + " times it).");
+  if (!ask.hasPot) return;  // nothing to turn
   if (hi - lo < 0.03)
     said.push_back("Turning R3 changes the pulse by less than 3 %: pins 6 and 7 sit above R3, "
                    "so the threshold trips about as much earlier as R3 adds, and R3 cannot "

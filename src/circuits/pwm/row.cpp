@@ -60,7 +60,8 @@ DeliveredRun Delivered(const CircuitParts& parts, double pot) {
 std::vector<Warning> Warned(const CircuitParts& parts, double asked) { return PwmWarnings(Of(parts), asked); }
 std::string Netlist(const CircuitParts& parts, double pot) { return PwmNetlist(Of(parts), pot); }
 
-SimulationRow Simulated(const CircuitParts& parts, double pot, SimDeadline deadline) {
+// The Monte Carlo asks for a figure-only run; this circuit runs whole.
+SimulationRow Simulated(const CircuitParts& parts, double pot, SimDeadline deadline, RunDetail) {
   return PwmSimulated(Of(parts), pot, deadline);
 }
 
