@@ -32,6 +32,15 @@ Leakage Judged(double capacitorAmps, TimerFamily timer, double charging) {
   return l;
 }
 
+// "for instance a 2.276 Hz astable (...) into a binary counter, ...".
+std::string CounterText(const CounterClock& c, double timing) {
+  const std::string hz = FigureText(c.frequency, "", 4);
+  const std::string timer(Timer(c.timer).name);
+  return "for instance a " + hz + " Hz astable (trilloben design astable --frequency " + hz + " --timer " + timer +
+         " --fit) into a binary counter, whose stage " + std::to_string(c.stages + 1) + " goes high " +
+         std::to_string(1L << c.stages) + " periods, " + FigureText(timing, "s") + ", after a reset.";
+}
+
 // "0.52 % of", "5.6 times": a share as people say it.
 std::string Share(double ratio) {
   return ratio >= 1 ? FigureText(ratio, "", 3) + " times" : PercentText(ratio, 2) + " of";
@@ -46,6 +55,7 @@ Leakage AstableLeakage(const AstableParts& p, CapacitorKind kind, double ratedVo
   const AstableDelivery d = DeliveredAstable(p, 0.5);
   l.timeConstant = d.oscillates ? d.high / std::log(2.0) : (p.r1 + p.r2 + p.r3) * p.c1;
   l.supply = p.supply;
+  l.timing = d.oscillates ? 1 / d.frequency : std::log(2.0) * (p.r1 + 2 * p.r2 + 2 * p.r3) * p.c1;
   return l;
 }
 
@@ -55,6 +65,7 @@ Leakage MonostableLeakage(const MonostableParts& p, CapacitorKind kind, double r
   const MonostableDelivery d = DeliveredMonostable(p, 0.5);
   l.timeConstant = d.normal ? d.pulse / std::log(3.0) : (p.r1 + p.r3) * p.c2;
   l.supply = p.supply;
+  l.timing = d.normal ? d.pulse : 1.1 * (p.r1 + p.r3) * p.c2;
   return l;
 }
 
@@ -82,6 +93,19 @@ LeastLeakage LeastLeakageFor(double timeConstant, double supply) {
   return least;
 }
 
+CounterClock CounterClockFor(double timing, double supply) {
+  constexpr int kMostStages = 24;
+  CounterClock clock;
+  for (clock.stages = 1; clock.stages < kMostStages; ++clock.stages) {
+    const double period = timing / std::ldexp(1.0, clock.stages);
+    // The charging half of a square clock.
+    if (LeastLeakageFor(period / 2 / std::log(2.0), supply).ratio <= kLeakageShare / 10) break;
+  }
+  clock.frequency = std::ldexp(1.0, clock.stages) / timing;
+  clock.timer = LeastLeakageFor(1 / clock.frequency / 2 / std::log(2.0), supply).timer;
+  return clock;
+}
+
 std::vector<Warning> LeakageWarnings(const Leakage& l, std::string_view capacitor, CapacitorKind kind,
                                      TimerFamily timer) {
   if (!(l.ratio > kLeakageShare)) return {};
@@ -97,7 +121,8 @@ std::vector<Warning> LeakageWarnings(const Leakage& l, std::string_view capacito
   const std::string remedy =
       least.ratio > kLeakageShare
           ? "No 555 design keeps this delay under 1 %: even " + best + " leaks " + Share(least.ratio) +
-                " its charging current. Time a shorter delay and count it with a counter after the timer."
+                " its charging current. Time a shorter delay and count it with a counter after the timer: " +
+                CounterText(CounterClockFor(l.timing, l.supply), l.timing)
           : "A film capacitor, a CMOS timer and a larger resistor keep it under 1 %: " + best + " leaks " +
                 Share(least.ratio) + " its charging current.";
   if (l.ratio >= 1)

@@ -21,6 +21,7 @@ struct Leakage {
   // the pulse over ln 3, or the charging half over ln 2
   double timeConstant = 0;
   double supply = 0;        // V
+  double timing = 0;        // s, the pulse or the period at half track
 };
 
 // The least share any 555 design timing with this charging time constant
@@ -34,6 +35,18 @@ struct LeastLeakage {
   TimerFamily timer = TimerFamily::TLC555;
 };
 LeastLeakage LeastLeakageFor(double timeConstant, double supply);
+
+// The remedy made concrete: an astable at `frequency` on `timer` into a
+// binary counter, whose stage `stages` + 1 goes high 2^stages periods after a
+// reset, `timing` in all. The fewest stages (at most 24) that bring the
+// least-leaking parts for the astable's charging half to a tenth of
+// kLeakageShare, leaving a fit room to use ordinary values.
+struct CounterClock {
+  int stages = 0;
+  double frequency = 0;  // Hz
+  TimerFamily timer = TimerFamily::TLC555;
+};
+CounterClock CounterClockFor(double timing, double supply);
 
 // `ratedVolts` is the capacitor's rating, from the bill of materials.
 Leakage AstableLeakage(const AstableParts& parts, CapacitorKind kind, double ratedVolts);

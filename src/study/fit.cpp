@@ -69,6 +69,34 @@ SpreadKinds CandidateKinds(double resistorTolerance, double capacitor, double su
                        "C", resistorTolerance);
 }
 
+// How many of the fit's ranking the search for parts that leak less looks
+// through: film capacitors rank far down a long delay's list, behind the
+// electrolytics of every pot.
+constexpr int kLeakageCandidates = 2000;
+
+// The candidate's leakage against its charging current, with the capacitor
+// the bill of materials would give it; 0 for a circuit without the figure.
+double LeakageOf(const Study& s, const FitFound& c, double tolerance) {
+  if (s.kind->leakage == nullptr) return 0;
+  const CircuitParts candidate = WithPartValues(s.parts, c.values);
+  const SpreadKinds k = CandidateKinds(tolerance, ValueOf(candidate, s.kind->words.timingCapacitor),
+                                       candidate.supply, candidate.timer);
+  return s.kind->leakage(candidate, k.parts.capacitor, k.ratedVolts).ratio;
+}
+
+bool FirstLeaks(const Study& s, const std::vector<FitFound>& found, double tolerance) {
+  return !found.empty() && LeakageOf(s, found.front(), tolerance) > kLeakageShare;
+}
+
+// Among the parts that meet the goal, those whose capacitor and timer leak
+// at most 1 % of the charging current come first (a film capacitor, larger
+// resistors), the fit's order kept within each.
+void LowLeakageFirst(const Study& s, std::vector<FitFound>& found, double tolerance) {
+  std::stable_partition(found.begin(), found.end(), [&](const FitFound& c) {
+    return c.meetsGoal && LeakageOf(s, c, tolerance) <= kLeakageShare;
+  });
+}
+
 // The larger side of every build's worst case against the ask, untrimmed;
 // nothing where a corner does not time.
 std::optional<double> UntrimmedWorst(const Study& s, const CircuitParts& parts, const SpreadParts& kinds,
@@ -135,6 +163,16 @@ void Fit(Study& s, const FitOptions& o, ValueSource& files, const SpreadBands& b
   const FitAskOf ask{report.asked, o.duty, spread, o.alternatives,
                      o.guarantee ? std::max(o.alternatives, kGuaranteeCandidates) : o.alternatives, o.diodeGiven};
   FitOutcome outcome = s.kind->fit(ask, s.parts, stock);
+  if (!o.guarantee && FirstLeaks(s, outcome.found, spread)) {
+    FitAskOf wider = ask;
+    wider.ranked = std::max(o.alternatives, kLeakageCandidates);
+    outcome = s.kind->fit(wider, s.parts, stock);
+    LowLeakageFirst(s, outcome.found, spread);
+    if (outcome.found.size() > static_cast<std::size_t>(o.alternatives) + 1)
+      outcome.found.resize(static_cast<std::size_t>(o.alternatives) + 1);
+  } else if (o.guarantee && FirstLeaks(s, outcome.found, spread)) {
+    LowLeakageFirst(s, outcome.found, spread);
+  }
   if (outcome.diode) s.parts.diode = *outcome.diode;
   report.diodeChoice = outcome.diodeChoice;
   std::vector<FitFound>& found = outcome.found;

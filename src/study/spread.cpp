@@ -63,7 +63,9 @@ void AddSpread(Study& s, const SpreadBands& bands, double pressWidth) {
   s.spread = s.kind->spread(s.parts, k.parts, bands, s.pots, asked, aim);
   if (!s.hasPot) s.spread->trimCovers = std::nullopt;
   if (s.kind->leakage != nullptr) {
-    const Leakage leak = s.kind->leakage(s.parts, k.parts.capacitor, k.ratedVolts);
+    Leakage leak = s.kind->leakage(s.parts, k.parts.capacitor, k.ratedVolts);
+    // A counter's clock counts out the ask, where there is one.
+    if (asked) leak.timing = s.kind->figure.rate ? 1 / *asked : *asked;
     for (Warning& w : LeakageWarnings(leak, capacitor, k.parts.capacitor, s.parts.timer))
       s.warnings.push_back(std::move(w));
   }

@@ -4,15 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "cli_run.h"
+#include "spread/figures.h"
 
 namespace trilloben::testing {
 namespace {
@@ -106,6 +109,74 @@ TEST(SpreadWarnings, TheHourLongDelayMayNeverTimeOut) {
   const CliRun short_ = RunCli("design monostable --pulse 10m --supply 9 --format json" + kDrive);
   EXPECT_FALSE(Has(short_.out, "leakage\"")) << short_.out;
   EXPECT_FALSE(Has(short_.out, "never-times-out")) << short_.out;
+}
+
+// A CMOS timer's fit takes a film capacitor and large resistors where the
+// first it ranks, on an electrolytic, leaks more than 1 % of its charging
+// current (6.8 µF at 100 ms, 68 µF at 1 s, 1,000 µF at 3 s);
+// the bipolar timer's pin 6 takes too much for that, and the warning stays.
+TEST(SpreadWarnings, TheFitPrefersWhatLeaksUnderOnePercent) {
+  const struct {
+    const char* arguments;
+    bool leaks;
+  } cases[] = {
+      {"design monostable --pulse 100m --supply 9 --fit --timer TLC555", false},
+      {"design monostable --pulse 1 --supply 9 --fit --timer TLC555", false},
+      {"design monostable --pulse 3 --supply 9 --fit --timer TLC555 --alternatives 3", false},
+      {"design monostable --pulse 1 --supply 9 --fit", true},
+  };
+  for (const auto& c : cases) {
+    const CliRun run = RunCli(std::string(c.arguments) + " --format json" + kDrive);
+    ASSERT_EQ(run.status, 0) << c.arguments << "\n" << run.err;
+    EXPECT_EQ(Has(run.out, "\"capacitor-leakage\""), c.leaks) << c.arguments << "\n" << run.out;
+    if (!c.leaks) {
+      EXPECT_TRUE(Has(Between(run.out, "{\"references\": [\"C2\"]", "\n"), "\"type\": \"polyester film\"")) << run.out;
+    }
+  }
+}
+
+// Where no 555 keeps the hour, the warning's counter clock does: the astable
+// it names, fitted, with its capacitor's worst-case leakage as a resistor
+// across it in ngspice, counts out the hour within 5 %.
+TEST(SpreadWarnings, TheCounterClockOfferedCountsOutTheHour) {
+  if (std::system("command -v ngspice >/dev/null 2>&1") != 0) GTEST_SKIP() << "ngspice is not installed";
+  const CliRun hour = RunCli("design monostable --pulse 3600 --supply 9 --tolerance 5" + kDrive);
+  ASSERT_EQ(hour.status, 0) << hour.err;
+  const std::string said = Between(hour.out, "for instance a ", "[never-times-out]");
+  std::string flat;
+  for (char c : said) flat += c == '\n' ? ' ' : c;
+  flat.erase(std::unique(flat.begin(), flat.end(), [](char a, char b) { return a == ' ' && b == ' '; }), flat.end());
+  const std::string command = Between(flat, "design astable", ")");
+  ASSERT_FALSE(command.empty()) << hour.out;
+  const double periods = std::stod(Between(flat, "goes high ", " periods").substr(10));
+
+  const std::string spice = ::testing::TempDir() + "counter_clock.cir";
+  const CliRun clock = RunCli(command + " --format json --spice " + spice + kDrive);
+  ASSERT_EQ(clock.status, 0) << command << "\n" << clock.err;
+  EXPECT_FALSE(Has(clock.out, "leakage\"")) << clock.out;
+  const std::string c1 = Between(clock.out, "{\"references\": [\"C1\"]", "}\n");
+  ASSERT_TRUE(Has(c1, "\"type\": \"polyester film\"")) << c1;
+  const double farads = std::stod(Between(c1, "\"value\": ", ",").substr(9));
+  ASSERT_TRUE(Has(c1, "\"voltage_v\": ")) << command << "\n" << c1;
+  const double rated = std::stod(Between(c1, "\"voltage_v\": ", "}").substr(13));
+  const double volts = 9.0 * 2 / 3;
+  const double leak = CapacitorLeakage(CapacitorKind::PolyesterFilm, farads, rated, volts);
+
+  std::ifstream in(spice);
+  std::string netlist, line;
+  while (std::getline(in, line)) {
+    netlist += line + "\n";
+    if (line.starts_with("C1 cap 0 "))
+      netlist += "RLEAK cap 0 " + std::to_string(volts / leak) + " ; C1's worst-case leakage\n";
+  }
+  ASSERT_TRUE(Has(netlist, "RLEAK")) << netlist;
+  std::ofstream(spice) << netlist;
+  const std::string measured = ::testing::TempDir() + "counter_clock.out";
+  ASSERT_EQ(std::system(("ngspice -b " + spice + " > " + measured + " 2>&1").c_str()), 0);
+  std::ifstream result(measured);
+  std::string text((std::istreambuf_iterator<char>(result)), std::istreambuf_iterator<char>());
+  const double frequency = std::stod(Between(text, "frequency = ", "\n").substr(12));
+  EXPECT_NEAR(periods / frequency / 3600, 1, 0.05) << text;
 }
 
 // C2 emptied through a large R3 takes longer than the pulse.
