@@ -40,7 +40,8 @@ PlotRun AstablePlot(const CircuitParts& parts, double pot, SimDeadline deadline)
   if (!run.error.empty()) throw std::runtime_error("the simulator failed: " + run.error);
   PlotRun plot{run.waveform, {}};
   PlotLayout& layout = plot.layout;
-  layout.title = "Astable, R3 at " + Plain(pot) + " of its track";
+  // Parts fitted with --no-trim have no R3 to set.
+  layout.title = ValueOf(parts, "R3") > 0 ? "Astable, R3 at " + Plain(pot) + " of its track" : "Astable";
   layout.supply = parts.supply;
   layout.to = plot.waveform.time.back();
   const double shown = run.measured ? 3 / run.measured->frequency : layout.to;

@@ -46,7 +46,8 @@ PlotRun MonostablePlot(const CircuitParts& parts, double pot, SimDeadline deadli
   if (!run.error.empty()) throw std::runtime_error("the simulator failed: " + run.error);
   PlotRun plot{run.waveform, {}};
   PlotLayout& layout = plot.layout;
-  layout.title = "Monostable, R3 at " + Plain(pot) + " of its track, triggered at " + FigureText(run.triggerAt, "s");
+  layout.title = "Monostable, " + (ValueOf(parts, "R3") > 0 ? "R3 at " + Plain(pot) + " of its track, " : std::string()) +
+                 "triggered at " + FigureText(run.triggerAt, "s");
   layout.supply = parts.supply;
   layout.from = 0;
   layout.to = plot.waveform.time.back();
