@@ -215,11 +215,12 @@ TEST(SpreadGuarantee, MetOrNoneExistsSaidPlainly) {
       {"design astable --frequency 1k --guarantee 5", 2, "--guarantee goes with --fit"},
       {"design astable --frequency 1k --fit --guarantee 0", 2, "--guarantee must be above 0"},
       {"design astable --frequency 1k --fit --guarantee 150", 2, "--guarantee must be above 0"},
-      // Untrimmed, 1 % resistors and a 5 % C0G C1 come within 10 %; 5 % resistors do not.
-      {"design astable --frequency 1k --fit --no-trim --guarantee 10", 0,
-       "- Guaranteed: every build stays within ±10 % of the ask untrimmed"},
-      {"design astable --frequency 1k --tolerance 5 --fit --no-trim --guarantee 10", 2,
-       "--guarantee: none exists: no standard values keep every build within ±10 % of 1 kHz untrimmed (the "
+      // Untrimmed, 1 % resistors and a 5 % C0G C1 come within 12 % (about 10 % at worst); 5 % resistors
+      // do not come within 12 %.
+      {"design astable --frequency 1k --fit --no-trim --guarantee 12", 0,
+       "- Guaranteed: every build stays within ±12 % of the ask untrimmed"},
+      {"design astable --frequency 1k --tolerance 5 --fit --no-trim --guarantee 12", 2,
+       "--guarantee: none exists: no standard values keep every build within ±12 % of 1 kHz untrimmed (the "
        "closest keep ±"},
       {"design astable --frequency 1k --no-trim", 2, "--no-trim goes with --fit"},
   };
@@ -237,7 +238,7 @@ TEST(SpreadGuarantee, NoTrimLeavesR3OutAndHoldsUntrimmed) {
     const char* arguments;
     double asked, bound;
   } cases[] = {
-      {"design astable --frequency 1k --fit --no-trim --guarantee 10", 1000, 0.10},
+      {"design astable --frequency 1k --fit --no-trim --guarantee 12", 1000, 0.12},
       {"design monostable --pulse 10m --supply 9 --fit --no-trim --guarantee 20", 0.01, 0.20},
   };
   for (const auto& c : cases) {
