@@ -1,4 +1,7 @@
 #include <array>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "display/display.h"
 #include "screen/console.h"
@@ -196,6 +199,46 @@ void CountSteps(SchematicCounts& counts, std::span<const SchematicStep> steps) {
   }
 }
 
+// The steps and labels, on a blank graphics screen in white.
+void RunSteps(Screen& s, const Schematic& drawing) {
+  for (const SchematicStep& step : drawing.frame) RunStep(s, step);
+  for (const SchematicStep& step : drawing.circuit) RunStep(s, step);
+  for (const SchematicLabel& label : drawing.labels) {
+    MoveCursor(s, label.row, label.column);
+    PutText(s, label.text);
+  }
+}
+
+// What a drawing leaves: the canvas and the cursor, the same every time
+// since it starts on a blank canvas.
+struct Kept {
+  GraphicsCanvas canvas;
+  int row;
+  int column;
+};
+
+Kept DrawOnce(const Schematic& drawing) {
+  Screen s;  // no host: the program's own drawings never stop
+  SetScreenMode(s, kGraphicsMode);
+  SetForeground(s, kSchematicColour);
+  RunSteps(s, drawing);
+  return {s.canvas, s.console.row, s.console.column};
+}
+
+// The program's two drawings are drawn once and copied after: their fills
+// were most of a design pass.
+const Kept* KeptDrawing(const Schematic& drawing) {
+  if (&drawing == &kAstable) {
+    static const Kept astable = DrawOnce(kAstable);
+    return &astable;
+  }
+  if (&drawing == &kMonostable) {
+    static const Kept monostable = DrawOnce(kMonostable);
+    return &monostable;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 const Schematic& AstableSchematic() { return kAstable; }
@@ -205,15 +248,25 @@ void DrawSchematic(Screen& s, const Schematic& drawing) {
   const bool switching = s.console.mode != ScreenMode::Graphics;
   SetScreenMode(s, kGraphicsMode);
   SetForeground(s, kSchematicColour);
+  const Kept* kept = KeptDrawing(drawing);
+  if (kept != nullptr) {
+    // memcpy: the vector's own copy is a memmove, a byte at a time under
+    // AddressSanitizer.
+    const std::vector<std::uint8_t>& pixels = kept->canvas.pixels;
+    s.canvas.pixels.resize(pixels.size());
+    std::memcpy(s.canvas.pixels.data(), pixels.data(), pixels.size());
+    s.canvas.text = kept->canvas.text;
+    s.canvas.penX = kept->canvas.penX;
+    s.canvas.penY = kept->canvas.penY;
+    s.canvas.foreground = kept->canvas.foreground;
+    s.console.row = kept->row;
+    s.console.column = kept->column;
+    return;
+  }
   // The switch has just blanked the canvas and homed the cursor and pen: a
   // second clear would change nothing but the time a design takes.
   if (!switching) ClearScreen(s);
-  for (const SchematicStep& step : drawing.frame) RunStep(s, step);
-  for (const SchematicStep& step : drawing.circuit) RunStep(s, step);
-  for (const SchematicLabel& label : drawing.labels) {
-    MoveCursor(s, label.row, label.column);
-    PutText(s, label.text);
-  }
+  RunSteps(s, drawing);
 }
 
 SchematicCounts CountSchematic(const Schematic& drawing) {

@@ -9,6 +9,7 @@
 
 #include "display/display.h"
 #include "screen/console.h"
+#include "screen/graphics.h"
 #include "test_support.h"
 
 namespace trilloben {
@@ -509,6 +510,40 @@ TEST(Schematic, TheSameDiagramWhateverTheDesign) {
       pictures[i] = p.screen.canvas.pixels;
     }
     EXPECT_EQ(pictures[0], pictures[1]);
+  }
+}
+
+// A drawing is kept and copied after its first time: a later one, over a
+// graphics screen already written on or from the text screen again, leaves
+// the whole canvas, the pen and the cursor as the first did.
+TEST(Schematic, ALaterDrawingLeavesWhatTheFirstDid) {
+  for (auto draw : {DrawAstableSchematic, DrawMonostableSchematic}) {
+    const Drawn first(draw);
+    for (const bool overGraphics : {true, false}) {
+      Program p;
+      auto host = std::make_unique<ScriptedHost>(std::vector<Key>{});
+      p.screen.host = host.get();
+      if (overGraphics) {
+        SetScreenMode(p.screen, 12);
+        SetForeground(p.screen, 4);
+        DrawBox(p.screen, 100, 100, 300, 200);
+        MoveCursor(p.screen, 28, 70);
+        PutText(p.screen, "written before");
+        SetPenPoint(p.screen, -50, 900);
+      }
+      draw(p);
+      const Screen& a = first.p.screen;
+      const Screen& b = p.screen;
+      EXPECT_EQ(b.console.mode, ScreenMode::Graphics);
+      EXPECT_EQ(b.canvas.pixels, a.canvas.pixels);
+      EXPECT_EQ(b.canvas.text, a.canvas.text);
+      EXPECT_EQ(b.canvas.penX, a.canvas.penX);
+      EXPECT_EQ(b.canvas.penY, a.canvas.penY);
+      EXPECT_EQ(b.canvas.foreground, 15);
+      EXPECT_EQ(b.console.foreground, 15);
+      EXPECT_EQ(b.console.row, a.console.row);
+      EXPECT_EQ(b.console.column, a.console.column);
+    }
   }
 }
 
