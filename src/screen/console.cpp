@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <type_traits>
 
 #include "screen/font.h"
 #include "screen/graphics.h"
@@ -22,20 +24,40 @@ Cell BlankInCurrentColors(const ConsoleState& c) {
               static_cast<std::uint8_t>(c.background % 8), c.foreground >= 16};
 }
 
+// Moves rows 2..lastRow of `rowSize` elements each up one row. A row at a
+// time, so that no copy overlaps: AddressSanitizer moves overlapping memory
+// a byte at a time, and the scrolls were a twentieth of a fuzz run.
+template <typename T>
+void MoveRowsUp(T* first, std::size_t rowSize, int lastRow) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  for (int row = 1; row < lastRow; ++row)
+    std::memcpy(first + (row - 1) * rowSize, first + row * rowSize, rowSize * sizeof(T));
+}
+
+// Every cell as `blank`: the first row a cell at a time, the others copies
+// of it, which AddressSanitizer checks a row at a time rather than a cell.
+void FillCells(ConsoleState& c, Cell blank) {
+  Cell* first = c.cells.data();
+  std::fill(first, first + kColumns, blank);
+  for (int row = 1; row < kTextRows; ++row)
+    std::memcpy(first + row * kColumns, first, kColumns * sizeof(Cell));
+}
+
 void ScrollTextRows(ConsoleState& c, int lastRow, Cell blank) {
+  MoveRowsUp(c.cells.data(), kColumns, lastRow);
   auto first = c.cells.begin();
-  std::copy(first + kColumns, first + lastRow * kColumns, first);
   std::fill(first + (lastRow - 1) * kColumns, first + lastRow * kColumns, blank);
 }
 
 // Moves graphics text rows 2..lastRow up one row, pixels and shadow alike.
 void ScrollGraphicsRows(GraphicsCanvas& g, int lastRow) {
-  const auto rowPixels = static_cast<std::ptrdiff_t>(kCellHeight * kScreenWidth);
+  const std::size_t rowPixels = kCellHeight * kScreenWidth;
+  MoveRowsUp(g.pixels.data(), rowPixels, lastRow);
   auto first = g.pixels.begin();
-  std::copy(first + rowPixels, first + lastRow * rowPixels, first);
-  std::fill(first + (lastRow - 1) * rowPixels, first + lastRow * rowPixels, std::uint8_t{0});
+  std::fill(first + (lastRow - 1) * static_cast<std::ptrdiff_t>(rowPixels),
+            first + lastRow * static_cast<std::ptrdiff_t>(rowPixels), std::uint8_t{0});
+  MoveRowsUp(g.text.data(), kColumns, lastRow);
   auto text = g.text.begin();
-  std::copy(text + kColumns, text + lastRow * kColumns, text);
   std::fill(text + (lastRow - 1) * kColumns, text + lastRow * kColumns, TextShadowCell{});
 }
 
@@ -48,8 +70,33 @@ void FitItem(Screen& s, std::size_t length) {
   if (length > left && s.console.column != 1) LineEnd(s);
 }
 
+// Characters from the cursor on within its row, which they fit in.
+void WriteInRow(Screen& s, std::string_view run) {
+  ConsoleState& c = s.console;
+  if (OnGraphics(s)) {
+    for (std::size_t k = 0; k < run.size(); ++k)
+      DrawTextCell(s.canvas, c.row, c.column + static_cast<int>(k), static_cast<std::uint8_t>(run[k]),
+                   s.canvas.foreground);
+  } else {
+    Cell cell = BlankInCurrentColors(c);
+    Cell* at = &TextCell(c, c.row, c.column);
+    for (char ch : run) {
+      cell.ch = static_cast<std::uint8_t>(ch);
+      *at++ = cell;
+    }
+  }
+  c.column += static_cast<int>(run.size());
+}
+
+// As WriteChar a character at a time, a row's share at once: the
+// characters of the menus and forms were most of a run of the program.
 void WriteText(Screen& s, std::string_view text) {
-  for (char ch : text) WriteChar(s, static_cast<std::uint8_t>(ch));
+  while (!text.empty()) {
+    if (s.console.column > kColumns) LineEnd(s);
+    const std::string_view run = text.substr(0, static_cast<std::size_t>(kColumns + 1 - s.console.column));
+    WriteInRow(s, run);
+    text.remove_prefix(run.size());
+  }
 }
 
 // The fatal stop's plain output: characters keep their cells' colours and a
@@ -102,7 +149,7 @@ void SetScreenMode(Screen& s, int mode) {
   } else {
     c.foreground = 7;
     c.background = 0;
-    c.cells.fill(Cell{});
+    FillCells(c, Cell{});
   }
 }
 
@@ -111,7 +158,7 @@ void ClearScreen(Screen& s) {
   if (OnGraphics(s)) {
     ClearGraphics(s.canvas);
   } else {
-    c.cells.fill(BlankInCurrentColors(c));
+    FillCells(c, BlankInCurrentColors(c));
   }
   c.row = 1;
   c.column = 1;

@@ -53,6 +53,42 @@ TEST(Console, FitCheckMovesAnItemThatDoesNotFit) {
   EXPECT_EQ(s.console.column, 6);
 }
 
+// A text longer than the rest of its row goes on in column 1 of the next,
+// and on the last row first scrolls the screen, in its one colour throughout.
+TEST(Console, LongTextGoesOnBelowAndScrolls) {
+  auto run = MakeScreen();
+  Screen& s = run->screen;
+  std::string text;
+  for (int i = 0; i < 200; ++i) text += static_cast<char>('a' + i % 26);
+  SetColors(s, 14, 2);
+  MoveCursor(s, 23, 1);
+  PutTextInline(s, text);
+  EXPECT_EQ(s.console.row, 24);
+  EXPECT_EQ(s.console.column, 41);
+  ExpectedScreen want;
+  want.Put(22, 1, text.substr(0, 80), 14, 2)
+      .Put(23, 1, text.substr(80, 80), 14, 2)
+      .Fill(24, 1, 80, 14, 2)  // the scroll's new row, blank in the current colours
+      .Put(24, 1, text.substr(160), 14, 2);
+  testing::ExpectScreen(s, want);
+
+  // The graphics screen: glyphs in the pen's colour, the text grid's last row.
+  SetScreenMode(s, 12);
+  SetForeground(s, 10);
+  MoveCursor(s, 29, 61);
+  PutTextInline(s, text.substr(0, 20));
+  PutTextInline(s, text.substr(20, 100));
+  EXPECT_EQ(s.console.row, 29);
+  EXPECT_EQ(s.console.column, 21);
+  // The second item did not fit: a line end first, then one more scroll.
+  const auto at = [&](int i) { return TextShadowCell{static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)]), 10}; };
+  for (int column = 1; column <= 80; ++column) {
+    EXPECT_EQ(ShadowCell(s.canvas, 27, column), column > 60 ? at(column - 61) : TextShadowCell{}) << column;
+    EXPECT_EQ(ShadowCell(s.canvas, 28, column), at(column + 19)) << column;
+    EXPECT_EQ(ShadowCell(s.canvas, 29, column), column <= 20 ? at(column + 99) : TextShadowCell{}) << column;
+  }
+}
+
 TEST(Console, BackgroundNineShowsAsBlue) {
   auto run = MakeScreen();
   Screen& s = run->screen;
