@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -68,8 +69,10 @@ class MemoryRecords final : public ValueRecords {
   bool Read(std::int64_t n, ValueRecord& record) override {
     record = {};
     const auto from = static_cast<std::size_t>(n - 1) * kValueRecordBytes;
-    for (std::size_t i = 0; i < kValueRecordBytes && from + i < bytes_.size(); ++i)
-      record[i] = bytes_[from + i];
+    if (from >= bytes_.size()) return true;
+    // A short last record reads as if padded with zeros.
+    const std::size_t count = std::min(kValueRecordBytes, bytes_.size() - from);
+    std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(from), count, record.begin());
     return true;
   }
 
