@@ -4,6 +4,8 @@
 // or after "Hit any key to return to system" (Ctrl+C with 0, a fatal stop
 // with 255).
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "app/app.h"
 #include "design/value_source.h"
@@ -31,6 +33,19 @@ MemoryValues& Files() {
 }
 
 }  // namespace
+
+// Bytes past the keys are never read: libFuzzer is told not to grow inputs
+// beyond them (first, so that a -max_len of the command line still wins).
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  static std::string maxLen = "-max_len=" + std::to_string(2 * kMaxKeys);
+  static std::vector<char*> args;
+  args.assign(*argv, *argv + *argc);
+  args.insert(args.begin() + 1, maxLen.data());
+  args.push_back(nullptr);
+  *argc = static_cast<int>(args.size() - 1);
+  *argv = args.data();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // One program for every run, set back to a fresh one each time: the

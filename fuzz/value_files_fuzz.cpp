@@ -9,6 +9,7 @@
 // design's fixed keys) and the schematic are the same every time; they run
 // once per design, through RunProgram itself.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -130,13 +131,19 @@ void CheckFirstAbove(const std::vector<float>& values, float target, float chose
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
   const auto& shipped = fuzz::ShippedValueFiles();
-  // The four files in memory, one of them the input's bytes.
+  // The four files in memory, one of them the input's bytes: the other
+  // three are put once, for each file the input can stand for.
+  static std::array<MemoryValues, 4> filesFor = [&] {
+    std::array<MemoryValues, 4> all;
+    for (std::size_t fuzzed = 0; fuzzed < all.size(); ++fuzzed)
+      for (std::size_t i = 0; i < shipped.size(); ++i)
+        if (i != fuzzed) all[fuzzed].Put(shipped[i].first, shipped[i].second);
+    return all;
+  }();
   const std::size_t fuzzed = data[0] % 4;
   const std::span<const std::uint8_t> input(data + 1, size - 1);
-  MemoryValues files;
-  for (std::size_t i = 0; i < shipped.size(); ++i)
-    files.Put(shipped[i].first, i == fuzzed ? std::vector<std::uint8_t>(input.begin(), input.end())
-                                            : shipped[i].second);
+  MemoryValues& files = filesFor[fuzzed];
+  files.Put(shipped[fuzzed].first, std::vector<std::uint8_t>(input.begin(), input.end()));
   const auto bytesOf = [&](std::size_t file) {
     return file == fuzzed ? input : std::span<const std::uint8_t>(shipped[file].second);
   };
