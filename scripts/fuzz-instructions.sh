@@ -17,12 +17,16 @@ targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   mapfile -t targets < <(cd "$top/fuzz" && ls ./*_fuzz.cpp | sed 's|^\./||; s|\.cpp$||')
 fi
-if [ ! -f "$build/build.ninja" ]; then
-  CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DTRILLOBEN_WERROR=ON -DTRILLOBEN_FUZZ=ON -DTRILLOBEN_FUZZ_ASAN=OFF -DCMAKE_CXX_FLAGS=-gdwarf-4 \
-    -DTRILLOBEN_TESTS=OFF -DTRILLOBEN_BENCH=OFF > /dev/null
+# A folder of bare target binaries (BUILD_DIR/fuzz/<target>, from another
+# revision, say) is taken as it is.
+if [ -f "$build/build.ninja" ] || [ ! -x "$build/fuzz/${targets[0]}" ]; then
+  if [ ! -f "$build/build.ninja" ]; then
+    CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DTRILLOBEN_WERROR=ON -DTRILLOBEN_FUZZ=ON -DTRILLOBEN_FUZZ_ASAN=OFF -DCMAKE_CXX_FLAGS=-gdwarf-4 \
+      -DTRILLOBEN_TESTS=OFF -DTRILLOBEN_BENCH=OFF > /dev/null
+  fi
+  cmake --build "$build" -j"${FUZZ_BUILD_JOBS:-3}" --target "${targets[@]}" > /dev/null
 fi
-cmake --build "$build" -j"${FUZZ_BUILD_JOBS:-3}" --target "${targets[@]}" > /dev/null
 build=$(cd "$build" && pwd)
 inputs=${FUZZ_INPUTS:-$top/fuzz/corpus}
 runs=${FUZZ_RUNS:-2000}
