@@ -1,8 +1,11 @@
 // What a fit costs: the whole search with ten alternatives on the
 // analysis's delivered values, for an astable with and without an asked
-// duty and for a monostable, from the 1 % stock and E6 capacitors.
+// duty and for a monostable, from the 1 % stock and E6 capacitors; and the
+// page's own ask, 5 % values with 5 alternatives and the diode left to the
+// fit, through the astable's row.
 #include <benchmark/benchmark.h>
 
+#include "circuits/astable/astable.h"
 #include "fit/drawn.h"
 #include "fit/series.h"
 
@@ -34,7 +37,15 @@ void BM_FitMonostable(benchmark::State& state) {
   const MonostableAsk ask{1e-3, 9, 0.01, 10};
   for (auto _ : state) benchmark::DoNotOptimize(FitDrawnMonostable(ask, stock, TimerFamily::NE555));
 }
+void BM_FitAstableChoosingDiode(benchmark::State& state) {
+  FitStock stock = Stock();
+  stock.resistors = SeriesValues(Series::E24, kSeriesResistorLowest, kSeriesResistorHighest);
+  const FitAskOf ask{static_cast<double>(state.range(0)), std::nullopt, 0.05, 5, 5, false};
+  const CircuitParts designed{{}, TimerFamily::NE555, DiodeKind::D1N4001, 9};
+  for (auto _ : state) benchmark::DoNotOptimize(AstableFit(ask, designed, stock));
+}
 BENCHMARK(BM_FitAstable)->Arg(1)->Arg(1000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FitAstableChoosingDiode)->Arg(100)->Arg(1000)->Arg(1900)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FitAstableDuty)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FitMonostable)->Unit(benchmark::kMillisecond);
 
