@@ -417,6 +417,11 @@ AstableWork WorkAstable(const AstableParts& p, double potSetting, bool first = f
   return w;
 }
 
+AstableDelivery DeliveryOf(const AstableWork& w) {
+  if (!w.oscillates) return {};
+  return {true, 1 / (w.high + w.low), w.high / (w.high + w.low), w.high, w.low};
+}
+
 double RecoveryOf(const AstableParts& p, const AstableWork& w) {
   const DiodeData& diode = Diode(p.diode);
   if (diode.kind == DiodeKind::None || !w.oscillates) return 0;
@@ -500,15 +505,13 @@ ModelFigures FiguresOf(const MonostableParts& p) {
 }
 
 AstableDelivery DeliveredAstable(const AstableParts& p, double potSetting) {
+  return DeliveryOf(WorkAstable(p, potSetting));
+}
+
+AstableDelivery DeliveredAstable(const AstableParts& p, double potSetting, double& recovery) {
   const AstableWork w = WorkAstable(p, potSetting);
-  AstableDelivery d;
-  if (!w.oscillates) return d;
-  d.oscillates = true;
-  d.high = w.high;
-  d.low = w.low;
-  d.frequency = 1 / (d.high + d.low);
-  d.duty = d.high / (d.high + d.low);
-  return d;
+  recovery = RecoveryOf(p, w);
+  return DeliveryOf(w);
 }
 
 double DiodeRecoveryTime(const AstableParts& p, double potSetting) {
@@ -552,7 +555,7 @@ AstableJudgement JudgeAstable(const AstableParts& p, double potSetting) {
     j.timing = j.spikes = w.cause;
     return j;
   }
-  j.delivery = {true, 1 / (w.high + w.low), w.high / (w.high + w.low), w.high, w.low};
+  j.delivery = DeliveryOf(w);
   const double coupling = CouplingOf(p, w);
   j.recovery = RecoveryOf(p, w);
   j.timing = Knocked(coupling, j.recovery, kLockingKnock);

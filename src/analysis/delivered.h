@@ -41,6 +41,9 @@ struct AstableDelivery {
 };
 
 AstableDelivery DeliveredAstable(const AstableParts& parts, double potSetting);
+// The same, and the diode's recovery (DiodeRecoveryTime) from the one
+// working-through: all a fit's search asks of a candidate.
+AstableDelivery DeliveredAstable(const AstableParts& parts, double potSetting, double& recovery);
 
 // How long the diode goes on conducting backwards once pin 7 switches low:
 // the storage time of the charge the forward current left in it,

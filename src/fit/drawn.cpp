@@ -191,11 +191,13 @@ double MonostableLanding(const MonostableParts& parts, double asked) {
 
 AstableModel DrawnAstableModel(double supply, TimerFamily timer, DiodeKind diode) {
   return [=](const AstableChoice& c, double setting) {
-    const AstableJudgement j = JudgeAstable(DrawnAstableParts(c, supply, timer, diode), setting);
-    if (!j.delivery.oscillates) return AstableResponse{};
+    double recovery = 0;
+    const AstableDelivery d =
+        DeliveredAstable(DrawnAstableParts(c, supply, timer, diode), setting, recovery);
+    if (!d.oscillates) return AstableResponse{};
     // judged at half track only, where the search asks
-    const bool trusted = setting != 0.5 || j.recovery <= kFitLongestRecovery;
-    return AstableResponse{j.delivery.frequency, j.delivery.duty, trusted};
+    const bool trusted = setting != 0.5 || recovery <= kFitLongestRecovery;
+    return AstableResponse{d.frequency, d.duty, trusted};
   };
 }
 
@@ -276,13 +278,19 @@ std::string AstableNoFitRemedy(const AstableAsk& ask, const FitStock& stock, dou
   return none + "; with " + named + " one does";
 }
 
+AstableRanking RankDrawnAstable(const AstableAsk& ask, const FitStock& stock, double supply,
+                                TimerFamily timer, DiodeKind diode) {
+  const double asked = ask.frequency;
+  return RankAstable(ask, stock, AstableFitLimits(timer, supply, diode),
+                     DrawnAstableModel(supply, timer, diode), [=](const AstableChoice& c) {
+                       return AstableHoldsLanding(DrawnAstableParts(c, supply, timer, diode),
+                                                  asked);
+                     });
+}
+
 std::vector<AstableCandidate> FitDrawnAstable(const AstableAsk& ask, const FitStock& stock,
                                               double supply, TimerFamily timer, DiodeKind diode) {
-  return FitAstable(ask, stock, AstableFitLimits(timer, supply, diode),
-                    DrawnAstableModel(supply, timer, diode), [=](const AstableChoice& c) {
-                      return AstableHoldsLanding(DrawnAstableParts(c, supply, timer, diode),
-                                                 ask.frequency);
-                    });
+  return RankDrawnAstable(ask, stock, supply, timer, diode).Best(ask.alternatives);
 }
 
 std::vector<MonostableCandidate> FitDrawnMonostable(const MonostableAsk& ask, const FitStock& stock,

@@ -92,6 +92,10 @@ std::string AstableNoFitRemedy(const AstableAsk& ask, const FitStock& stock, dou
 
 std::vector<AstableCandidate> FitDrawnAstable(const AstableAsk& ask, const FitStock& stock,
                                               double supply, TimerFamily timer, DiodeKind diode);
+// Its whole ranking, for a caller that may ask for more than the best later
+// (the ask's alternatives are not looked at).
+AstableRanking RankDrawnAstable(const AstableAsk& ask, const FitStock& stock, double supply,
+                                TimerFamily timer, DiodeKind diode);
 // The supply is the ask's.
 std::vector<MonostableCandidate> FitDrawnMonostable(const MonostableAsk& ask, const FitStock& stock,
                                                     TimerFamily timer);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -120,11 +121,10 @@ int Tier(const FitStanding& s) {
 }
 
 // One order for all: by the trim's standing (Tier), then by the size of the
-// error at half track. The best is first and each runner-up follows it
-// under the same rule.
-template <typename Candidate, typename Key, typename Holds>
-std::vector<Candidate> Rank(std::vector<Candidate> all, int alternatives, Key key,
-                            const Holds& holds) {
+// error at half track, once each. The best is first and each runner-up
+// follows it under the same rule.
+template <typename Candidate, typename Key>
+std::vector<Candidate> Ordered(std::vector<Candidate> all, Key key) {
   std::sort(all.begin(), all.end(), [&](const Candidate& a, const Candidate& b) {
     return std::make_tuple(Tier(a.standing), std::abs(a.standing.error), key(a)) <
            std::make_tuple(Tier(b.standing), std::abs(b.standing.error), key(b));
@@ -132,13 +132,15 @@ std::vector<Candidate> Rank(std::vector<Candidate> all, int alternatives, Key ke
   all.erase(std::unique(all.begin(), all.end(),
                         [&](const Candidate& a, const Candidate& b) { return key(a) == key(b); }),
             all.end());
-  const auto keep = 1 + static_cast<std::size_t>(std::max(alternatives, 0));
-  std::vector<Candidate> kept;
-  for (Candidate& c : all) {
-    if (kept.size() == keep) break;
-    if (!holds || holds(c.parts)) kept.push_back(std::move(c));
-  }
-  return kept;
+  return all;
+}
+
+// The runs at kFitSettings, from the model.
+template <typename Candidate, typename Model>
+std::function<void(Candidate&)> RunsOf(const Model& model) {
+  return [model](Candidate& c) {
+    for (std::size_t i = 0; i < kFitSettings.size(); ++i) c.runs[i] = model(c.parts, kFitSettings[i]);
+  };
 }
 
 // --- astable ---------------------------------------------------------------
@@ -259,39 +261,60 @@ struct MonostableSearch {
 
 }  // namespace
 
-std::vector<AstableCandidate> FitAstable(const AstableAsk& ask, const FitStock& stock,
-                                         const FitLimits& limits, const AstableModel& model,
-                                         const AstableCheck& holds) {
+template <typename Candidate>
+std::vector<Candidate> FitRanking<Candidate>::Best(int alternatives) {
+  const auto keep = 1 + static_cast<std::size_t>(std::max(alternatives, 0));
+  while (kept_.size() < keep && reached_ < ordered_.size()) {
+    Candidate& c = ordered_[reached_++];
+    if (holds_ && !holds_(c.parts)) continue;
+    if (finish_) finish_(c);
+    kept_.push_back(c);
+  }
+  return {kept_.begin(), kept_.begin() + static_cast<std::ptrdiff_t>(std::min(keep, kept_.size()))};
+}
+template class FitRanking<AstableCandidate>;
+template class FitRanking<MonostableCandidate>;
+
+AstableRanking RankAstable(const AstableAsk& ask, const FitStock& stock, const FitLimits& limits,
+                           const AstableModel& model, const AstableCheck& holds) {
   if (!(ask.frequency > 0)) return {};
   const FitStock clean = Clean(stock);
   AstableSearch search{ask, clean, limits, model, ask.duty.value_or(kHalf), {}};
   search.Run();
-  auto ranked = Rank(std::move(search.found), ask.alternatives, [](const AstableCandidate& c) {
-    return std::make_tuple(c.parts.r1, c.parts.r2, c.parts.pot, c.parts.c);
-  }, holds);
-  for (AstableCandidate& c : ranked)
-    for (std::size_t i = 0; i < kFitSettings.size(); ++i)
-      c.runs[i] = model(c.parts, kFitSettings[i]);
-  return ranked;
+  return {Ordered(std::move(search.found),
+                  [](const AstableCandidate& c) {
+                    return std::make_tuple(c.parts.r1, c.parts.r2, c.parts.pot, c.parts.c);
+                  }),
+          holds, RunsOf<AstableCandidate>(model)};
 }
 
-std::vector<MonostableCandidate> FitMonostable(const MonostableAsk& ask, const FitStock& stock,
-                                               const FitLimits& limits,
-                                               const MonostableModel& model,
-                                               const MonostableCheck& holds) {
+MonostableRanking RankMonostable(const MonostableAsk& ask, const FitStock& stock,
+                                 const FitLimits& limits, const MonostableModel& model,
+                                 const MonostableCheck& holds) {
   if (!(ask.pulse > 0)) return {};
   const FitStock clean = Clean(stock);
   const auto trigger = SizeTriggerNetwork(ask.pulse, ask.supply, clean, limits);
   if (!trigger) return {};
   MonostableSearch search{ask, clean, limits, model, *trigger, {}};
   search.Run();
-  auto ranked = Rank(std::move(search.found), ask.alternatives, [](const MonostableCandidate& c) {
-    return std::make_tuple(c.parts.r1, c.parts.pot, c.parts.c);
-  }, holds);
-  for (MonostableCandidate& c : ranked)
-    for (std::size_t i = 0; i < kFitSettings.size(); ++i)
-      c.runs[i] = model(c.parts, kFitSettings[i]);
-  return ranked;
+  return {Ordered(std::move(search.found),
+                  [](const MonostableCandidate& c) {
+                    return std::make_tuple(c.parts.r1, c.parts.pot, c.parts.c);
+                  }),
+          holds, RunsOf<MonostableCandidate>(model)};
+}
+
+std::vector<AstableCandidate> FitAstable(const AstableAsk& ask, const FitStock& stock,
+                                         const FitLimits& limits, const AstableModel& model,
+                                         const AstableCheck& holds) {
+  return RankAstable(ask, stock, limits, model, holds).Best(ask.alternatives);
+}
+
+std::vector<MonostableCandidate> FitMonostable(const MonostableAsk& ask, const FitStock& stock,
+                                               const FitLimits& limits,
+                                               const MonostableModel& model,
+                                               const MonostableCheck& holds) {
+  return RankMonostable(ask, stock, limits, model, holds).Best(ask.alternatives);
 }
 
 std::optional<std::array<double, 2>> SizeTriggerNetwork(double pulse, double supply,

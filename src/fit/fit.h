@@ -10,8 +10,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace trilloben {
@@ -133,6 +135,41 @@ inline constexpr const char* kFitRankingRule =
 // is paid for few. None: every candidate holds.
 using AstableCheck = std::function<bool(const AstableChoice&)>;
 using MonostableCheck = std::function<bool(const MonostableChoice&)>;
+
+// A search's candidates in the ranking's order, each judged by its check
+// (and given its runs) only when the ranking first reaches it: asking for
+// the best alone and later for more works neither the search nor any
+// judgement twice.
+template <typename Candidate>
+class FitRanking {
+ public:
+  using Check = std::function<bool(const decltype(Candidate::parts)&)>;
+  using Finish = std::function<void(Candidate&)>;  // fills its runs
+  FitRanking() = default;
+  FitRanking(std::vector<Candidate> ordered, Check holds, Finish finish)
+      : ordered_(std::move(ordered)), holds_(std::move(holds)), finish_(std::move(finish)) {}
+  // The best that holds first, then up to `alternatives` others.
+  std::vector<Candidate> Best(int alternatives);
+  // How the first in order stands, held or not: none that holds stands
+  // better. Null when the search found nothing.
+  const FitStanding* Leading() const { return ordered_.empty() ? nullptr : &ordered_.front().standing; }
+
+ private:
+  std::vector<Candidate> ordered_;
+  std::size_t reached_ = 0;  // of ordered_, judged
+  std::vector<Candidate> kept_;
+  Check holds_;
+  Finish finish_;
+};
+using AstableRanking = FitRanking<AstableCandidate>;
+using MonostableRanking = FitRanking<MonostableCandidate>;
+
+// The whole search, ranked; FitAstable and FitMonostable take its best.
+AstableRanking RankAstable(const AstableAsk& ask, const FitStock& stock, const FitLimits& limits,
+                           const AstableModel& model, const AstableCheck& holds = nullptr);
+MonostableRanking RankMonostable(const MonostableAsk& ask, const FitStock& stock,
+                                 const FitLimits& limits, const MonostableModel& model,
+                                 const MonostableCheck& holds = nullptr);
 std::vector<AstableCandidate> FitAstable(const AstableAsk& ask, const FitStock& stock,
                                          const FitLimits& limits, const AstableModel& model,
                                          const AstableCheck& holds = nullptr);

@@ -1,4 +1,8 @@
 // Standard values for the astable as drawn, and the diode the fit takes.
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "circuits/astable/astable.h"
 #include "fit/drawn.h"
 #include "text/notation.h"
@@ -6,10 +10,15 @@
 namespace trilloben {
 namespace {
 
+struct ChosenDiode {
+  DiodeKind diode;
+  std::optional<AstableRanking> ranking;  // its search, where the choice made it
+};
+
 // The fit's own choice of diode, where none was given: the drawn 1N4001
 // where a fit with it can be trusted, else the 1N4148; `why` says so.
-DiodeKind ChooseDiode(const AstableAsk& ask, const FitStock& stock, double supply, TimerFamily timer,
-                      std::string& why) {
+ChosenDiode ChooseDiode(const AstableAsk& ask, const FitStock& stock, double supply, TimerFamily timer,
+                        std::string& why) {
   const double duty = ask.duty.value_or(0.5);
   const std::string at =
       FigureText(ask.frequency, "Hz") + (ask.duty ? " at " + PercentText(duty) + " duty" : std::string());
@@ -18,22 +27,28 @@ DiodeKind ChooseDiode(const AstableAsk& ask, const FitStock& stock, double suppl
           " (its recovery would take " + PercentText(DiodeRecoveryShare(DiodeKind::D1N4001, ask.frequency, duty), 2) +
           " of the output's high time; a fit trusts up to " + PercentText(kFitDiodeRecoveryShare, 2) +
           "). --diode 1N4001 or --diode none chooses otherwise.";
-    return DiodeKind::D1N4148;
+    return {DiodeKind::D1N4148, std::nullopt};
   }
   // The 1N4001's stored charge spikes the timer through all but a few ohms
   // of R3, so its fits often cannot trim across the resistors' tolerance.
-  const auto drawn = FitDrawnAstable(ask, stock, supply, timer, DiodeKind::D1N4001);
-  const bool drawnMeets = !drawn.empty() && drawn.front().standing.meetsGoal;
-  if (drawnMeets && drawn.front().standing.coversSpread) return DiodeKind::D1N4001;
-  const auto fast = FitDrawnAstable(ask, stock, supply, timer, DiodeKind::D1N4148);
-  const bool fastMeets = !fast.empty() && fast.front().standing.meetsGoal;
-  if (!fastMeets || (drawnMeets && !fast.front().standing.coversSpread)) return DiodeKind::D1N4001;
+  AstableRanking drawn = RankDrawnAstable(ask, stock, supply, timer, DiodeKind::D1N4001);
+  // None that holds stands better than the first in order: where that one
+  // meets no goal, no candidate needs its checks.
+  const FitStanding* lead = drawn.Leading();
+  const auto drawnBest = lead && lead->meetsGoal ? drawn.Best(0) : std::vector<AstableCandidate>{};
+  const bool drawnMeets = !drawnBest.empty() && drawnBest.front().standing.meetsGoal;
+  if (drawnMeets && drawnBest.front().standing.coversSpread) return {DiodeKind::D1N4001, std::move(drawn)};
+  AstableRanking fast = RankDrawnAstable(ask, stock, supply, timer, DiodeKind::D1N4148);
+  const auto fastBest = fast.Best(0);
+  const bool fastMeets = !fastBest.empty() && fastBest.front().standing.meetsGoal;
+  if (!fastMeets || (drawnMeets && !fastBest.front().standing.coversSpread))
+    return {DiodeKind::D1N4001, std::move(drawn)};
   why = "The fit uses a 1N4148 across R2: with the drawn 1N4001 no values " +
         std::string(drawnMeets ? "leave R3 room to trim across the resistors' tolerance" : "meet the goal") +
         " for " + at +
         " (its slow recovery would make the output spike through a larger R3). "
         "--diode 1N4001 or --diode none chooses otherwise.";
-  return DiodeKind::D1N4148;
+  return {DiodeKind::D1N4148, std::move(fast)};
 }
 
 }  // namespace
@@ -46,15 +61,17 @@ FitOutcome AstableFit(const FitAskOf& asked, const CircuitParts& designed, const
   // Past the timer's limit no diode helps.
   if (const auto refusal = AstableFitRefusal(designed.timer, DiodeKind::None, asked.asked, duty))
     throw NoFit("--fit: " + *refusal);
+  std::optional<AstableRanking> ranking;
   if (!asked.diodeGiven) {
-    diode = ChooseDiode(ask, stock, designed.supply, designed.timer, out.diodeChoice);
+    ChosenDiode chosen = ChooseDiode(ask, stock, designed.supply, designed.timer, out.diodeChoice);
+    diode = chosen.diode;
+    ranking = std::move(chosen.ranking);
     out.diode = diode;
   }
   if (const auto refusal = AstableFitRefusal(designed.timer, diode, asked.asked, duty))
     throw NoFit("--fit: " + *refusal);
-  AstableAsk ranked = ask;
-  ranked.alternatives = asked.ranked;
-  for (const AstableCandidate& c : FitDrawnAstable(ranked, stock, designed.supply, designed.timer, diode)) {
+  if (!ranking) ranking = RankDrawnAstable(ask, stock, designed.supply, designed.timer, diode);
+  for (const AstableCandidate& c : ranking->Best(asked.ranked)) {
     FitFound f{{{"R1", c.parts.r1}, {"R2", c.parts.r2}, {"R3", c.parts.pot}, {"C1", c.parts.c}},
                {},
                c.standing.error,
