@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <tuple>
@@ -175,6 +176,45 @@ TEST(FitAstable, AlternativesAreDistinctAndFollowTheChosenUnderOneRule) {
       EXPECT_LE(std::make_pair(TrimRank(before), std::abs(before.error)),
                 std::make_pair(TrimRank(c.standing), std::abs(c.standing.error)))
           << i;
+    }
+  }
+}
+
+// Asked for the best first and for more later, a ranking gives what one
+// asked for all at once gives, and judges no candidate twice.
+TEST(FitAstable, ARankingAskedAgainGivesTheSameAndJudgesOnce) {
+  const AstableAsk ask{440, std::nullopt, 0.10, 0};
+  const FitStock stock = StockFor(Series::E12);
+  const FitLimits limits = AstableFitLimits(TimerFamily::NE555, 12, DiodeKind::D1N4148);
+  const AstableModel model = DrawnAstableModel(12, TimerFamily::NE555, DiodeKind::D1N4148);
+  std::map<std::tuple<double, double, double, double>, int> judged;
+  // Every other candidate fails, so the ranking must look past some.
+  const AstableCheck holds = [&](const AstableChoice& c) {
+    const int n = ++judged[{c.r1, c.r2, c.pot, c.c}];
+    return (judged.size() + static_cast<std::size_t>(n)) % 2 == 0;
+  };
+  const auto key = [](const AstableCandidate& c) {
+    return std::make_tuple(c.parts.r1, c.parts.r2, c.parts.pot, c.parts.c, c.runs[0].frequency,
+                           c.runs[1].frequency, c.runs[2].frequency, c.standing.error);
+  };
+  AstableRanking ranking = RankAstable(ask, stock, limits, model, holds);
+  const auto best = ranking.Best(0);
+  const auto more = ranking.Best(6);
+  const auto again = ranking.Best(3);
+  for (const auto& [parts, times] : judged) EXPECT_EQ(times, 1);
+  judged.clear();
+  AstableAsk all = ask;
+  all.alternatives = 6;
+  const auto once = FitAstable(all, stock, limits, model, holds);
+  ASSERT_EQ(once.size(), 7u);
+  ASSERT_EQ(best.size(), 1u);
+  ASSERT_EQ(more.size(), once.size());
+  ASSERT_EQ(again.size(), 4u);
+  EXPECT_EQ(key(best[0]), key(once[0]));
+  for (std::size_t i = 0; i < once.size(); ++i) {
+    EXPECT_EQ(key(more[i]), key(once[i])) << i;
+    if (i < again.size()) {
+      EXPECT_EQ(key(again[i]), key(once[i])) << i;
     }
   }
 }
