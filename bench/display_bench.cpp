@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "app/app.h"
+#include "circuits/astable/faithful.h"
+#include "circuits/monostable/faithful.h"
 #include "display/display.h"
 #include "frontends/headless/headless.h"
 #include "screen/console.h"

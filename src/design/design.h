@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,21 +34,28 @@ struct Design {
   std::optional<DesignStop> stop;
 };
 
-// With ReturnToMenu set nothing is computed and no file is opened.
-Design CalculateAstable(const DesignState& entered, ValueSource& files);
-Design CalculateMonostable(const DesignState& entered, ValueSource& files);
+// The calculation's steps every circuit shares.
+
+// A band holds every value up to and including its bound; the first band
+// that holds the value gives the capacitor, and a value above every bound
+// takes the last capacitor.
+struct CapacitorBand {
+  float upTo;
+  float capacitor;  // F
+};
+float PickCapacitor(std::span<const CapacitorBand> bands, float topCapacitor, float value);
+
+// The timing resistance split into the resistor's and the potentiometer's
+// targets, with the resistor file of the entered tolerance class.
+void SplitResistance(Design& design, float resistance);
+
+// Runs the lookups, then lists the parts; a stop leaves the values found so
+// far and no parts.
+using DesignLookups = void (*)(DesignState& values, ValueSource& files, std::string_view resistorFile);
+Design FinishDesign(Design design, ValueSource& files, DesignLookups lookups,
+                    std::vector<Part> (*parts)(const DesignState&));
 
 // The fatal stop's report line: "File not found in module QUORVELT at address 0310:0010".
 std::string StopReport(const DesignStop& stop);
-
-// The pieces of the calculations.
-float PickAstableCapacitor(float frequency);
-float PickMonostableCapacitor(float pulseDuration);
-// R = 1.44 / (C f), formed in double and stored.
-float AstableResistance(float capacitor, float frequency);
-// R = T / (1.1 C), formed in double and stored.
-float MonostableResistance(float capacitor, float pulseDuration);
-// The supply voltage over the 100 uA pull-up current, stored.
-float PullUpTarget(float supplyVoltage);
 
 }  // namespace trilloben

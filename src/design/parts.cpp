@@ -57,42 +57,6 @@ EngineeringValue Scale(float value, const std::array<Band, N>& bands) {
   return {value, bands.back().unit};
 }
 
-// How a row shows its value.
-enum class Shows { Fixed, Resistance, Capacitance, Frequency, Plain };
-
-struct PartRow {
-  std::string_view part;
-  Shows shows;
-  float DesignState::*field = nullptr;  // the value of a computed row
-  std::string_view unit{};
-  std::string_view text{};  // the fixed text, or a plain value's unit as shown
-  float fixedValue = 0;     // a fixed part's value, when it has one
-};
-
-constexpr PartRow kAstableRows[] = {
-    {"R1", Shows::Resistance, &DesignState::chosenResistor, "ohm"},
-    {"R2", Shows::Resistance, &DesignState::chosenResistor, "ohm"},
-    {"R3", Shows::Resistance, &DesignState::chosenPotentiometer, "ohm"},
-    {"C1", Shows::Capacitance, &DesignState::astableCapacitor, "F"},
-    {"C2", Shows::Fixed, nullptr, "F", ".1uf", 1e-7f},
-    {"D1", Shows::Fixed, nullptr, {}, "1N4001"},
-    {"IC1", Shows::Fixed, nullptr, {}, "555"},
-    {"Freq", Shows::Frequency, &DesignState::frequency, "Hz"},
-    {"Vcc", Shows::Fixed, nullptr, {}, "5 to 15 Vdc"},
-};
-
-constexpr PartRow kMonostableRows[] = {
-    {"R1", Shows::Resistance, &DesignState::chosenResistor, "ohm"},
-    {"R2", Shows::Resistance, &DesignState::chosenPullUp, "ohm"},
-    {"R3", Shows::Resistance, &DesignState::chosenPotentiometer, "ohm"},
-    {"C1", Shows::Fixed, nullptr, "F", "1 uf", 1e-6f},
-    {"C2", Shows::Capacitance, &DesignState::monostableCapacitor, "F"},
-    {"C3", Shows::Fixed, nullptr, "F", ".1 uf", 1e-7f},
-    {"IC1", Shows::Fixed, nullptr, {}, "555"},
-    {"Time", Shows::Plain, &DesignState::pulseDuration, "s", "sec"},
-    {"Vcc", Shows::Plain, &DesignState::supplyVoltage, "V", "Vdc"},
-};
-
 std::string Shown(const PartRow& row, float value) {
   switch (row.shows) {
     case Shows::Fixed: return std::string(row.text);
@@ -103,6 +67,8 @@ std::string Shown(const PartRow& row, float value) {
   }
   return {};
 }
+
+}  // namespace
 
 std::vector<Part> PartsOf(std::span<const PartRow> rows, const DesignState& d) {
   std::vector<Part> parts;
@@ -115,11 +81,6 @@ std::vector<Part> PartsOf(std::span<const PartRow> rows, const DesignState& d) {
   }
   return parts;
 }
-
-}  // namespace
-
-std::vector<Part> AstablePartsList(const DesignState& d) { return PartsOf(kAstableRows, d); }
-std::vector<Part> MonostablePartsList(const DesignState& d) { return PartsOf(kMonostableRows, d); }
 
 EngineeringValue FormatResistance(float ohms) {
   EngineeringValue v = Scale(ohms, kResistanceBands);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,8 +21,20 @@ struct Part {
   bool computed = false;        // the calculation's value, printed with a sign position
 };
 
-std::vector<Part> AstablePartsList(const DesignState& d);
-std::vector<Part> MonostablePartsList(const DesignState& d);
+// How a row of a circuit's parts list shows its value.
+enum class Shows { Fixed, Resistance, Capacitance, Frequency, Plain };
+
+struct PartRow {
+  std::string_view part;
+  Shows shows;
+  float DesignState::*field = nullptr;  // the value of a computed row
+  std::string_view unit{};
+  std::string_view text{};  // the fixed text, or a plain value's unit as shown
+  float fixedValue = 0;     // a fixed part's value, when it has one
+};
+
+// The parts list a circuit's rows give for these values.
+std::vector<Part> PartsOf(std::span<const PartRow> rows, const DesignState& d);
 
 // --- Engineering units ------------------------------------------------------
 

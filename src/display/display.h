@@ -1,4 +1,5 @@
-// The two schematics and the results panels printed over them.
+// The schematic and panel engines: a circuit's schematic and results panel,
+// given as data, drawn and printed.
 //
 // A schematic is a fixed list of steps (boxes, fills, strokes of pen-command
 // strings from a pen point, circles) followed by its labels; no calculated
@@ -15,12 +16,6 @@
 #include "program/program.h"
 
 namespace trilloben {
-
-void DrawAstableSchematic(Program& p);
-void DrawMonostableSchematic(Program& p);
-// The panels over the parts of the design in `p` (nothing with ReturnToMenu set).
-void ShowAstableResults(Program& p);
-void ShowMonostableResults(Program& p);
 
 // --- The drawings as data ---------------------------------------------------
 
@@ -46,10 +41,28 @@ struct Schematic {
   std::span<const SchematicStep> frame;    // after the switch, foreground and clear
   std::span<const SchematicStep> circuit;
   std::span<const SchematicLabel> labels;
+  // A circuit's own drawing, static data that never changes: drawn once and
+  // copied after, since its fills were most of a design pass.
+  bool drawnOnce = false;
 };
 
-const Schematic& AstableSchematic();
-const Schematic& MonostableSchematic();
+constexpr SchematicStep Box(int x1, int y1, int x2, int y2) { return {StepKind::Box, x1, y1, x2, y2}; }
+constexpr SchematicStep Fill(int x, int y, int fill, int border) { return {StepKind::Fill, x, y, fill, border}; }
+constexpr SchematicStep Stroke(int x, int y, std::string_view commands) {
+  return {StepKind::Stroke, x, y, 0, 0, 0, commands};
+}
+constexpr SchematicStep Circle(int x, int y, double radius) { return {StepKind::Circle, x, y, 0, 0, radius}; }
+inline constexpr double kDotRadius = 2.0;
+inline constexpr double kRingRadius = 3.0;
+
+// A resistor's zigzag on a downward lead, and the same drawn upward: macros,
+// so that a stroke's commands stay one literal.
+#define TRILLOBEN_ZIGZAG_DOWN "F5 G10 F10 G10 F10 G10 F5"
+#define TRILLOBEN_ZIGZAG_UP "E5 H10 E10 H10 E10 H10 E5"
+
+// The white outer frame on its blue field, and the empty black results
+// panel with its divider: every schematic's frame.
+std::span<const SchematicStep> SchematicFrame();
 
 // The colour of a schematic's strokes and labels.
 inline constexpr int kSchematicColour = kBrightWhite;
@@ -85,9 +98,6 @@ struct ResultsPanel {
   std::span<const PanelPlace> places;
   std::string_view prompt;
 };
-
-const ResultsPanel& AstablePanel();
-const ResultsPanel& MonostablePanel();
 
 // A text the panel prints at a place of the graphics screen's grid, in the
 // panel's colour.

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <array>
 
 #include "display/display.h"
 #include "screen/console.h"
@@ -13,27 +12,7 @@ constexpr int kTitleColumn = 16;
 constexpr int kPromptRow = 30;
 constexpr int kPromptColumn = 20;
 
-// A computed value starts with its sign position, one column left of the
-// fixed texts.
-constexpr std::array<PanelPlace, 9> kAstablePlaces{{
-    {"R1", 3, 4, 10}, {"R2", 4, 4, 10}, {"R3", 5, 4, 10},   {"C1", 6, 4, 10},  {"C2", 7, 4, 11},
-    {"D1", 8, 4, 11}, {"IC1", 9, 4, 11}, {"Freq", 10, 3, 10}, {"Vcc", 11, 4, 11},
-}};
-
-constexpr std::array<PanelPlace, 9> kMonostablePlaces{{
-    {"R1", 3, 4, 10}, {"R2", 4, 4, 10},  {"R3", 5, 4, 10},   {"C1", 6, 4, 11},  {"C2", 7, 4, 10},
-    {"C3", 8, 4, 11}, {"IC1", 9, 4, 11}, {"Time", 10, 4, 10}, {"Vcc", 11, 4, 10},
-}};
-
-const ResultsPanel kAstablePanel{"ZEVA - TRILLOBEN ASTABLE MULTIVIBRATOR", kAstablePlaces,
-                                 "Press <ENTER> to return to the MAIN MENU."};
-const ResultsPanel kMonostablePanel{"ZEVA - TRILLOBEN MONOSTABLE MULTIVIBRATOR", kMonostablePlaces,
-                                    "Press <ENTER> to return to thew MAIN MENU."};
-
 }  // namespace
-
-const ResultsPanel& AstablePanel() { return kAstablePanel; }
-const ResultsPanel& MonostablePanel() { return kMonostablePanel; }
 
 std::vector<PanelText> PanelTexts(const ResultsPanel& panel, std::span<const Part> parts) {
   std::vector<PanelText> texts{{kTitleRow, kTitleColumn, std::string(panel.title)}};
@@ -70,16 +49,6 @@ void PrintResults(Screen& s, const ResultsPanel& panel, std::span<const Part> pa
   PrintParts(s, panel, parts);
   if (withPrompt)
     for (const char ch : panel.prompt) WriteChar(s, static_cast<std::uint8_t>(ch));
-}
-
-void ShowAstableResults(Program& p) {
-  if (ReturnToMenuSet(p.design)) return;
-  ShowResults(p.screen, kAstablePanel, AstablePartsList(p.design));
-}
-
-void ShowMonostableResults(Program& p) {
-  if (ReturnToMenuSet(p.design)) return;
-  ShowResults(p.screen, kMonostablePanel, MonostablePartsList(p.design));
 }
 
 }  // namespace trilloben

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "circuits/astable/faithful.h"
+#include "circuits/monostable/faithful.h"
 #include "design/design.h"
 #include "design/lookup.h"
 #include "stage_support.h"

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "circuits/astable/faithful.h"
+#include "circuits/monostable/faithful.h"
 #include "display/display.h"
 #include "screen/console.h"
 #include "test_support.h"

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "circuits/astable/faithful.h"
+#include "circuits/monostable/faithful.h"
 #include "display/display.h"
 #include "screen/console.h"
 #include "screen/graphics.h"

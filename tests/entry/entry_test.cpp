@@ -8,6 +8,8 @@
 #include <limits>
 #include <string>
 
+#include "circuits/astable/faithful.h"
+#include "circuits/monostable/faithful.h"
 #include "entry/entry.h"
 #include "stage_support.h"
 

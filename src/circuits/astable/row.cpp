@@ -1,7 +1,7 @@
 // The astable's row of the circuits' table.
 #include "circuits/astable/astable.h"
 #include "circuits/drawn/drawings.h"
-#include "entry/entry.h"
+#include "circuits/astable/faithful.h"
 
 namespace trilloben {
 namespace {

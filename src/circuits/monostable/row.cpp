@@ -3,7 +3,7 @@
 
 #include "circuits/drawn/drawings.h"
 #include "circuits/monostable/monostable.h"
-#include "entry/entry.h"
+#include "circuits/monostable/faithful.h"
 
 namespace trilloben {
 namespace {
