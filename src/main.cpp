@@ -31,11 +31,12 @@ using namespace trilloben;
 
 namespace {
 
+// The commands' lines name no circuit: each command's help lists the table's.
 const char* const kUsage =
     "Usage: trilloben [--window | --terminal] [--drive-c DIR]\n"
     "       trilloben --headless --keys FILE [--snapshot OUT] [--png OUT.png] [--drive-c DIR]\n"
-    "       trilloben design astable|monostable ...   (see trilloben design --help)\n"
-    "       trilloben analyse astable|monostable ...  (see trilloben analyse --help)\n"
+    "       trilloben design CIRCUIT ...              (see trilloben design --help)\n"
+    "       trilloben analyse CIRCUIT ...             (see trilloben analyse --help)\n"
     "       trilloben values make|show ...            (see trilloben values --help)\n"
     "       trilloben --help | --version\n"
     "\n"

@@ -107,7 +107,7 @@ const trillobenPage = (() => {
       return JSON.parse(Module.UTF8ToString(Module._trilloben_circuits()));
     },
 
-    // Runs a command-line command (["design", "astable", ...]) in the
+    // Runs a command-line command (["design", name, ...]) in the
     // module: { status, out, err }, what it printed as text.
     runCli(args) {
       const pointers = args.map((a) => Module.allocateUTF8(a));
