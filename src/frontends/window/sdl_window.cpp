@@ -13,8 +13,6 @@
 // scan of a value file, say) and does not come back within half a second,
 // the window is closed and the process ends without it.
 #include <SDL.h>
-#include <dlfcn.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <pthread.h>
@@ -22,12 +20,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <csignal>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <deque>
 #include <exception>
 #include <mutex>
@@ -36,163 +32,25 @@
 #include <thread>
 #include <vector>
 
+#include "frontends/window/sdl_exchange.h"
+#include "frontends/window/sdl_process.h"
 #include "frontends/window/window_keys.h"
-#include "host/error_line.h"
-#include "host/exit_status.h"
 #include "frontends/window/window_module.h"
 #include "frontends/window/window_picture.h"
+#include "host/error_line.h"
+#include "host/exit_status.h"
 
 namespace trilloben {
 namespace {
 
-// SIGTERM and SIGHUP are noted here and acted on by the window's thread at
-// the next turn of its event loop; SDL's own handlers are off.
-volatile std::sig_atomic_t stopSignal = 0;
-extern "C" void RememberStopSignal(int signal) { stopSignal = signal; }
-
-// Xlib's own handlers print a report on stderr and end the process, as when
-// another program destroys the window or the display goes away. The window
-// counts as lost instead, and the run ends with one line of its own.
-volatile std::sig_atomic_t windowLost = 0;
-
-extern "C" int NoteXError(void*, void*) {
-  if (windowLost == 0) PutErrorLine(stderr, "the window was destroyed by another program");
-  windowLost = 1;
-  return 0;
-}
-
-extern "C" int LeaveOnXConnectionLost(void*) {
-  PutErrorLine(stderr, "the display closed its connection");
-  std::fflush(stderr);
-  _exit(kExitFailed);
-}
-
-template <typename Function>
-Function Symbol(void* library, const char* name) {
-  return reinterpret_cast<Function>(reinterpret_cast<std::uintptr_t>(dlsym(library, name)));
-}
-
-// Through the copy of Xlib that SDL has loaded, if it has: this part does
-// not link it.
-void QuietXlib() {
-  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-  if (xlib == nullptr) return;
-  using ErrorHandler = int (*)(void*, void*);
-  using ConnectionHandler = int (*)(void*);
-  if (const auto set = Symbol<ErrorHandler (*)(ErrorHandler)>(xlib, "XSetErrorHandler")) set(NoteXError);
-  if (const auto set = Symbol<ConnectionHandler (*)(ConnectionHandler)>(xlib, "XSetIOErrorHandler"))
-    set(LeaveOnXConnectionLost);
-  dlclose(xlib);
-}
-
 constexpr std::uint32_t kBusyPollMs = 100;        // the event loop's turn while the core computes
 constexpr auto kGraceForTheCore = std::chrono::milliseconds(500);
-
-// What the core's thread and the window's thread hand each other, under `lock`.
-struct Exchange {
-  std::mutex lock;
-  std::condition_variable changed;
-  const Screen* waiting = nullptr;  // the core sleeps in WaitKey over this screen
-  std::optional<Key> key;           // handed to the core
-  std::optional<int> end;           // the run ends with this status: WaitKey gives no key
-  int bells = 0;                    // asked for, not yet sounded
-  bool discard = false;             // typed keys to be thrown away
-  bool finished = false;            // the core's thread is done
-  int status = 0;
-  Uint32 wakeEvent = 0;             // pushed to wake the window's event loop
-};
-
-void Wake(const Exchange& x) {
-  SDL_Event event{};
-  event.type = x.wakeEvent;
-  SDL_PushEvent(&event);
-}
-
-// The core's side: the keys it runs on.
-class CoreKeys final : public WindowKeys {
- public:
-  explicit CoreKeys(Exchange& x) : x_(x) {}
-  std::optional<Key> WaitKey(const Screen& screen) override {
-    std::unique_lock<std::mutex> hold(x_.lock);
-    if (!x_.end) {
-      x_.waiting = &screen;
-      Wake(x_);
-      x_.changed.wait(hold, [this] { return x_.key || x_.end; });
-      x_.waiting = nullptr;
-    }
-    if (x_.end) return std::nullopt;
-    const Key key = *x_.key;
-    x_.key.reset();
-    return key;
-  }
-  int EndStatus() const override {
-    const std::lock_guard<std::mutex> hold(x_.lock);
-    return x_.end.value_or(0);
-  }
-  void Bell() override {
-    const std::lock_guard<std::mutex> hold(x_.lock);
-    ++x_.bells;
-    Wake(x_);
-  }
-  void DiscardTypedKeys() override {
-    std::unique_lock<std::mutex> hold(x_.lock);
-    x_.discard = true;
-    Wake(x_);
-    x_.changed.wait(hold, [this] { return !x_.discard || x_.end; });
-  }
-
- private:
-  Exchange& x_;
-};
 
 constexpr int kBellHz = 800;
 constexpr int kBellMs = 200;
 constexpr int kAudioRate = 44100;
 constexpr std::int16_t kBellAmplitude = 6000;
 constexpr std::uint32_t kMostQueuedBellBytes = kAudioRate * 2;  // a second of tone at most
-
-// The display and sound libraries print their own complaints (a display
-// that is not there, a sound card that is missing) straight to stderr; what
-// matters of them reaches the user as one line of ours. Stderr points
-// elsewhere while they start up.
-class QuietStderr {
- public:
-  QuietStderr() {
-    std::fflush(stderr);
-    saved_ = ::dup(STDERR_FILENO);
-    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
-    if (null >= 0) ::close(null);
-  }
-  QuietStderr(const QuietStderr&) = delete;
-  QuietStderr& operator=(const QuietStderr&) = delete;
-  ~QuietStderr() {
-    if (saved_ < 0) return;
-    ::dup2(saved_, STDERR_FILENO);
-    ::close(saved_);
-  }
-
- private:
-  int saved_ = -1;
-};
-
-// The drivers that show a window on a display that is there: SDL would
-// otherwise fall back to drawing off screen, and run unseen until killed.
-// A driver the user names in SDL_VIDEODRIVER is theirs to choose.
-struct VideoDriver {
-  std::string name;
-  std::string display;  // as the user knows it, for the message
-};
-std::vector<VideoDriver> VideoDrivers() {
-  const char* chosen = std::getenv("SDL_VIDEODRIVER");
-  if (chosen && *chosen) return {{chosen, std::string("SDL_VIDEODRIVER=") + chosen}};
-  std::vector<VideoDriver> drivers;
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  const char* x11 = std::getenv("DISPLAY");
-  if (wayland && *wayland) drivers.push_back({"wayland", std::string("the Wayland display ") + wayland});
-  if (x11 && *x11) drivers.push_back({"x11", std::string("the X display ") + x11});
-  return drivers;
-}
 
 // The window's side.
 class WindowHost final {
@@ -242,7 +100,7 @@ void WindowHost::Close() {
   // A window another program destroyed is not taken down again: each
   // request about it would only bring back an error, after SDL has put
   // Xlib's own handler back.
-  if (windowLost != 0) {
+  if (WindowLost()) {
     audio_ = 0;
     texture_ = nullptr;
     renderer_ = nullptr;
@@ -404,8 +262,8 @@ void WindowHost::ShowWaiting(const Screen& screen, std::uint32_t waitStart) {
 }
 
 std::optional<int> WindowHost::EndAsked() const {
-  if (stopSignal != 0) return 128 + stopSignal;
-  if (windowLost != 0) return kExitFailed;
+  if (StopSignal() != 0) return 128 + StopSignal();
+  if (WindowLost()) return kExitFailed;
   if (closed_) return 0;
   return std::nullopt;
 }
@@ -542,8 +400,7 @@ extern "C" __attribute__((visibility("default"))) int trilloben_window_main(
       call->failed(failure.c_str(), call->context);
       return kWindowNotOpened;
     }
-    std::signal(SIGTERM, RememberStopSignal);
-    std::signal(SIGHUP, RememberStopSignal);
+    CatchStopSignals();
     return host.Run(*call);
   } catch (const std::exception& e) {
     PutErrorLine(stderr, "the window failed: ", e.what());
