@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "circuits/astable/faithful.h"
+#include "circuits/circuits.h"
 #include "circuits/monostable/faithful.h"
 #include "design/design.h"
 #include "design/lookup.h"
@@ -207,8 +208,10 @@ TEST(Calculations, WithReturnToMenuComputeNothingAndOpenNoFile) {
   entered.frequency = 1000;
   entered.pulseDuration = 1;
   entered.supplyVoltage = 9;
-  for (auto* calculate : {CalculateAstable, CalculateMonostable}) {
-    const Design design = calculate(entered, none);
+  for (const CircuitKind& circuit : Circuits()) {
+    if (!circuit.calculate) continue;
+    SCOPED_TRACE(circuit.name);
+    const Design design = circuit.calculate(entered, none);
     EXPECT_FALSE(design.stop);
     EXPECT_TRUE(design.parts.empty());
     const DesignState& d = design.values;

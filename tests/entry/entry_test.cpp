@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "circuits/astable/faithful.h"
+#include "circuits/circuits.h"
 #include "circuits/monostable/faithful.h"
 #include "entry/entry.h"
 #include "stage_support.h"
@@ -311,41 +314,6 @@ TEST(AstableForm, AcceptsAfterARejection) {
   EXPECT_EQ(run->program.design.frequency, 1000);
 }
 
-TEST(AstableForm, StoresAnyToleranceAndLeavesFifteenOnOne) {
-  const struct {
-    const char* typed;
-    float stored;
-  } cases[] = {{"5", 5}, {"", 0}, {"7", 7}, {"-1", -1}, {"10", 10}, {"1E39", kInf}, {"x", 0}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.typed);
-    auto run = RunForm(EnterAstableParameters, "1000\n" + std::string(c.typed) + "\n");
-    EXPECT_FALSE(run->waiting);
-    EXPECT_FALSE(run->ended);
-    EXPECT_EQ(run->program.design.toleranceClass, c.stored);
-    EXPECT_EQ(run->program.design.frequency, 1000);
-    EXPECT_EQ(run->program.design.ReturnToMenu, "");
-    ExpectColors(*run, kBright, kBlue);
-  }
-}
-
-TEST(AstableForm, MAtEitherPromptReturnsToTheMenu) {
-  const struct {
-    const char* keys;
-    int fg, bg;
-  } cases[] = {{"M\n", kBlack, kWhite},      {"m\n", kBlack, kWhite},
-               {"Main\n", kBlack, kWhite},   {"m5\n", kBlack, kWhite},
-               {"1000\nM\n", kBright, kBlue}, {"1000\nmenu\n", kBright, kBlue},
-               {"-5\n\nM\n", kBlack, kWhite}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.keys);
-    auto run = RunForm(EnterAstableParameters, c.keys);
-    EXPECT_FALSE(run->waiting);
-    EXPECT_EQ(run->program.design.ReturnToMenu, "TRUE");
-    EXPECT_EQ(run->program.design.toleranceClass, 0);
-    ExpectColors(*run, c.fg, c.bg);
-  }
-}
-
 // --- monostable ------------------------------------------------------------
 
 const char* const kMonostablePulse = R"(
@@ -630,38 +598,78 @@ BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB
   }
 }
 
-TEST(MonostableForm, StoresAnyToleranceAndLeavesFifteenOnOne) {
+// --- every form of the circuits' table -------------------------------------
+
+// The forms of the table's circuits that have one, each asked its inputs in
+// order, then the tolerance.
+std::vector<const CircuitKind*> Forms() {
+  std::vector<const CircuitKind*> forms;
+  for (const CircuitKind& circuit : Circuits())
+    if (circuit.enter) forms.push_back(&circuit);
+  return forms;
+}
+
+std::string Typed(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
+// The keys that answer the first `count` inputs with their ordinary values.
+std::string Answers(const CircuitKind& circuit, std::size_t count) {
+  std::string keys;
+  for (std::size_t i = 0; i < count; ++i) keys += Typed(circuit.inputs[i].typical) + "\n";
+  return keys;
+}
+
+TEST(EveryForm, StoresAnyToleranceAndLeavesFifteenOnOne) {
   const struct {
     const char* typed;
     float stored;
-  } cases[] = {{"5", 5}, {"", 0}, {"2", 2}, {"-10", -10}, {"1E39", kInf}, {"-1E39", -kInf}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.typed);
-    auto run = RunForm(EnterMonostableParameters, "0.001\n9\n" + std::string(c.typed) + "\n");
-    EXPECT_FALSE(run->waiting);
-    EXPECT_FALSE(run->ended);
-    const DesignState& d = run->program.design;
-    EXPECT_EQ(d.toleranceClass, c.stored);
-    EXPECT_EQ(d.pulseDuration, 0.001f);
-    EXPECT_EQ(d.supplyVoltage, 9);
-    EXPECT_EQ(d.ReturnToMenu, "");
-    ExpectColors(*run, kBright, kBlue);
+  } cases[] = {{"5", 5},    {"", 0},          {"7", 7},          {"2", 2}, {"-1", -1}, {"-10", -10},
+               {"10", 10}, {"1E39", kInf}, {"-1E39", -kInf}, {"x", 0}};
+  ASSERT_FALSE(Forms().empty());
+  for (const CircuitKind* circuit : Forms()) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(circuit->name) + " " + c.typed);
+      auto run = RunForm(circuit->enter, Answers(*circuit, circuit->inputs.size()) + c.typed + "\n");
+      EXPECT_FALSE(run->waiting);
+      EXPECT_FALSE(run->ended);
+      const DesignState& d = run->program.design;
+      EXPECT_EQ(d.toleranceClass, c.stored);
+      for (const CircuitInput& input : circuit->inputs)
+        EXPECT_EQ(d.*input.field, static_cast<float>(input.typical)) << input.option;
+      EXPECT_EQ(d.ReturnToMenu, "");
+      ExpectColors(*run, kBright, kBlue);
+    }
   }
 }
 
-TEST(MonostableForm, MAtAnyPromptReturnsToTheMenu) {
-  const struct {
-    const char* keys;
-    int fg, bg;
-  } cases[] = {{"M\n", kBlack, kWhite},          {"m\n", kBlack, kWhite},
-               {"0.001\nMain\n", kBlack, kWhite}, {"0.001\n9\nm\n", kBright, kBlue},
-               {"\n\nM\n", kBlack, kWhite},       {"0.001\n3\n\nm\n", kBlack, kWhite}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.keys);
-    auto run = RunForm(EnterMonostableParameters, c.keys);
-    EXPECT_FALSE(run->waiting);
-    EXPECT_EQ(run->program.design.ReturnToMenu, "TRUE");
-    ExpectColors(*run, c.fg, c.bg);
+// M at an input's prompt leaves the form's 0 on 7, at the tolerance's the
+// field's 15 on 1; after a refusal it is read at the try-again prompt's
+// return, then at the prompt asked again.
+TEST(EveryForm, MAtAnyPromptReturnsToTheMenu) {
+  for (const CircuitKind* circuit : Forms()) {
+    const std::size_t inputs = circuit->inputs.size();
+    for (std::size_t prompt = 0; prompt <= inputs; ++prompt) {
+      const bool tolerance = prompt == inputs;
+      std::vector<std::string> before = {Answers(*circuit, prompt)};
+      if (!tolerance) {
+        const std::string refused[] = {"-5", "", Typed(circuit->inputs[prompt].lowest / 2)};
+        for (const std::string& value : refused) before.push_back(Answers(*circuit, prompt) + value + "\n\n");
+      }
+      for (const std::string& keys : before) {
+        for (const char* escape : {"M", "m", "Main", "m5", "menu"}) {
+          SCOPED_TRACE(std::string(circuit->name) + " " + keys + escape);
+          auto run = RunForm(circuit->enter, keys + escape + "\n");
+          EXPECT_FALSE(run->waiting);
+          EXPECT_EQ(run->program.design.ReturnToMenu, "TRUE");
+          EXPECT_EQ(run->program.design.toleranceClass, 0);
+          if (tolerance) ExpectColors(*run, kBright, kBlue);
+          else ExpectColors(*run, kBlack, kWhite);
+        }
+      }
+    }
   }
 }
 
