@@ -1,7 +1,6 @@
 #include "design/design.h"
 
 #include "design/lookup.h"
-#include "screen/single.h"
 
 namespace trilloben {
 
