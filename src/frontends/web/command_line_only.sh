@@ -30,7 +30,10 @@ functions $command_line > "$tmp/command_line"
 functions $program > "$tmp/program"
 {
   sed -e 's/[[:space:]]*\][[:space:]]*$//' "$patterns" | sed -e '/^[[:space:]]*$/d'
-  LC_ALL=C comm -23 "$tmp/command_line" "$tmp/program" | sed -e 's/\\/\\\\/g; s/"/\\"/g; s/^/, "/; s/$/"/'
+  # An operator< or operator> unbalances the brackets asyncify's list parser
+  # counts: such a function stays instrumented.
+  LC_ALL=C comm -23 "$tmp/command_line" "$tmp/program" | grep -v 'operator[<>]' |
+    sed -e 's/\\/\\\\/g; s/"/\\"/g; s/^/, "/; s/$/"/'
   echo "]"
 } > "$tmp/out.json"
 mv "$tmp/out.json" "$out"
