@@ -736,5 +736,6 @@ try {
 check(consoleErrors.length === 0, `no errors on the console${consoleErrors.map((e) => `\n  ${e}`).join('')}`);
 const bytes = fs.readdirSync(site).reduce((n, f) => n + fs.statSync(path.join(site, f)).size, 0);
 console.log(`the page's files: ${(bytes / 1024).toFixed(0)} KiB (${(bytes / 1e6).toFixed(3)} MB; the page asks under 2 MB)`);
+check(bytes < 2e6, `the page's files come to under 2 MB (${(bytes / 1e6).toFixed(3)} MB)`);
 console.log(failures.length === 0 ? 'all passed' : `${failures.length} failed`);
 process.exit(failures.length === 0 ? 0 : 1);
