@@ -37,7 +37,7 @@ void WriteJsonFit(std::ostream& out, const Study& r) {
   const FitReport& f = *r.fit;
   out << "{\"asked\": " << Plain(f.asked) << ", \"duty\": " << JsonNumber(f.duty.has_value(), f.duty.value_or(0))
       << ", \"aim_pot\": " << PotJson(r, f.aimPot) << ", \"error\": " << Plain(f.error)
-      << ", \"rule\": " << Json(kFitRankingRule)
+      << ", \"rule\": " << Json(f.rule)
       << ", \"meets_goal\": " << (f.meetsGoal ? "true" : "false")
       << ", \"covers_spread\": " << (f.coversSpread ? "true" : "false")
       << ", \"guarantee\": " << JsonNumber(f.guarantee.has_value(), f.guarantee.value_or(0))
@@ -116,7 +116,7 @@ void WriteJson(std::ostream& out, const Study& r, const std::optional<Simulation
       << Json(r.title) << ",\n  \"fitted\": " << (r.fit ? "true" : "false") << ",\n  \"parts\": ";
   WriteJsonParts(out, r.parts.lines);
   out << ",\n  \"faithful_parts\": ";
-  if (r.fit) WriteJsonParts(out, r.faithfulParts);
+  if (r.fit && !r.fit->ownDesign) WriteJsonParts(out, r.faithfulParts);
   else out << "null";
   out << ",\n  \"bom\": ";
   WriteJsonBom(out, BomOf(r));

@@ -41,16 +41,21 @@ void WritePartsText(std::ostream& out, const std::vector<PanelLine>& parts) {
 
 void WriteFitText(std::ostream& out, const Study& r) {
   const FitReport& f = *r.fit;
-  out << "\nThe program's own design, for comparison\n";
-  WritePartsText(out, r.faithfulParts);
-  if (!f.meetsGoal)
-    out << Wrapped(r.hasPot ? "No combination of these stocks meets the goal (within 2 % at half track, "
-                              "R3's trim across the asked value); the parts above come closest."
-                            : "No combination of these stocks meets the goal (within 2 % without R3); the parts "
-                              "above come closest.");
-  else if (!f.coversSpread && r.hasPot)
-    out << Wrapped("R3's trim reaches the asked value, but not with the resistors off by their "
-                   "whole tolerance: the drawn circuit cannot cover the spread with these stocks.");
+  if (f.ownDesign) {
+    if (!f.meetsGoal)
+      out << "\n" << Wrapped("No standard values deliver the ask within 2 %; the parts above come closest.");
+  } else {
+    out << "\nThe program's own design, for comparison\n";
+    WritePartsText(out, r.faithfulParts);
+    if (!f.meetsGoal)
+      out << Wrapped(r.hasPot ? "No combination of these stocks meets the goal (within 2 % at half track, "
+                                "R3's trim across the asked value); the parts above come closest."
+                              : "No combination of these stocks meets the goal (within 2 % without R3); the parts "
+                                "above come closest.");
+    else if (!f.coversSpread && r.hasPot)
+      out << Wrapped("R3's trim reaches the asked value, but not with the resistors off by their "
+                     "whole tolerance: the drawn circuit cannot cover the spread with these stocks.");
+  }
   for (std::size_t i = 0; i < f.alternatives.size(); ++i) {
     const FitAlternative& a = f.alternatives[i];
     std::string parts;
@@ -58,8 +63,8 @@ void WriteFitText(std::ostream& out, const Study& r) {
       if (p.value && (p.part.starts_with("R") || p.part.starts_with("C")) &&
           RoleOf(*r.kind, p.part) != PartRole::ControlCapacitor)
         parts += (parts.empty() ? "" : ", ") + p.part + " " + p.text;
-    out << (i == 0 ? "\nAlternatives (error at half track)\n" : "") << "  " << i + 1 << ". " << parts
-        << "   " << SignedPercent(a.error) << "\n";
+    if (i == 0) out << (PotShown(r) ? "\nAlternatives (error at half track)\n" : "\nAlternatives (error)\n");
+    out << "  " << i + 1 << ". " << parts << "   " << SignedPercent(a.error) << "\n";
   }
 }
 
@@ -85,12 +90,16 @@ std::string Lead(const Study& r, double pot) {
 void WriteText(std::ostream& out, const Study& r, const std::optional<Simulation>& sim) {
   out << r.title << "\n\n";
   if (r.fit) {
-    out << Wrapped(r.hasPot ? "Fitted: standard values for the circuit as drawn that deliver what was asked, "
-                              "with R3 at " + Plain(r.fit->aimPot) + " of its track (" +
-                              SignedPercent(r.fit->error) + " there); the program's own design below."
-                            : "Fitted: standard values for the circuit as drawn without R3 (--no-trim) that "
-                              "deliver what was asked (" + SignedPercent(r.fit->error) +
-                              "); the program's own design below.");
+    if (r.fit->ownDesign)
+      out << Wrapped("Fitted: the design is made of standard values that deliver what was asked (" +
+                     SignedPercent(r.fit->error) + (PotShown(r) ? " with R3 at " + Plain(r.fit->aimPot) : "") + ").");
+    else
+      out << Wrapped(r.hasPot ? "Fitted: standard values for the circuit as drawn that deliver what was asked, "
+                                "with R3 at " + Plain(r.fit->aimPot) + " of its track (" +
+                                SignedPercent(r.fit->error) + " there); the program's own design below."
+                              : "Fitted: standard values for the circuit as drawn without R3 (--no-trim) that "
+                                "deliver what was asked (" + SignedPercent(r.fit->error) +
+                                "); the program's own design below.");
     if (!r.fit->diodeChoice.empty()) out << Wrapped(r.fit->diodeChoice);
     if (r.fit->guarantee)
       out << Wrapped("Guaranteed: every build stays within ±" + Percent(*r.fit->guarantee) + " of the ask " +

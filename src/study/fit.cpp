@@ -1,11 +1,13 @@
 // Standard values in place of the program's own, by the circuit's fit.
 #include <algorithm>
+#include <cmath>
 
 #include "circuits/circuits.h"
 #include "design/lookup.h"
 #include "design/parts.h"
 #include "design/value_file.h"
 #include "files/input_file.h"
+#include "fit/fit.h"
 #include "fit/series.h"
 #include "screen/number_format.h"
 #include "study/study.h"
@@ -129,6 +131,35 @@ std::vector<FitFound> Guaranteed(const Study& s, const std::vector<FitFound>& fo
   return kept;
 }
 
+// The ranking of the tool circuits' own designs (Standing in
+// circuits/tool/stock.h).
+constexpr std::string_view kOwnRankingRule =
+    "Ranked first by whether the design delivers the ask within 2 % (and any duty asked within 2 "
+    "points), then, among those that do, by how near their resistors sit to the middle of their "
+    "range, then by the error; the chosen design is the first under this rule and each "
+    "alternative follows it.";
+
+// A circuit designed from standard values already: its design is the fit.
+void OwnFit(Study& s, const FitOptions& o) {
+  if (s.kind->design == nullptr)
+    throw NoFit("--fit: the " + std::string(s.kind->name) + " has no fit of standard values");
+  if (o.guarantee)
+    throw NoFit("--guarantee: the " + std::string(s.kind->name) +
+                " has no trim to bring its builds onto the ask; --fit alone gives its design");
+  FitReport report;
+  report.asked = *s.delivered.asked;
+  report.duty = o.duty;
+  report.rule = kOwnRankingRule;
+  report.ownDesign = true;
+  const auto aimed = std::find_if(s.delivered.runs.begin(), s.delivered.runs.end(),
+                                  [](const DeliveredRun& r) { return r.pot == 0.5; });
+  const DeliveredRun& run = aimed != s.delivered.runs.end() ? *aimed : s.delivered.runs.front();
+  report.aimPot = run.pot;
+  report.error = run.works ? run.value / report.asked - 1 : 0;
+  report.meetsGoal = run.works && std::abs(report.error) <= kFitValueTolerance;
+  s.fit = std::move(report);
+}
+
 }  // namespace
 
 double ResistorSpread(const std::optional<Series>& series, float toleranceClass) {
@@ -146,8 +177,7 @@ double ResistorSpread(const std::optional<Series>& series, float toleranceClass)
 }
 
 void Fit(Study& s, const FitOptions& o, ValueSource& files, const SpreadBands& bands) {
-  if (s.kind->fit == nullptr)
-    throw NoFit("--fit: the " + std::string(s.kind->name) + " is designed from standard values already");
+  if (s.kind->fit == nullptr) return OwnFit(s, o);
   FitStock stock;
   stock.resistors = o.series ? SeriesValues(*o.series, kSeriesResistorLowest, kSeriesResistorHighest)
                              : AllValues(files, s.resistorFile);
@@ -159,6 +189,7 @@ void Fit(Study& s, const FitOptions& o, ValueSource& files, const SpreadBands& b
   report.asked = *s.delivered.asked;
   report.duty = o.duty;
   report.aimPot = 0.5;
+  report.rule = kFitRankingRule;
   s.faithfulParts = s.parts.lines;
   const FitAskOf ask{report.asked, o.duty, spread, o.alternatives,
                      o.guarantee ? std::max(o.alternatives, kGuaranteeCandidates) : o.alternatives, o.diodeGiven};

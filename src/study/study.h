@@ -42,6 +42,11 @@ struct FitReport {
   std::optional<double> guarantee;  // --guarantee's bound, a fraction
   double guaranteedWorst = 0;       // the chosen design's worst case, R3 trimmed where it has one, a fraction
   std::vector<FitAlternative> alternatives;
+  // The sentence naming the ranking that put the chosen design first.
+  std::string_view rule;
+  // The design was the circuit's own from standard values, with no other
+  // design of the program's beside it and no trim to judge.
+  bool ownDesign = false;
 };
 
 struct Study {

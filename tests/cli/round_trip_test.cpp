@@ -69,6 +69,37 @@ TEST(RoundTrip, DesignThenAnalyseOfItsPartsDeliversTheSame) {
   }
 }
 
+// A circuit designed from standard values already takes --fit as its own
+// design: the same parts, told as a fit that meets the ask.
+TEST(RoundTrip, FitOfACircuitDesignedFromStandardValuesIsItsDesign) {
+  for (const CircuitKind& kind : Circuits()) {
+    if (kind.design == nullptr) continue;
+    std::vector<std::string> design{"design", std::string(kind.name)};
+    for (const CircuitInput& input : kind.inputs) {
+      std::ostringstream typical;
+      typical << input.typical;
+      design.insert(design.end(), {std::string(input.option), typical.str()});
+    }
+    design.insert(design.end(), {"--format", "json"});
+    const std::string plain = Command(design, false);
+    design.push_back("--fit");
+    const std::string fitted = Command(design, false);
+    const auto parts = [](const std::string& json) {
+      const std::size_t from = json.find("\"parts\": ");
+      return json.substr(from, json.find("\"faithful_parts\"") - from);
+    };
+    EXPECT_EQ(parts(fitted), parts(plain)) << kind.name;
+    EXPECT_NE(fitted.find("\"fitted\": true"), std::string::npos) << kind.name;
+    EXPECT_NE(fitted.find("\"faithful_parts\": null"), std::string::npos) << kind.name;
+    EXPECT_NE(fitted.find("\"meets_goal\": true"), std::string::npos) << kind.name;
+    // no trim to guarantee a bound with: refused, not ignored
+    design.insert(design.end(), {"--guarantee", "3"});
+    std::string out, err;
+    EXPECT_EQ(RunCliCommand(design, out, err, kShippedDriveC), 2) << kind.name;
+    EXPECT_NE(err.find("--guarantee"), std::string::npos) << kind.name << ": " << err;
+  }
+}
+
 }  // namespace
 }  // namespace trilloben::testing
 
