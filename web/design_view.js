@@ -138,25 +138,36 @@ const trillobenDesignView = (() => {
     return `${json.circuit}${what}`.replace('µ', 'u').replace(/[^\w.-]+/g, '_');
   }
 
-  function showFit(json) {
-    const alternatives = json.fit?.alternatives ?? [];
-    $('fit').hidden = !json.fit;
-    if (!json.fit) return clearTable($('alternatives'));
+  // A circuit designed from standard values has no trim to judge: its fit
+  // is said by the ask alone.
+  function fitVerdict(json) {
     const trim = figureOfDesign(json);
-    setText('fit-verdict', [
+    if (!json.faithful_parts) {
+      return [json.fit.meets_goal ? 'The design is within the tolerance of the ask.'
+                                  : 'No standard values are within the tolerance of the ask; these come closest.'];
+    }
+    return [
       json.fit.meets_goal ? `The fit is within the tolerance at half track, and R3 reaches the ${trim} asked.`
                           : `No fit is within the tolerance at half track with R3 reaching the ${trim} asked.`,
       json.fit.covers_spread ? 'R3 still reaches it with the resistors off by their tolerance.'
                              : 'With the resistors off by their tolerance, R3 may not reach it.',
-      json.fit.rule ?? '',
-    ].join(' ').trim());
-    fillTable($('alternatives'), ['No.', 'Parts', 'At half track', 'Error'], alternatives.map((a, i) => {
+    ];
+  }
+
+  function showFit(json) {
+    const alternatives = json.fit?.alternatives ?? [];
+    $('fit').hidden = !json.fit;
+    if (!json.fit) return clearTable($('alternatives'));
+    setText('fit-verdict', [...fitVerdict(json), json.fit.rule ?? ''].join(' ').trim());
+    const at = json.delivered?.runs?.[0]?.pot === null ? 'Delivers' : 'At half track';
+    fillTable($('alternatives'), ['No.', 'Parts', at, 'Error'], alternatives.map((a, i) => {
       const half = halfTrack(a.delivered);
       return [cell(String(i + 1)), cell(partsSummary(a.parts)),
               cell(si(half.value, half.unit), `fit.alternatives.${i}.delivered${half.key}`, half.value),
               cell(signedPercent(a.error), `fit.alternatives.${i}.error`, a.error)];
     }));
   }
+
 
   function showBom(json) {
     const rows = Array.isArray(json.bom) ? json.bom : null;
@@ -180,6 +191,10 @@ const trillobenDesignView = (() => {
     const mine = run(json), theirs = run(faithful ?? json);
     const delivers = (r) => `${si(r?.[field], r?.unit)}, ${percent(r?.ratio, 1)} of the ${asked} asked`;
     if (!mine) return '';
+    if (json.fitted && !json.faithful_parts) {
+      return `Standard values: ${partsSummary(json.parts)} deliver ${delivers(mine)}` +
+             `${mine.pot === null ? '' : ', at half track'}.`;
+    }
     if (json.fitted) {
       return `Fitted: ${partsSummary(json.parts)} deliver ${delivers(mine)}, at half track. ` +
              (theirs ? `The program's own values deliver ${delivers(theirs)}.` : '');
@@ -227,7 +242,9 @@ const trillobenDesignView = (() => {
 
   function showDesign(json, files, faithful) {
     setText('title', json.title ?? '');
-    const fitted = json.fitted === true;
+    // A circuit designed from standard values has no design of the
+    // program's own beside its fit.
+    const fitted = json.fitted === true && json.faithful_parts !== null;
     setText('parts-title', fitted ? 'Fitted parts' : 'Parts');
     fillTable($('parts'), ['Part', 'Value', 'On the screen'], partsRows(json.parts, 'parts'));
     fillTable($('delivered'), deliveredHeadings(json), deliveredRows(json));

@@ -241,7 +241,7 @@
     const stockKey = useStock ? form.stock.value : null;
     const made = worked([...args, ...extra], stockKey, designed);
     // The fit's options leave the program's own design as it was.
-    const faithful = made.run.status === 0 && form.elements.fit.checked
+    const faithful = made.run.status === 0 && form.elements.fit.checked && parsed(made).faithful_parts
       ? worked([...designArgs(false), ...extra], stockKey, plainDesign)
       : null;
     const { run, noNetlist } = made;
@@ -305,6 +305,19 @@
   function showCircuit() {
     const circuit = chosen();
     if (!circuit) return;
+    // A value the fit takes of one circuit (the duty) may be what another
+    // asks for: then it stands with the values asked, in that one's words.
+    const fixed = $('fields').querySelector('[data-option]:not([data-input])')?.closest('.field') ?? null;
+    for (const field of form.querySelectorAll('.field[data-fit-label]')) {
+      const e = field.querySelector('[data-option]');
+      const input = circuit.inputs.find((i) => i.option === e.dataset.option);
+      const home = input ? $('fields') : $('fit-fields');
+      if (field.parentElement !== home) home.insertBefore(field, input ? fixed : home.firstChild);
+      const label = input ? capital(input.help.split(',')[0]) : field.dataset.fitLabel;
+      const placeholder = input ? `${input.lowest} to ${input.highest}` : field.dataset.fitPlaceholder;
+      if (field.querySelector('label').textContent !== label) field.querySelector('label').textContent = label;
+      if (e.placeholder !== placeholder) e.placeholder = placeholder;
+    }
     for (const e of form.querySelectorAll('.field [data-option]')) {
       const field = e.closest('.field'), hidden = !circuit.options.has(e.dataset.option);
       if (field.hidden !== hidden) field.hidden = hidden;
@@ -355,6 +368,21 @@
     e.dataset.words ??= `the ${what}`;
   }
 
+  // A word a circuit asks for ("--trigger button|pulse"): a list of its
+  // words, the first (its default) left off the command.
+  function worded(choice, before) {
+    if (fieldOf(choice.option)) return;
+    const name = fieldName(choice.option);
+    const e = element('select', { id: `f-${name}`, name, 'aria-describedby': `e-${name}`, 'data-option': choice.option,
+                                  'data-omit': choice.words[0], 'data-words': `the ${choice.option.slice(2)}` });
+    for (const w of choice.words) e.append(element('option', {}, w));
+    const field = element('div', { class: 'field' });
+    field.append(element('label', { for: e.id }, capital(choice.help.split(':')[0])), e,
+                 element('p', { class: 'field-error', id: `e-${name}`, hidden: '' }));
+    $('fields').insertBefore(field, before);
+    kDefaults[name] = choice.words[0];
+  }
+
   function describe() {
     circuits = trillobenPage.circuits().map((c) => ({
       ...c, options: new Set(trillobenPage.runCli(['design', c.name, '--help']).out.match(/^ +--[\w-]+/gm)
@@ -364,6 +392,12 @@
     for (const c of circuits) {
       choice(c);
       for (const input of c.inputs) asked(input, fixed);
+      for (const ch of c.choices ?? []) worded(ch, fixed);
+    }
+    for (const e of $('fit-fields').querySelectorAll('[data-option]')) {
+      const field = e.closest('.field');
+      field.dataset.fitLabel = field.querySelector('label').textContent;
+      field.dataset.fitPlaceholder = e.placeholder ?? '';
     }
     for (const r of form.querySelectorAll('input[name="circuit"]')) {
       if (!circuits.some((c) => c.name === r.value)) r.closest('label').remove();
@@ -403,7 +437,9 @@
 
   form.addEventListener('input', (e) => {
     // A duty is asked of a fit: typing one ticks the box, in sight.
-    if ('impliesFit' in e.target.dataset && e.target.value.trim() !== '') form.elements.fit.checked = true;
+    if ('impliesFit' in e.target.dataset && e.target.closest('#fit-fields') && e.target.value.trim() !== '') {
+      form.elements.fit.checked = true;
+    }
     if (e.target.name === 'stock') form.elements.useStock.checked = true;
     if (e.target.name === 'stockFile') return;
     changed();

@@ -205,7 +205,8 @@ function waveEdges(wave) {
 function expectedEdges(json) {
   const runs = json.delivered.runs;
   const run = runs.find((r) => r.pot === 0.5) ?? runs[0];
-  if (json.circuit === 'astable') {
+  // by the figure, not the name: every oscillator's picture is the same
+  if ('frequency' in run) {
     const period = 1 / run.frequency, high = run.duty * period;
     return { times: [high, period, period + high, 2 * period], span: 2 * period };
   }
@@ -218,7 +219,7 @@ function expectedBands(json) {
   const runs = json.spread?.runs ?? [];
   const run = runs.find((r) => r.pot === 0.5) ?? runs[0];
   if (typeof run?.min !== 'number') return [];
-  if (json.circuit === 'astable') return [1, 2].map((n) => [n / run.max, n / run.min]);
+  if ('frequency' in json.delivered.runs[0]) return [1, 2].map((n) => [n / run.max, n / run.min]);
   const start = expectedEdges(json).times[0];
   return [[start + run.min, start + run.max]];
 }
@@ -250,7 +251,11 @@ async function expectPanel(page, fields, args, what, driveC) {
   if (supportsBom) check(shown.bom === cli.bom, `${what}: the panel's parts list (CSV) is the command line's`);
   const json = JSON.parse(cli.out);
   let faithful = null;
-  if (json.fitted) {
+  // A circuit designed from standard values has no design of the program's
+  // own to set beside its fit.
+  if (json.fitted && json.faithful_parts === null) {
+    check(shown.faithful === null, `${what}: no other design is offered beside the fit, as the JSON has none`);
+  } else if (json.fitted) {
     const plain = args.slice(0, args.indexOf('--fit'));
     const faithfulRun = spawnSync(program, [...plain, '--format', 'json', ...(driveC ? ['--drive-c', driveC] : [])],
                                   { encoding: 'utf8' });
@@ -504,6 +509,50 @@ try {
                     ['design', 'astable', '--frequency', '150kHz', '--supply', '3', '--tolerance', '1',
                      '--timer', 'ICM7555', '--diode', 'none'],
                     'panel, astable 150 kHz on an ICM7555 at 3 V, no diode');
+
+  // The tool's own circuits: each one's values, its words as a list of
+  // them, and its fit, as the command line designs them.
+  for (const { name: circuit, choices } of await page.evaluate(() => trillobenPage.circuits())) {
+    const listed = await page.evaluate((name, wanted) => {
+      const form = document.getElementById('design-form');
+      [...form.querySelectorAll('input[name="circuit"]')].find((r) => r.value === name).click();
+      return wanted.map((ch) => {
+        const e = form.querySelector(`select[data-option="${ch.option}"]`);
+        return e && !e.closest('.field').hidden && document.querySelector(`label[for="${e.id}"]`)?.textContent
+          ? [...e.options].map((o) => o.value) : null;
+      });
+    }, circuit, choices);
+    check(choices.every((ch, i) => JSON.stringify(listed[i]) === JSON.stringify(ch.words)),
+          `panel: ${circuit} offers each word it takes as a labelled list (${JSON.stringify(listed)})`);
+  }
+  const kTool = { supply: '9', tolerance: '1', timer: 'NE555', diode: '', alternatives: '5' };
+  const kToolDesigns = [
+    [{ circuit: 'datasheet-astable', frequency: '1k', duty: '30', fit: false },
+     ['design', 'datasheet-astable', '--frequency', '1k', '--duty', '30', '--supply', '9', '--tolerance', '1'],
+     'datasheet astable 1 kHz at 30 %'],
+    [{ circuit: 'datasheet-astable', frequency: '25k', duty: '70', supply: '12', tolerance: '5', fit: true },
+     ['design', 'datasheet-astable', '--frequency', '25k', '--duty', '70', '--supply', '12', '--tolerance', '5',
+      '--fit', '--alternatives', '5'],
+     'datasheet astable 25 kHz at 70 %, fitted'],
+    [{ circuit: 'cmos-astable', frequency: '10k', supply: '5', timer: 'TLC555', fit: false },
+     ['design', 'cmos-astable', '--frequency', '10k', '--supply', '5', '--tolerance', '1', '--timer', 'TLC555'],
+     'CMOS astable 10 kHz on a TLC555 at 5 V'],
+    [{ circuit: 'pwm', frequency: '1k', leastDuty: '10', mostDuty: '90', fit: true },
+     ['design', 'pwm', '--frequency', '1k', '--least-duty', '10', '--most-duty', '90', '--supply', '9',
+      '--tolerance', '1', '--fit', '--alternatives', '5'],
+     'PWM 1 kHz from 10 % to 90 %, fitted'],
+    [{ circuit: 'datasheet-monostable', pulse: '100m', trigger: 'pulse', fit: false },
+     ['design', 'datasheet-monostable', '--pulse', '100m', '--trigger', 'pulse', '--supply', '9', '--tolerance', '1'],
+     'datasheet monostable 100 ms fired by a pulse'],
+    [{ circuit: 'datasheet-monostable', pulse: '2', trigger: 'button', tolerance: '5', timer: 'ICM7555', fit: false },
+     ['design', 'datasheet-monostable', '--pulse', '2', '--supply', '9', '--tolerance', '5', '--timer', 'ICM7555'],
+     'datasheet monostable 2 s on a push button, an ICM7555'],
+  ];
+  for (const [fields, args, what] of kToolDesigns) {
+    const tool = await expectPanel(page, { ...kTool, ...fields }, args, `panel, ${what}`);
+    check(tool.command === `trilloben ${args.join(' ')}`, `panel, ${what}: the command is all it asks (${tool.command})`);
+  }
+  await panelDesign(page, { circuit: 'astable', fit: false });
 
   // A refused value: at its field, tied to it, in the page's words; the
   // focus stays with the user.

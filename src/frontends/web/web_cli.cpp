@@ -43,6 +43,15 @@ std::string CircuitsJson() {
       CircuitsJsonField(json, ", ", "highest", i.highestText);
       json.append("}");
     }
+    json.append("], \"choices\": [");
+    for (const trilloben::CircuitChoice& ch : c.choices) {
+      CircuitsJsonField(json, &ch == c.choices.data() ? "{" : ", {", "option", ch.option);
+      CircuitsJsonField(json, ", ", "value_name", ch.valueName);
+      CircuitsJsonField(json, ", ", "help", ch.help);
+      json.append(", \"words\": [");
+      for (const std::string_view& w : ch.words) json.append(&w == ch.words.data() ? "" : ", ").append(trilloben::Json(w));
+      json.append("]}");
+    }
     json.append("]}");
   }
   return json.append("]");
@@ -73,7 +82,8 @@ EMSCRIPTEN_KEEPALIVE const char* trilloben_cli_out() { return out.c_str(); }
 EMSCRIPTEN_KEEPALIVE const char* trilloben_cli_err() { return err.c_str(); }
 
 // The circuits the panel offers, as JSON: each one's name on the command
-// line, its label and the values its design asks for.
+// line, its label, the values its design asks for and the words it takes
+// (the first of each choice its default).
 EMSCRIPTEN_KEEPALIVE const char* trilloben_circuits() {
   try {
     static const std::string json = CircuitsJson();
