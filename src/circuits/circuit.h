@@ -5,6 +5,7 @@
 // trigger leaves `trigger` null.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -302,6 +303,9 @@ struct CircuitKind {
   // faithful calculation; the lines in the parts list's order. Throws NoFit
   // where no values deliver the ask.
   CircuitParts (*design)(const DesignAsk& ask) = nullptr;
+  // That design and the runners-up of its search, best first, `count` at
+  // most: the alternatives of --fit. Null: none to offer.
+  std::vector<CircuitParts> (*designs)(const DesignAsk& ask, std::size_t count) = nullptr;
   std::span<const ReferenceRole> roles = {};
   std::span<const ReferenceOption> analyseOptions = {};  // in the help's order
   std::span<const FixedPart> fixedParts = {};  // the parts `analyse` takes as drawn

@@ -65,6 +65,7 @@ Study RunToolDesign(const CircuitKind& circuit, const DesignAsk& ask) {
   s.parts = circuit.design(ask);
   s.resistorTolerance = ask.resistorTolerance;
   s.delivered.asked = ask.inputs.front().value;
+  s.ask = ask;
   return s;
 }
 

@@ -139,6 +139,31 @@ constexpr std::string_view kOwnRankingRule =
     "range, then by the error; the chosen design is the first under this rule and each "
     "alternative follows it.";
 
+bool SameValues(const CircuitParts& a, const CircuitParts& b) {
+  if (a.lines.size() != b.lines.size()) return false;
+  for (std::size_t i = 0; i < a.lines.size(); ++i)
+    if (a.lines[i].part != b.lines[i].part || a.lines[i].value != b.lines[i].value) return false;
+  return true;
+}
+
+// The circuit's own search's next best after the chosen design, `count` of
+// them at most, each with what it delivers at the study's settings.
+std::vector<FitAlternative> RunnersUp(const Study& s, std::size_t count, double aimPot) {
+  std::vector<FitAlternative> out;
+  for (const CircuitParts& parts : s.kind->designs(*s.ask, count + 1)) {
+    if (out.size() == count) break;
+    if (SameValues(parts, s.parts)) continue;
+    FitAlternative a{parts.lines, {parts.supply, s.delivered.asked, {}}, 0};
+    for (const double pot : s.pots) {
+      a.delivered.runs.push_back(s.kind->deliver(parts, pot));
+      const DeliveredRun& run = a.delivered.runs.back();
+      if (pot == aimPot && run.works) a.error = run.value / *s.delivered.asked - 1;
+    }
+    out.push_back(std::move(a));
+  }
+  return out;
+}
+
 // A circuit designed from standard values already: its design is the fit.
 void OwnFit(Study& s, const FitOptions& o) {
   if (s.kind->design == nullptr)
@@ -157,6 +182,8 @@ void OwnFit(Study& s, const FitOptions& o) {
   report.aimPot = run.pot;
   report.error = run.works ? run.value / report.asked - 1 : 0;
   report.meetsGoal = run.works && std::abs(report.error) <= kFitValueTolerance;
+  if (o.alternatives > 0 && s.kind->designs != nullptr && s.ask)
+    report.alternatives = RunnersUp(s, static_cast<std::size_t>(o.alternatives), report.aimPot);
   s.fit = std::move(report);
 }
 

@@ -64,6 +64,7 @@ struct Study {
   bool analysed = false;  // the parts were given, not designed
   std::optional<FitReport> fit;  // the parts were fitted; `faithfulParts` the program's own
   std::vector<PanelLine> faithfulParts;
+  std::optional<DesignAsk> ask;  // what the circuit's own design was asked
   std::vector<double> pots{0, 0.5, 1};  // the settings of R3 reported
   bool hasPot = true;  // false: --no-trim left R3 out, and `pots` is the one run as built
   Delivered delivered;

@@ -92,6 +92,19 @@ TEST(RoundTrip, FitOfACircuitDesignedFromStandardValuesIsItsDesign) {
     EXPECT_NE(fitted.find("\"fitted\": true"), std::string::npos) << kind.name;
     EXPECT_NE(fitted.find("\"faithful_parts\": null"), std::string::npos) << kind.name;
     EXPECT_NE(fitted.find("\"meets_goal\": true"), std::string::npos) << kind.name;
+    EXPECT_NE(fitted.find("\"alternatives\": []"), std::string::npos) << kind.name << ": none unless asked";
+    // the runners-up when asked, the chosen design not among them
+    std::vector<std::string> more = design;
+    more.insert(more.end(), {"--alternatives", "3"});
+    const std::string three = Command(more, false);
+    const std::size_t alternatives = three.find("\"alternatives\": [");
+    ASSERT_NE(alternatives, std::string::npos) << kind.name;
+    std::size_t listed = 0;
+    for (std::size_t at = alternatives; (at = three.find("{\"parts\": ", at + 1)) != std::string::npos;) {
+      ++listed;
+      EXPECT_NE(three.substr(at, three.find("\"delivered\"", at) - at).find("\"part\""), std::string::npos);
+    }
+    EXPECT_EQ(listed, 3u) << kind.name;
     // no trim to guarantee a bound with: refused, not ignored
     design.insert(design.end(), {"--guarantee", "3"});
     std::string out, err;

@@ -4,7 +4,9 @@
 // through the row as through its folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -123,6 +125,45 @@ TEST(ToolCircuitRows, PotSettings) {
       EXPECT_LT(least + 0.5, most) << row.kind.name;
     } else {
       EXPECT_EQ(least, most) << row.kind.name;
+    }
+  }
+}
+
+// How far a design stands from its ask, as a share of the tolerance: 2 %
+// of the figure, 2 points of each duty asked (the PWM's at the pot's ends).
+double ShareOfTolerance(const Row& row, const CircuitParts& parts) {
+  const DeliveredRun half = row.kind.deliver(parts, 0.5);
+  if (!half.works) return 1e300;
+  double share = std::abs(half.value / row.ask.inputs[0].value - 1) / 0.02;
+  for (const PartValue& asked : row.ask.inputs) {
+    const double pot = asked.reference == "--least-duty" ? 0 : asked.reference == "--most-duty" ? 1 : 0.5;
+    if (asked.reference.ends_with("duty"))
+      share = std::max(share, std::abs(row.kind.deliver(parts, pot).duty - asked.value / 100) / 0.02);
+  }
+  return share;
+}
+
+// The fit's alternatives: the design first, then other values, those that
+// meet the ask before those that do not, and of those the nearer first.
+TEST(ToolCircuitRows, RunnersUpFollowTheDesign) {
+  for (const Row& row : Rows()) {
+    SCOPED_TRACE(std::string(row.kind.name));
+    ASSERT_NE(row.kind.designs, nullptr);
+    const std::vector<CircuitParts> ranked = row.kind.designs(row.ask, 8);
+    ASSERT_EQ(ranked.size(), 8u);
+    const auto values = [](const CircuitParts& p) {
+      std::vector<std::optional<double>> v;
+      for (const PanelLine& line : p.lines) v.push_back(line.value);
+      return v;
+    };
+    EXPECT_EQ(values(ranked[0]), values(row.kind.design(row.ask)));
+    for (std::size_t i = 1; i < ranked.size(); ++i) {
+      for (std::size_t j = 0; j < i; ++j) EXPECT_NE(values(ranked[i]), values(ranked[j])) << i << " and " << j;
+      const double before = ShareOfTolerance(row, ranked[i - 1]), now = ShareOfTolerance(row, ranked[i]);
+      EXPECT_FALSE(before > 1 && now <= 1) << i << ": one that meets the ask after one that does not";
+      if (before > 1) {
+        EXPECT_LE(before, now) << i;
+      }
     }
   }
 }

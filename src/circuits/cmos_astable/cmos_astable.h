@@ -50,6 +50,8 @@ double CmosAstableLeastOhms(double supply);
 // Nothing for a bipolar timer (its output stops 1.7 V under the rail, and
 // the duty with it) or when no capacitor gives R1 in range.
 std::optional<CmosAstableParts> DesignCmosAstable(const CmosAstableAsk& ask);
+// The design and its search's runners-up, best first, `count` at most.
+std::vector<CmosAstableParts> DesignCmosAstables(const CmosAstableAsk& ask, std::size_t count);
 
 // R1, C1, C2, IC1, Vcc.
 std::vector<BomPart> CmosAstableRows(const CmosAstableParts& parts);

@@ -13,14 +13,10 @@ namespace {
 
 constexpr int kRefinements = 8;
 
-struct Found {
-  std::optional<CmosAstableParts> parts;
-  Standing standing;
-};
-
-Found Search(const CmosAstableAsk& ask, const std::vector<double>& capacitors) {
+Ranking<CmosAstableParts> Search(const CmosAstableAsk& ask, const std::vector<double>& capacitors,
+                                 std::size_t keep) {
   const double most = MostTimingOhms(Timer(ask.timer), ask.supply);
-  Found best;
+  Ranking<CmosAstableParts> best{keep};
   for (const double c : capacitors) {
     CmosAstableParts p{1 / (ask.frequency * 2 * std::log(2.0) * c), c, 10e-9, ask.supply, ask.timer};
     bool fine = true;
@@ -35,8 +31,7 @@ Found Search(const CmosAstableAsk& ask, const std::vector<double>& capacitors) {
       q.r = r;
       const AstableFigures f = DeliveredCmosAstable(q);
       if (!f.oscillates) continue;
-      const Standing s{std::abs(f.frequency / ask.frequency - 1) / kFitValueTolerance, Awkwardness({r})};
-      if (!best.parts || s < best.standing) best = {q, s};
+      best.Offer(q, {std::abs(f.frequency / ask.frequency - 1) / kFitValueTolerance, Awkwardness({r})});
     }
   }
   return best;
@@ -46,12 +41,16 @@ Found Search(const CmosAstableAsk& ask, const std::vector<double>& capacitors) {
 
 double CmosAstableLeastOhms(double supply) { return supply * kThresholdShare / kCmosAstableMostAmps; }
 
+std::vector<CmosAstableParts> DesignCmosAstables(const CmosAstableAsk& ask, std::size_t count) {
+  if (!(ask.frequency > 0 && ask.supply > 0) || !Timer(ask.timer).cmos) return {};
+  return CoarseOrFiner(Search(ask, Capacitors(ask.stock), count),
+                       [&] { return Search(ask, Capacitors(FinerCapacitors(ask.stock)), count); });
+}
+
 std::optional<CmosAstableParts> DesignCmosAstable(const CmosAstableAsk& ask) {
-  if (!(ask.frequency > 0 && ask.supply > 0) || !Timer(ask.timer).cmos) return std::nullopt;
-  const Found found = Search(ask, Capacitors(ask.stock));
-  if (found.standing.Meets()) return found.parts;
-  const Found finer = Search(ask, Capacitors(FinerCapacitors(ask.stock)));
-  return finer.parts && (!found.parts || finer.standing < found.standing) ? finer.parts : found.parts;
+  const std::vector<CmosAstableParts> best = DesignCmosAstables(ask, 1);
+  if (best.empty()) return std::nullopt;
+  return best.front();
 }
 
 }  // namespace trilloben

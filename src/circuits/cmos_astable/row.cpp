@@ -30,7 +30,7 @@ CmosAstableParts Of(const CircuitParts& c) {
   return {ValueOf(c, "R1"), ValueOf(c, "C1"), ValueOr(c, "C2", 10e-9), c.supply, c.timer, c.figures};
 }
 
-CircuitParts Designed(const DesignAsk& ask) {
+CmosAstableAsk AskOf(const DesignAsk& ask) {
   CmosAstableAsk a;
   a.frequency = AskedOf(ask, "--frequency");
   a.supply = ask.supply;
@@ -38,9 +38,23 @@ CircuitParts Designed(const DesignAsk& ask) {
   // time it.
   a.timer = ask.timerGiven || Timer(ask.timer).cmos ? ask.timer : TimerFamily::TLC555;
   a.stock = StockOf(ask);
-  const auto p = DesignCmosAstable(a);
+  return a;
+}
+
+CircuitParts PartsOf(const CmosAstableParts& p) {
+  return CircuitPartsOf(CmosAstableRows(p), p.timer, DiodeKind::None, p.supply);
+}
+
+CircuitParts Designed(const DesignAsk& ask) {
+  const auto p = DesignCmosAstable(AskOf(ask));
   if (!p) NoDesign("CMOS astable (on a CMOS timer: --timer TLC555 or ICM7555)");
-  return CircuitPartsOf(CmosAstableRows(*p), p->timer, DiodeKind::None, p->supply);
+  return PartsOf(*p);
+}
+
+std::vector<CircuitParts> Designs(const DesignAsk& ask, std::size_t count) {
+  std::vector<CircuitParts> out;
+  for (const CmosAstableParts& p : DesignCmosAstables(AskOf(ask), count)) out.push_back(PartsOf(p));
+  return out;
 }
 
 DeliveredRun Delivered(const CircuitParts& parts, double pot) {
@@ -102,6 +116,7 @@ CircuitKind CmosAstableKind() {
                       "(pin 3) to pins 2 and 6, C1 from there to ground, pin 7 left open.",
   };
   k.design = Designed;
+  k.designs = Designs;
   k.deliver = Delivered;
   k.warnings = Warned;
   k.netlist = Netlist;

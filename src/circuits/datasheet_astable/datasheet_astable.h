@@ -53,6 +53,8 @@ inline constexpr double kDatasheetAstableDiodeBelow = 0.55;
 // Standard values that deliver the ask most nearly; nothing when no
 // capacitor of the stock gives resistors in range.
 std::optional<DatasheetAstableParts> DesignDatasheetAstable(const DatasheetAstableAsk& ask);
+// The design and its search's runners-up, best first, `count` at most.
+std::vector<DatasheetAstableParts> DesignDatasheetAstables(const DatasheetAstableAsk& ask, std::size_t count);
 
 // R1 (RA), R2 (RB), C1, C2, D1 where there is one, IC1, Vcc.
 std::vector<BomPart> DatasheetAstableRows(const DatasheetAstableParts& parts);

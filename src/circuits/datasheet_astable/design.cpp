@@ -50,14 +50,10 @@ Standing Score(const DatasheetAstableAsk& ask, const DatasheetAstableParts& p) {
   return {error, Awkwardness({p.ra, p.rb})};
 }
 
-struct Found {
-  std::optional<DatasheetAstableParts> parts;
-  Standing standing;
-};
-
-Found Search(const DatasheetAstableAsk& ask, const std::vector<double>& capacitors) {
+Ranking<DatasheetAstableParts> Search(const DatasheetAstableAsk& ask, const std::vector<double>& capacitors,
+                                      std::size_t keep) {
   const double most = MostTimingOhms(Timer(ask.timer), ask.supply);
-  Found best;
+  Ranking<DatasheetAstableParts> best{keep};
   for (const double c : capacitors) {
     DatasheetAstableParts ideal{0, 0, c, 10e-9, ask.supply, ask.timer,
                                 ask.diode.value_or(ask.duty < kDatasheetAstableDiodeBelow ? DiodeKind::D1N4148
@@ -69,8 +65,7 @@ Found Search(const DatasheetAstableAsk& ask, const std::vector<double>& capacito
         DatasheetAstableParts p = ideal;
         p.ra = ra;
         p.rb = rb;
-        const Standing s = Score(ask, p);
-        if (!best.parts || s < best.standing) best = {p, s};
+        best.Offer(p, Score(ask, p));
       }
   }
   return best;
@@ -78,12 +73,16 @@ Found Search(const DatasheetAstableAsk& ask, const std::vector<double>& capacito
 
 }  // namespace
 
+std::vector<DatasheetAstableParts> DesignDatasheetAstables(const DatasheetAstableAsk& ask, std::size_t count) {
+  if (!(ask.frequency > 0 && ask.duty > 0 && ask.duty < 1 && ask.supply > 0)) return {};
+  return CoarseOrFiner(Search(ask, Capacitors(ask.stock), count),
+                       [&] { return Search(ask, Capacitors(FinerCapacitors(ask.stock)), count); });
+}
+
 std::optional<DatasheetAstableParts> DesignDatasheetAstable(const DatasheetAstableAsk& ask) {
-  if (!(ask.frequency > 0 && ask.duty > 0 && ask.duty < 1 && ask.supply > 0)) return std::nullopt;
-  const Found found = Search(ask, Capacitors(ask.stock));
-  if (found.standing.Meets()) return found.parts;
-  const Found finer = Search(ask, Capacitors(FinerCapacitors(ask.stock)));
-  return finer.parts && (!found.parts || finer.standing < found.standing) ? finer.parts : found.parts;
+  const std::vector<DatasheetAstableParts> best = DesignDatasheetAstables(ask, 1);
+  if (best.empty()) return std::nullopt;
+  return best.front();
 }
 
 }  // namespace trilloben

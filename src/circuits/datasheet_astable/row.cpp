@@ -36,7 +36,7 @@ CircuitParts PartsOf(const DatasheetAstableParts& p) {
   return CircuitPartsOf(DatasheetAstableRows(p), p.timer, p.diode, p.supply);
 }
 
-CircuitParts Designed(const DesignAsk& ask) {
+DatasheetAstableAsk AskOf(const DesignAsk& ask) {
   DatasheetAstableAsk a;
   a.frequency = AskedOf(ask, "--frequency");
   a.duty = AskedOf(ask, "--duty") / 100;
@@ -44,9 +44,19 @@ CircuitParts Designed(const DesignAsk& ask) {
   a.timer = ask.timer;
   a.stock = StockOf(ask);
   a.diode = ask.diode;
-  const auto p = DesignDatasheetAstable(a);
+  return a;
+}
+
+CircuitParts Designed(const DesignAsk& ask) {
+  const auto p = DesignDatasheetAstable(AskOf(ask));
   if (!p) NoDesign("datasheet astable");
   return PartsOf(*p);
+}
+
+std::vector<CircuitParts> Designs(const DesignAsk& ask, std::size_t count) {
+  std::vector<CircuitParts> out;
+  for (const DatasheetAstableParts& p : DesignDatasheetAstables(AskOf(ask), count)) out.push_back(PartsOf(p));
+  return out;
 }
 
 DeliveredRun Delivered(const CircuitParts& parts, double pot) {
@@ -111,6 +121,7 @@ CircuitKind DatasheetAstableKind() {
                       "ground.",
   };
   k.design = Designed;
+  k.designs = Designs;
   k.deliver = Delivered;
   k.warnings = Warned;
   k.netlist = Netlist;

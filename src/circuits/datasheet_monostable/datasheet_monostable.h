@@ -70,6 +70,9 @@ inline constexpr double kTriggerLowShare = 0.25;
 inline constexpr double kLargestCoupling = 10e-9;  // F
 
 std::optional<DatasheetMonostableParts> DesignDatasheetMonostable(const DatasheetMonostableAsk& ask);
+// The design and its search's runners-up, best first, `count` at most.
+std::vector<DatasheetMonostableParts> DesignDatasheetMonostables(const DatasheetMonostableAsk& ask,
+                                                                 std::size_t count);
 
 // R1, C1, R2, C2 (pulse trigger) or S1 (button), C3, IC1, Vcc.
 std::vector<BomPart> DatasheetMonostableRows(const DatasheetMonostableParts& parts);

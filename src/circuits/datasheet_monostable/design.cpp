@@ -43,15 +43,10 @@ bool TriggerNetwork(const DatasheetMonostableAsk& ask, DatasheetMonostableParts&
   return false;
 }
 
-struct Found {
-  std::optional<DatasheetMonostableParts> parts;
-  Standing standing;
-};
-
-Found Search(const DatasheetMonostableAsk& ask, const DatasheetMonostableParts& base,
-             const std::vector<double>& capacitors) {
+Ranking<DatasheetMonostableParts> Search(const DatasheetMonostableAsk& ask, const DatasheetMonostableParts& base,
+                                         const std::vector<double>& capacitors, std::size_t keep) {
   const double most = MostTimingOhms(Timer(ask.timer), ask.supply);
-  Found best;
+  Ranking<DatasheetMonostableParts> best{keep};
   for (const double c : capacitors) {
     DatasheetMonostableParts ideal = base;
     ideal.c = c;
@@ -61,8 +56,7 @@ Found Search(const DatasheetMonostableAsk& ask, const DatasheetMonostableParts& 
       p.r = r;
       const MonostableFigures f = DeliveredDatasheetMonostable(p);
       if (!f.normal) continue;
-      const Standing s{std::abs(f.pulse / ask.pulse - 1) / kFitValueTolerance, Awkwardness({r})};
-      if (!best.parts || s < best.standing) best = {p, s};
+      best.Offer(p, {std::abs(f.pulse / ask.pulse - 1) / kFitValueTolerance, Awkwardness({r})});
     }
   }
   return best;
@@ -70,17 +64,22 @@ Found Search(const DatasheetMonostableAsk& ask, const DatasheetMonostableParts& 
 
 }  // namespace
 
-std::optional<DatasheetMonostableParts> DesignDatasheetMonostable(const DatasheetMonostableAsk& ask) {
-  if (!(ask.pulse > 0 && ask.supply > 0)) return std::nullopt;
+std::vector<DatasheetMonostableParts> DesignDatasheetMonostables(const DatasheetMonostableAsk& ask,
+                                                                 std::size_t count) {
+  if (!(ask.pulse > 0 && ask.supply > 0)) return {};
   DatasheetMonostableParts base;
   base.supply = ask.supply;
   base.timer = ask.timer;
   base.trigger = ask.trigger;
-  if (!TriggerNetwork(ask, base)) return std::nullopt;
-  const Found found = Search(ask, base, Capacitors(ask.stock));
-  if (found.standing.Meets()) return found.parts;
-  const Found finer = Search(ask, base, Capacitors(FinerCapacitors(ask.stock)));
-  return finer.parts && (!found.parts || finer.standing < found.standing) ? finer.parts : found.parts;
+  if (!TriggerNetwork(ask, base)) return {};
+  return CoarseOrFiner(Search(ask, base, Capacitors(ask.stock), count),
+                       [&] { return Search(ask, base, Capacitors(FinerCapacitors(ask.stock)), count); });
+}
+
+std::optional<DatasheetMonostableParts> DesignDatasheetMonostable(const DatasheetMonostableAsk& ask) {
+  const std::vector<DatasheetMonostableParts> best = DesignDatasheetMonostables(ask, 1);
+  if (best.empty()) return std::nullopt;
+  return best.front();
 }
 
 }  // namespace trilloben

@@ -52,16 +52,30 @@ DatasheetMonostableParts Of(const CircuitParts& c) {
           c.figures};
 }
 
-CircuitParts Designed(const DesignAsk& ask) {
+DatasheetMonostableAsk AskOf(const DesignAsk& ask) {
   DatasheetMonostableAsk a;
   a.pulse = AskedOf(ask, "--pulse");
   a.trigger = WordOf(ask, "--trigger", "button") == "pulse" ? MonostableTrigger::Pulse : MonostableTrigger::Button;
   a.supply = ask.supply;
   a.timer = ask.timer;
   a.stock = StockOf(ask);
-  const auto p = DesignDatasheetMonostable(a);
+  return a;
+}
+
+CircuitParts PartsOf(const DatasheetMonostableParts& p) {
+  return CircuitPartsOf(DatasheetMonostableRows(p), p.timer, DiodeKind::None, p.supply);
+}
+
+CircuitParts Designed(const DesignAsk& ask) {
+  const auto p = DesignDatasheetMonostable(AskOf(ask));
   if (!p) NoDesign("datasheet monostable");
-  return CircuitPartsOf(DatasheetMonostableRows(*p), p->timer, DiodeKind::None, p->supply);
+  return PartsOf(*p);
+}
+
+std::vector<CircuitParts> Designs(const DesignAsk& ask, std::size_t count) {
+  std::vector<CircuitParts> out;
+  for (const DatasheetMonostableParts& p : DesignDatasheetMonostables(AskOf(ask), count)) out.push_back(PartsOf(p));
+  return out;
 }
 
 DeliveredRun Delivered(const CircuitParts& parts, double pot) {
@@ -131,6 +145,7 @@ CircuitKind DatasheetMonostableKind() {
                       "to ground or, with C2, a falling edge on the Trigger terminal.",
   };
   k.design = Designed;
+  k.designs = Designs;
   k.deliver = Delivered;
   k.warnings = Warned;
   k.netlist = Netlist;

@@ -64,14 +64,9 @@ std::vector<double> PotsAround(std::vector<double> pots, double ideal) {
   return out;
 }
 
-struct Found {
-  std::optional<PwmParts> parts;
-  Standing standing;
-};
-
-Found Search(const PwmAsk& ask, const std::vector<double>& capacitors) {
+Ranking<PwmParts> Search(const PwmAsk& ask, const std::vector<double>& capacitors, std::size_t keep) {
   const double most = MostTimingOhms(Timer(ask.timer), ask.supply);
-  Found best;
+  Ranking<PwmParts> best{keep};
   for (const double c : capacitors) {
     Shares s;
     if (!Ideal(ask, c, s)) continue;
@@ -82,8 +77,7 @@ Found Search(const PwmAsk& ask, const std::vector<double>& capacitors) {
         for (const double b : Around(ask.stock.resistors, r2 + shift, kLeastTimingOhms, most, kEach)) {
           if (a + pot > most) continue;
           const PwmParts p{a, pot, b, c, 10e-9, ask.supply, ask.timer};
-          const Standing st = Score(ask, p);
-          if (!best.parts || st < best.standing) best = {p, st};
+          best.Offer(p, Score(ask, p));
         }
     }
   }
@@ -92,14 +86,18 @@ Found Search(const PwmAsk& ask, const std::vector<double>& capacitors) {
 
 }  // namespace
 
-std::optional<PwmParts> DesignPwm(const PwmAsk& ask) {
+std::vector<PwmParts> DesignPwms(const PwmAsk& ask, std::size_t count) {
   if (!(ask.frequency > 0 && ask.supply > 0 && ask.leastDuty > 0 && ask.mostDuty > ask.leastDuty &&
         ask.mostDuty < 1))
-    return std::nullopt;
-  const Found found = Search(ask, Capacitors(ask.stock));
-  if (found.standing.Meets()) return found.parts;
-  const Found finer = Search(ask, Capacitors(FinerCapacitors(ask.stock)));
-  return finer.parts && (!found.parts || finer.standing < found.standing) ? finer.parts : found.parts;
+    return {};
+  return CoarseOrFiner(Search(ask, Capacitors(ask.stock), count),
+                       [&] { return Search(ask, Capacitors(FinerCapacitors(ask.stock)), count); });
+}
+
+std::optional<PwmParts> DesignPwm(const PwmAsk& ask) {
+  const std::vector<PwmParts> best = DesignPwms(ask, 1);
+  if (best.empty()) return std::nullopt;
+  return best.front();
 }
 
 }  // namespace trilloben

@@ -57,6 +57,8 @@ struct PwmAsk {
 };
 
 std::optional<PwmParts> DesignPwm(const PwmAsk& ask);
+// The design and its search's runners-up, best first, `count` at most.
+std::vector<PwmParts> DesignPwms(const PwmAsk& ask, std::size_t count);
 
 // R1, R2, R3, C1, C2, D1, D2, IC1, Vcc.
 std::vector<BomPart> PwmRows(const PwmParts& parts);

@@ -39,7 +39,7 @@ PwmParts Of(const CircuitParts& c) {
           c.figures};
 }
 
-CircuitParts Designed(const DesignAsk& ask) {
+PwmAsk AskOf(const DesignAsk& ask) {
   PwmAsk a;
   a.frequency = AskedOf(ask, "--frequency");
   a.leastDuty = AskedOf(ask, "--least-duty") / 100;
@@ -47,9 +47,21 @@ CircuitParts Designed(const DesignAsk& ask) {
   a.supply = ask.supply;
   a.timer = ask.timer;
   a.stock = StockOf(ask);
-  const auto p = DesignPwm(a);
+  return a;
+}
+
+CircuitParts PartsOf(const PwmParts& p) { return CircuitPartsOf(PwmRows(p), p.timer, p.diode, p.supply); }
+
+CircuitParts Designed(const DesignAsk& ask) {
+  const auto p = DesignPwm(AskOf(ask));
   if (!p) NoDesign("PWM circuit");
-  return CircuitPartsOf(PwmRows(*p), p->timer, p->diode, p->supply);
+  return PartsOf(*p);
+}
+
+std::vector<CircuitParts> Designs(const DesignAsk& ask, std::size_t count) {
+  std::vector<CircuitParts> out;
+  for (const PwmParts& p : DesignPwms(AskOf(ask), count)) out.push_back(PartsOf(p));
+  return out;
 }
 
 DeliveredRun Delivered(const CircuitParts& parts, double pot) {
@@ -112,6 +124,7 @@ CircuitKind PwmKind() {
                       "end 2 discharging it; the duty follows the wiper, the frequency hardly moves.",
   };
   k.design = Designed;
+  k.designs = Designs;
   k.deliver = Delivered;
   k.warnings = Warned;
   k.netlist = Netlist;

@@ -3,7 +3,10 @@
 // resistance the timer's input current allows, and parts rows.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/parts.h"
@@ -55,6 +58,36 @@ struct Standing {
   bool Meets() const { return error <= 1; }
   bool operator<(const Standing& o) const;
 };
+// A search's best candidates under Standing's order, best first, `keep` of
+// them at most; of equals, the one offered first stands first.
+template <typename Parts>
+struct Ranking {
+  std::size_t keep = 1;
+  std::vector<std::pair<Parts, Standing>> best = {};
+  void Offer(const Parts& parts, const Standing& standing) {
+    const auto at = std::upper_bound(best.begin(), best.end(), standing,
+                                     [](const Standing& s, const auto& b) { return s < b.second; });
+    if (static_cast<std::size_t>(at - best.begin()) >= keep) return;
+    best.insert(at, {parts, standing});
+    if (best.size() > keep) best.pop_back();
+  }
+};
+// A coarse search's ranking when its best meets the ask; else the finer
+// search's, where it stands better.
+template <typename Parts, typename Finer>
+std::vector<Parts> CoarseOrFiner(const Ranking<Parts>& coarse, const Finer& finer) {
+  const auto partsOf = [](const Ranking<Parts>& r) {
+    std::vector<Parts> out;
+    for (const auto& [p, s] : r.best) out.push_back(p);
+    return out;
+  };
+  if (!coarse.best.empty() && coarse.best.front().second.Meets()) return partsOf(coarse);
+  const Ranking<Parts> fine = finer();
+  return !fine.best.empty() && (coarse.best.empty() || fine.best.front().second < coarse.best.front().second)
+             ? partsOf(fine)
+             : partsOf(coarse);
+}
+
 // Half-decade steps of the resistances' mean from 47 kOhm.
 int Awkwardness(const std::vector<double>& ohms);
 
