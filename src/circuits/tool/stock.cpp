@@ -47,6 +47,15 @@ ToolStock FinerCapacitors(ToolStock stock) {
   return stock;
 }
 
+std::optional<std::size_t> RankIn(std::vector<Standing>& standings, const Standing& standing, std::size_t keep) {
+  const auto at = std::upper_bound(standings.begin(), standings.end(), standing);
+  const auto slot = static_cast<std::size_t>(at - standings.begin());
+  if (slot >= keep) return std::nullopt;
+  standings.insert(at, standing);
+  if (standings.size() > keep) standings.pop_back();
+  return slot;
+}
+
 bool Standing::operator<(const Standing& o) const {
   if (Meets() != o.Meets()) return Meets();
   if (!Meets()) return error < o.error;

@@ -3,8 +3,8 @@
 // resistance the timer's input current allows, and parts rows.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,34 +58,34 @@ struct Standing {
   bool Meets() const { return error <= 1; }
   bool operator<(const Standing& o) const;
 };
+// Where a candidate standing so stands among `standings` (best first), of
+// equals after those offered before it, inserted there; nothing, and left
+// as it was, when it stands past the `keep`th. The last beyond `keep` falls.
+std::optional<std::size_t> RankIn(std::vector<Standing>& standings, const Standing& standing, std::size_t keep);
+
 // A search's best candidates under Standing's order, best first, `keep` of
 // them at most; of equals, the one offered first stands first.
 template <typename Parts>
 struct Ranking {
   std::size_t keep = 1;
-  std::vector<std::pair<Parts, Standing>> best = {};
-  void Offer(const Parts& parts, const Standing& standing) {
-    const auto at = std::upper_bound(best.begin(), best.end(), standing,
-                                     [](const Standing& s, const auto& b) { return s < b.second; });
-    if (static_cast<std::size_t>(at - best.begin()) >= keep) return;
-    best.insert(at, {parts, standing});
-    if (best.size() > keep) best.pop_back();
+  std::vector<Parts> parts = {};
+  std::vector<Standing> standings = {};
+  void Offer(const Parts& p, const Standing& standing) {
+    const std::optional<std::size_t> at = RankIn(standings, standing, keep);
+    if (!at) return;
+    parts.insert(parts.begin() + static_cast<std::ptrdiff_t>(*at), p);
+    parts.resize(standings.size());
   }
 };
 // A coarse search's ranking when its best meets the ask; else the finer
 // search's, where it stands better.
 template <typename Parts, typename Finer>
-std::vector<Parts> CoarseOrFiner(const Ranking<Parts>& coarse, const Finer& finer) {
-  const auto partsOf = [](const Ranking<Parts>& r) {
-    std::vector<Parts> out;
-    for (const auto& [p, s] : r.best) out.push_back(p);
-    return out;
-  };
-  if (!coarse.best.empty() && coarse.best.front().second.Meets()) return partsOf(coarse);
-  const Ranking<Parts> fine = finer();
-  return !fine.best.empty() && (coarse.best.empty() || fine.best.front().second < coarse.best.front().second)
-             ? partsOf(fine)
-             : partsOf(coarse);
+std::vector<Parts> CoarseOrFiner(Ranking<Parts> coarse, const Finer& finer) {
+  if (!coarse.standings.empty() && coarse.standings.front().Meets()) return std::move(coarse.parts);
+  Ranking<Parts> fine = finer();
+  const bool better = !fine.standings.empty() &&
+                      (coarse.standings.empty() || fine.standings.front() < coarse.standings.front());
+  return std::move(better ? fine.parts : coarse.parts);
 }
 
 // Half-decade steps of the resistances' mean from 47 kOhm.

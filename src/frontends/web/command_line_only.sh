@@ -28,12 +28,32 @@ trap 'rm -rf "$tmp"' EXIT
 functions $command_line > "$tmp/command_line"
 # shellcheck disable=SC2086
 functions $program > "$tmp/program"
+# Asyncify cannot read a name whose angle brackets do not pair up
+# (operator<): such a function stays instrumented.
+LC_ALL=C comm -23 "$tmp/command_line" "$tmp/program" | grep -v 'operator[<>]' > "$tmp/only"
+# wasm-opt takes the whole list as one argument, which the system caps at
+# 128 KiB: the overloads of a name only the command line has are one
+# pattern, "trilloben::Foo(*)*" for "trilloben::Foo(int)" and the rest; a
+# name the program has too, or whose stem would not parse, stays whole.
+awk '
+  function stem(name,   s) {
+    s = name
+    gsub(/\(anonymous namespace\)/, "@", s)
+    sub(/\(.*/, "", s)
+    gsub(/@/, "(anonymous namespace)", s)
+    return s
+  }
+  function pairs(s,   opened, closed) {
+    opened = gsub(/</, "<", s)
+    closed = gsub(/>/, ">", s)
+    return opened == closed
+  }
+  NR == FNR { program[stem($0)] = 1; next }
+  { s = stem($0); if (!(s in program) && pairs(s)) { if (!(s in listed)) print s "(*)*"; listed[s] = 1 } else print }
+' "$tmp/program" "$tmp/only" > "$tmp/names"
 {
   sed -e 's/[[:space:]]*\][[:space:]]*$//' "$patterns" | sed -e '/^[[:space:]]*$/d'
-  # An operator< or operator> unbalances the brackets asyncify's list parser
-  # counts: such a function stays instrumented.
-  LC_ALL=C comm -23 "$tmp/command_line" "$tmp/program" | grep -v 'operator[<>]' |
-    sed -e 's/\\/\\\\/g; s/"/\\"/g; s/^/, "/; s/$/"/'
+  sed -e 's/\\/\\\\/g; s/"/\\"/g; s/^/, "/; s/$/"/' "$tmp/names"
   echo "]"
 } > "$tmp/out.json"
 mv "$tmp/out.json" "$out"
