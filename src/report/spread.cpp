@@ -68,7 +68,7 @@ void WriteSpreadText(std::ostream& out, const Study& r) {
     out << Wrapped("Recovery: after a pulse, the next trigger gives the whole pulse (within 1 %) " +
                    FigureText(r.recovery->time, "s") + " later" +
                    (PotShown(r) ? ", " + SettingOf(r, r.recoveryPot) : std::string()) + " (" +
-                   std::string(r.kind->words.timingCapacitor) + " empties through " + (r.hasPot ? "R3 and " : "") +
+                   std::string(r.kind->words.timingCapacitor) + " empties through " + (PotShown(r) ? "R3 and " : "") +
                    "pin 7 in " + FigureText(r.recovery->discharge, "s") +
                    ", time constant " + FigureText(r.recovery->tau, "s") + "; after a press of " +
                    FigureText(r.recoveryPress, "s") +

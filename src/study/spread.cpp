@@ -29,12 +29,13 @@ void AddRecovery(Study& s, double pressWidth) {
   }
   // A press held on past the pulse is the held-trigger warning's; this one
   // is the timing capacitor's, which shortens the next pulse.
+  const bool pot = s.hasPot && HasPot(*s.kind);
   if (s.recovery && s.recoveryPulse > 0 && s.recovery->discharge > s.recoveryPulse)
     s.warnings.push_back({WarningCode::SlowRecovery,
                           "After a pulse " + std::string(s.kind->words.timingCapacitor) + " needs " +
-                              FigureText(s.recovery->discharge, "s") + " to empty through " + (s.hasPot ? "R3 and " : "") + "pin 7 (time constant " +
-                              FigureText(s.recovery->tau, "s") + ", " +
-                              (s.hasPot ? "R3 at " + Plain(s.recoveryPot) : std::string("as built")) +
+                              FigureText(s.recovery->discharge, "s") + " to empty through " +
+                              (pot ? "R3 and " : "") + "pin 7 (time constant " + FigureText(s.recovery->tau, "s") +
+                              (pot ? ", R3 at " + Plain(s.recoveryPot) : s.hasPot ? std::string() : ", as built") +
                               "), longer than the " + FigureText(s.recoveryPulse, "s") +
                               " pulse itself: a trigger sooner than that gives a shorter pulse."});
 }

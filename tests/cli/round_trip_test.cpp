@@ -113,6 +113,19 @@ TEST(RoundTrip, FitOfACircuitDesignedFromStandardValuesIsItsDesign) {
   }
 }
 
+// The datasheet monostable's recovery after the input pulse analyse is told
+// of: 100 k, 10 uF, 91 k and 1 uF, as the hand-worked recovery has them.
+TEST(RoundTrip, AnalyseTakesTheTriggerPulseForTheRecovery) {
+  const auto recovery = [](const std::string& width) {
+    const std::string text = Command({"analyse", "datasheet-monostable", "--r1", "100k", "--c", "10u", "--r2", "91k",
+                                      "--c2", "1u", "--trigger-width", width}, false);
+    const std::size_t at = text.find("Recovery: ");
+    return at == std::string::npos ? std::string() : text.substr(at, text.find(" (C1", at) - at);
+  };
+  EXPECT_NE(recovery("100m").find("63.09 ms later"), std::string::npos) << recovery("100m");
+  EXPECT_NE(recovery("10m").find("411.1 µs later"), std::string::npos) << recovery("10m");
+}
+
 }  // namespace
 }  // namespace trilloben::testing
 

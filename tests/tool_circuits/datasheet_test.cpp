@@ -179,6 +179,28 @@ TEST(DatasheetMonostable, HeldTrigger) {
   EXPECT_NEAR(PressedDatasheetMonostable(p, 3), 1.093607, 1e-6);
 }
 
+// Recovery of 100 k and 10 uF on an NE555 (Rd 10 ohms) at 9 V: pin 7
+// empties C1 with (100 k || 10) 10 uF = 99.99 us towards V0 = 0.9 mV; the
+// next pulse is whole within 1 % from Vc = 9 - 3 (8.9991 / 3)^0.99 = 99.2 mV,
+// reached ln((6 - V0) / (Vc - V0)) = 4.111 time constants, 411.1 us, after
+// the pulse. A 100 ms input pulse through 91 k and 1 uF (91 ms) kicks pin 2
+// 0.6667 of the supply over the rail; the next edge fires once that is
+// under a third, 91 ms ln(2.0002) = 63.09 ms later. A 10 ms one kicks only
+// 0.104: no wait. The button couples nothing.
+TEST(DatasheetMonostable, Recovery) {
+  DatasheetMonostableParts p{100e3, 10e-6, 91e3, 1e-6, 10e-9, 9, TimerFamily::NE555, MonostableTrigger::Pulse};
+  const Recovery slow = DatasheetMonostableRecovery(p, 0.1);
+  EXPECT_NEAR(slow.tau, 99.99e-6, 1e-9);
+  EXPECT_NEAR(slow.discharge, 411.08e-6, 0.05e-6);
+  EXPECT_NEAR(slow.trigger, 63.09e-3, 0.01e-3);
+  EXPECT_DOUBLE_EQ(slow.time, slow.trigger);
+  const Recovery quick = DatasheetMonostableRecovery(p, 0.01);
+  EXPECT_EQ(quick.trigger, 0);
+  EXPECT_DOUBLE_EQ(quick.time, quick.discharge);
+  p.trigger = MonostableTrigger::Button;
+  EXPECT_EQ(DatasheetMonostableRecovery(p, 0.1).trigger, 0);
+}
+
 TEST(DatasheetMonostable, DesignsLandOnTheAsk) {
   for (const Series series : {Series::E24, Series::E96})
     for (const auto trigger : {MonostableTrigger::Button, MonostableTrigger::Pulse})

@@ -1,4 +1,4 @@
-// The datasheet monostable's warnings and spread.
+// The datasheet monostable's warnings, spread and recovery.
 #include <array>
 #include <cmath>
 
@@ -52,6 +52,26 @@ std::vector<Warning> DatasheetMonostableWarnings(const DatasheetMonostableParts&
       LeakageWarningsOf(p, DatasheetMonostableRows(p), "C1", p.timer, p.supply, DatasheetMonostableLeakage);
   out.insert(out.end(), leaks.begin(), leaks.end());
   return out;
+}
+
+// After a pulse pin 7 empties C1 towards V0 = Vs Rd / (R1 + Rd) with the
+// time constant (R1 || Rd) C1, from the threshold 2 Vs / 3; the next pulse,
+// R1 C1 ln((Vs - Vc) / (Vs / 3)), is whole within 1 % once Vc is that close
+// to V0. It is the drawn monostable's relation with no R3 between pin 7 and
+// the capacitor. The trigger network is R2 C2 as that circuit's R2 C1: the
+// input pulse's end kicks pin 2 above the rail by Vs (1 - e^(-w / R2 C2)),
+// taken unclamped, so the time is the longest; the button couples nothing.
+Recovery DatasheetMonostableRecovery(const DatasheetMonostableParts& p, double low) {
+  MonostableParts drawn;
+  drawn.r1 = p.r;
+  drawn.r3 = 0;
+  drawn.c2 = p.c;
+  drawn.supply = p.supply;
+  drawn.r2 = p.pullUp;
+  drawn.c1 = p.trigger == MonostableTrigger::Pulse ? p.coupling : 0;
+  drawn.timer = p.timer;
+  drawn.figures = p.figures;
+  return MonostableRecovery(drawn, 0, low);
 }
 
 Leakage DatasheetMonostableLeakage(const DatasheetMonostableParts& p, CapacitorKind kind, double ratedVolts) {

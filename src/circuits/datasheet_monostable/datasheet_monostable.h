@@ -107,6 +107,9 @@ std::vector<Warning> DatasheetMonostableWarnings(const DatasheetMonostableParts&
 Spread DatasheetMonostableSpread(const DatasheetMonostableParts& parts, const SpreadParts& kinds,
                                  const SpreadBands& bands);
 Leakage DatasheetMonostableLeakage(const DatasheetMonostableParts& parts, CapacitorKind kind, double ratedVolts);
+// The shortest gap after a pulse that still gives it whole, after an input
+// pulse (or a press) `low` seconds long.
+Recovery DatasheetMonostableRecovery(const DatasheetMonostableParts& parts, double low);
 
 // Its row of the circuits' table.
 CircuitKind DatasheetMonostableKind();

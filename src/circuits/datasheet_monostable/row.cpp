@@ -35,6 +35,10 @@ constexpr ReferenceOption kAnalyseOptions[] = {
     {"C2", "--c2", "FARADS", "C2, from the Trigger terminal to pin 2: fired by a pulse (default none: by S1)",
      Unit::Farads, NoCoupling},
     {"C3", "--c3", "FARADS", "C3 on pin 5 (default 10 nF)", Unit::Farads, ToolControlCapacitor},
+    {"", "--trigger-width", "SECONDS",
+     "how long the Trigger terminal stays low (with C2) or S1 is pressed, for the recovery and --simulate "
+     "(default 50 ms)",
+     Unit::Seconds},
     {"Vcc", "--supply", "VOLTS", "the supply (default 9 V)", Unit::Volts, ToolSupply},
     {"IC1", "--timer", "TIMER", "the timer: NE555 (the default), TLC555 or ICM7555"},
 };
@@ -110,6 +114,8 @@ Leakage Leaks(const CircuitParts& parts, CapacitorKind kind, double rated) {
   return DatasheetMonostableLeakage(Of(parts), kind, rated);
 }
 
+Recovery Recovered(const CircuitParts& parts, double, double low) { return DatasheetMonostableRecovery(Of(parts), low); }
+
 std::vector<DrawnBuild> Builds(const CircuitParts& parts, const SpreadParts& kinds, const SpreadBands& bands,
                                int count, std::uint64_t seed) {
   return ToolBuilds(parts, {"R1", "", "", "C1"}, false, kinds, bands, count, seed);
@@ -155,6 +161,7 @@ CircuitKind DatasheetMonostableKind() {
   k.trigger = Held;
   k.spread = Spreads;
   k.leakage = Leaks;
+  k.recovery = Recovered;
   k.builds = Builds;
   k.drawing = DatasheetMonostableDrawing;
   return k;
