@@ -4,6 +4,7 @@
 // the model within 2 % in timing and 2 points in duty.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <string>
@@ -323,6 +324,130 @@ TEST(ToolCircuitsInNgspice, RunsForSimulateAndPlot) {
   const PlotRun plot = DatasheetMonostablePlot(mono, deadline);
   EXPECT_EQ(plot.layout.traces.size(), 3u);
   EXPECT_LT(plot.layout.from, plot.layout.to);
+}
+
+}  // namespace
+}  // namespace trilloben
+
+namespace trilloben {
+namespace {
+
+// The twenty designs again at every corner of the model's spread (the
+// comparator's response 50 and 200 ns, 2 and 10 pF a pin, the input
+// currents typical and at the datasheet's maximum, the diode's recovery
+// where a diode times) and with every parasitic at its maximum: in ngspice
+// each lands within 3 % of the ask (and 3 points of each duty asked), or
+// its design says sensitive-timing, as it promises.
+constexpr double kAcrossSpread = 0.03;
+
+struct CornerAsk {
+  DesignAsk ask;
+  std::vector<std::pair<double, double>> duties;  // {pot, the duty asked there}
+};
+
+DesignAsk AskOf(std::vector<PartValue> inputs, double supply, TimerFamily timer, std::string trigger = "") {
+  DesignAsk ask;
+  ask.inputs = std::move(inputs);
+  ask.supply = supply;
+  ask.timer = timer;
+  ask.timerGiven = true;
+  if (!trigger.empty()) ask.words.push_back({"--trigger", std::move(trigger)});
+  return ask;
+}
+
+std::vector<ModelFigures> CornersOf(TimerFamily timer, bool diode) {
+  std::vector<ModelFigures> corners;
+  for (const ModelFigures& f : SpreadCorners(timer))
+    if (diode || f.transitScale == 1) corners.push_back(f);
+  corners.push_back(MaximumParasitics(timer));
+  return corners;
+}
+
+void ExpectWithinOrWarned(const CircuitKind& kind, const std::vector<CornerAsk>& asks, const std::vector<double>& pots) {
+  struct Design {
+    CircuitParts parts;
+    std::vector<ModelFigures> corners;
+    bool warned = false;
+  };
+  std::vector<Design> designs;
+  std::vector<std::string> netlists;
+  for (const CornerAsk& a : asks) {
+    Design d{kind.design(a.ask), {}, false};
+    d.corners = CornersOf(d.parts.timer, d.parts.diode != DiodeKind::None);
+    for (const Warning& w : kind.warnings(d.parts, a.ask.inputs[0].value))
+      d.warned = d.warned || w.code == WarningCode::SensitiveTiming;
+    for (const ModelFigures& f : d.corners) {
+      CircuitParts at = d.parts;
+      at.figures = f;
+      for (const double pot : pots) netlists.push_back(kind.netlist(at, pot));
+    }
+    designs.push_back(std::move(d));
+  }
+  const std::vector<BatchRun> runs = RunEachOnItsOwn(netlists);
+  const std::string figure(kind.figure.word);
+  std::size_t run = 0, warned = 0;
+  for (std::size_t i = 0; i < designs.size(); ++i) {
+    const Design& d = designs[i];
+    const double asked = asks[i].ask.inputs[0].value;
+    warned += d.warned;
+    double worstTiming = 0, worstDuty = 0;
+    for (std::size_t c = 0; c < d.corners.size(); ++c) {
+      for (const double pot : pots) {
+        const BatchRun& r = runs[run++];
+        SCOPED_TRACE(testing::Message() << kind.name << " asked " << asked << ", " << Timer(d.parts.timer).name
+                                        << ", corner " << c << " (response " << d.corners[c].response << " s, "
+                                        << d.corners[c].pinCapacitance << " F a pin, transit x"
+                                        << d.corners[c].transitScale << "), pot " << pot);
+        ASSERT_EQ(r.status, 0) << r.output;
+        ASSERT_TRUE(r.values.count(figure)) << r.output;
+        if (pot == 0.5) worstTiming = std::max(worstTiming, std::abs(r.values.at(figure) / asked - 1));
+        for (const auto& [at, duty] : asks[i].duties)
+          if (at == pot) worstDuty = std::max(worstDuty, std::abs(r.values.at("duty") - duty));
+      }
+    }
+    if (!d.warned) {
+      EXPECT_LE(worstTiming, kAcrossSpread) << kind.name << " asked " << asked << ": not warned sensitive-timing";
+      EXPECT_LE(worstDuty, kAcrossSpread) << kind.name << " asked " << asked << ": not warned sensitive-timing";
+    }
+    std::printf("%s %10g: worst corner %+.2f %% of the ask, %.2f points of duty%s\n", std::string(kind.name).c_str(),
+                asked, 100 * worstTiming, 100 * worstDuty, d.warned ? " (warned sensitive-timing)" : "");
+  }
+  std::printf("%s: %zu of %zu designs warned sensitive-timing\n", std::string(kind.name).c_str(), warned,
+              designs.size());
+}
+
+TEST(ToolCircuitsAtTheSpreadsCorners, DatasheetAstable) {
+  SKIP_WITHOUT_NGSPICE();
+  std::vector<CornerAsk> asks;
+  for (const AstableAsk& a : kDatasheetAstableAsks)
+    asks.push_back({AskOf({{"--frequency", a.frequency}, {"--duty", 100 * a.duty}}, a.supply, a.timer),
+                    {{0.5, a.duty}}});
+  ExpectWithinOrWarned(DatasheetAstableKind(), asks, {0.5});
+}
+
+TEST(ToolCircuitsAtTheSpreadsCorners, CmosAstable) {
+  SKIP_WITHOUT_NGSPICE();
+  std::vector<CornerAsk> asks;
+  for (const FrequencyAsk& a : kCmosAstableAsks) asks.push_back({AskOf({{"--frequency", a.frequency}}, a.supply, a.timer), {}});
+  ExpectWithinOrWarned(CmosAstableKind(), asks, {0.5});
+}
+
+TEST(ToolCircuitsAtTheSpreadsCorners, Pwm) {
+  SKIP_WITHOUT_NGSPICE();
+  std::vector<CornerAsk> asks;
+  for (const DutyRangeAsk& a : kPwmAsks)
+    asks.push_back({AskOf({{"--frequency", a.frequency}, {"--least-duty", 100 * a.least}, {"--most-duty", 100 * a.most}},
+                          a.supply, a.timer),
+                    {{0, a.least}, {1, a.most}}});
+  ExpectWithinOrWarned(PwmKind(), asks, {0, 0.5, 1});
+}
+
+TEST(ToolCircuitsAtTheSpreadsCorners, DatasheetMonostable) {
+  SKIP_WITHOUT_NGSPICE();
+  std::vector<CornerAsk> asks;
+  for (const PulseAsk& a : kDatasheetMonostableAsks)
+    asks.push_back({AskOf({{"--pulse", a.pulse}}, a.supply, a.timer, a.trigger == kButton ? "button" : "pulse"), {}});
+  ExpectWithinOrWarned(DatasheetMonostableKind(), asks, {0.5});
 }
 
 }  // namespace
