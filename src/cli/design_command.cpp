@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <sstream>
 
 #include "circuits/circuits.h"
 #include "cli/options.h"
@@ -17,6 +18,7 @@
 #include "host/exit_status.h"
 #include "host/no_case.h"
 #include "screen/single.h"
+#include "text/notation.h"
 
 namespace trilloben {
 
@@ -136,6 +138,25 @@ void AddCircuitOptions(DesignLine& line, CLI::App& sub, const CircuitKind& kind)
   text("--cap-series", "SERIES", "with --fit: capacitors from E3, E6 (the default) or E12");
 }
 
+// Words wrapped at 80 columns, as a terminal shows help: `lead` starts the
+// first line, `indent` the others.
+std::string WrappedHelp(const std::string& text, const std::string& lead, const std::string& indent) {
+  constexpr std::size_t kWidth = 80;
+  std::string out, line = lead;
+  bool bare = lead.empty();  // no word (nor lead) on the line yet
+  std::istringstream words(text);
+  for (std::string word; words >> word;) {
+    if (!bare && DisplayWidth(line) + 1 + DisplayWidth(word) > kWidth) {
+      out += line + "\n";
+      line = indent;
+      bare = true;
+    }
+    line += (bare ? "" : " ") + word;
+    bare = false;
+  }
+  return out + line + "\n";
+}
+
 // Only the circuit named, when one is: building every circuit's options
 // costs more than the design itself.
 DesignLine MakeDesignLine(const CircuitKind* named, const std::vector<std::string>& words) {
@@ -152,7 +173,7 @@ DesignLine MakeDesignLine(const CircuitKind* named, const std::vector<std::strin
       "value files, drawing and parts list, and prints the parts list; the tool's\n"
       "own circuits from standard values:\n";
   for (const CircuitKind& kind : Circuits())
-    if (!kind.summary.empty()) usage += "  " + std::string(kind.name) + ": " + std::string(kind.summary) + "\n";
+    if (!kind.summary.empty()) usage += WrappedHelp(std::string(kind.summary), "  " + std::string(kind.name) + ":", "    ");
   usage += "See trilloben design CIRCUIT --help for a circuit's options and an example.";
   line.app = MakeCommandLine("trilloben design", usage, kDesignFooter);
   for (const CircuitKind& kind : Circuits()) {
@@ -165,8 +186,9 @@ DesignLine MakeDesignLine(const CircuitKind* named, const std::vector<std::strin
             ? head + "Designs the " + std::string(kind.name) +
                   " as the interactive program does, with the same checks,\n"
                   "value files, drawing and parts list, and prints the parts list."
-            : head + "Designs " + std::string(kind.summary) + ", from standard values.\n\nExample: " +
-                  std::string(kind.example) + "\n  gives " + std::string(kind.exampleGives) + ".",
+            : head + WrappedHelp("Designs " + std::string(kind.summary) + ", from standard values.", "", "") +
+                  "\nExample: " + std::string(kind.example) + "\n" +
+                  WrappedHelp(std::string(kind.exampleGives) + ".", "  gives", "  "),
         kDesignFooter);
     AddCircuitOptions(line, *sub, kind);
     line.circuits[&kind] = sub;

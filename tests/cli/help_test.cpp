@@ -4,7 +4,11 @@
 
 #include <cctype>
 #include <set>
+#include <sstream>
+#include <string>
+#include <vector>
 
+#include "circuits/circuits.h"
 #include "cli_run.h"
 
 namespace trilloben::testing {
@@ -66,6 +70,42 @@ TEST(Help, ASubcommandsHelpIsItsOwn) {
   EXPECT_EQ(make.out.find("values show"), std::string::npos) << make.out;
   EXPECT_NE(show.out.find("values show FILE.DAT"), std::string::npos) << show.out;
   EXPECT_EQ(show.out.find("values make"), std::string::npos) << show.out;
+}
+
+// The circuits' summaries and worked examples fit a terminal: every line of
+// their paragraphs within 80 columns, and no word of a summary lost to the
+// wrapping.
+TEST(Help, CircuitSummariesWrapAt80Columns) {
+  const auto columns = [](const std::string& line) {
+    std::size_t n = 0;
+    for (const unsigned char c : line) n += (c & 0xC0) != 0x80;  // UTF-8 lead bytes: one column each
+    return n;
+  };
+  const auto prose = [&](const std::string& help) {
+    // the paragraphs before the option table; the usage line names options and may run on
+    const std::size_t from = help.find("\n\n") + 2;
+    return help.substr(from, help.find("Options:") - from);
+  };
+  const auto joined = [](const std::string& text) {
+    std::istringstream words(text);
+    std::string out;
+    for (std::string word; words >> word;) out += (out.empty() ? "" : " ") + word;
+    return out;
+  };
+  const std::string all = RunCli("design --help").out;
+  std::vector<std::string> helps{all};
+  for (const CircuitKind& kind : Circuits()) {
+    if (kind.summary.empty()) continue;
+    const std::string own = RunCli("design " + std::string(kind.name) + " --help").out;
+    helps.push_back(own);
+    EXPECT_NE(joined(all).find(joined(std::string(kind.name) + ": " + std::string(kind.summary))),
+              std::string::npos) << kind.name;
+    EXPECT_NE(joined(own).find(joined(std::string(kind.exampleGives))), std::string::npos) << kind.name;
+  }
+  for (const std::string& help : helps) {
+    std::istringstream lines(prose(help));
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(columns(line), 80u) << line;
+  }
 }
 
 }  // namespace
