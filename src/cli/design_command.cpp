@@ -99,9 +99,12 @@ void AddCircuitOptions(DesignLine& line, CLI::App& sub, const CircuitKind& kind)
   if (!IsInput(kind, "--supply"))
     text("--supply", "VOLTS", "the supply for the delivered values and the simulation (default 9 V)");
   text("--tolerance", "CLASS", "resistor tolerance class: 1, 5 or 10 (default 1)");
+  // A circuit designed from standard values picks its diode from the ask.
   if (!kind.words.diodeAcross.empty())
     text("--diode", "DIODE",
-         "the diode across " + std::string(kind.words.diodeAcross) + ": 1N4001 (as drawn, the default), 1N4148 or none");
+         "the diode across " + std::string(kind.words.diodeAcross) +
+             (kind.calculate != nullptr ? ": 1N4001 (as drawn, the default), 1N4148 or none"
+                                        : ": 1N4148, 1N4001 or none (default: as the design chooses)"));
   text("--timer", "TIMER", "the timer: NE555 (the default), TLC555 or ICM7555");
   if (kind.trigger != nullptr)
     text("--trigger-width", "SECONDS",

@@ -74,7 +74,7 @@ void WriteSpreadText(std::ostream& out, const Study& r) {
                    FigureText(r.recoveryPress, "s") +
                    (r.recovery->trigger > 0 ? " the trigger network " + std::string(r.kind->words.triggerNetwork) + " settles in " +
                                                   FigureText(r.recovery->trigger, "s")
-                                            : " the trigger network " + std::string(r.kind->words.triggerNetwork) + " is ready at once") +
+                                            : std::string(" the trigger is ready at once")) +
                    ").");
   out << "Sources, each a band ±t taken as normal with σ = t / 3:\n";
   for (const SpreadSource& source : s.sources) out << Indented(source.name);
