@@ -164,6 +164,14 @@ std::vector<FitAlternative> RunnersUp(const Study& s, std::size_t count, double 
   return out;
 }
 
+// The duty a circuit's own design was asked for (its --duty input), a fraction.
+std::optional<double> AskedDuty(const Study& s) {
+  if (!s.ask) return std::nullopt;
+  for (const PartValue& input : s.ask->inputs)
+    if (input.reference == "--duty") return input.value / 100;
+  return std::nullopt;
+}
+
 // A circuit designed from standard values already: its design is the fit.
 void OwnFit(Study& s, const FitOptions& o) {
   if (s.kind->design == nullptr)
@@ -173,7 +181,7 @@ void OwnFit(Study& s, const FitOptions& o) {
                 " has no trim to bring its builds onto the ask; --fit alone gives its design");
   FitReport report;
   report.asked = *s.delivered.asked;
-  report.duty = o.duty;
+  report.duty = AskedDuty(s);
   report.rule = kOwnRankingRule;
   report.ownDesign = true;
   const auto aimed = std::find_if(s.delivered.runs.begin(), s.delivered.runs.end(),
@@ -181,7 +189,8 @@ void OwnFit(Study& s, const FitOptions& o) {
   const DeliveredRun& run = aimed != s.delivered.runs.end() ? *aimed : s.delivered.runs.front();
   report.aimPot = run.pot;
   report.error = run.works ? run.value / report.asked - 1 : 0;
-  report.meetsGoal = run.works && std::abs(report.error) <= kFitValueTolerance;
+  report.meetsGoal = run.works && std::abs(report.error) <= kFitValueTolerance &&
+                     (!report.duty || std::abs(run.duty - *report.duty) <= kFitDutyTolerance);
   if (o.alternatives > 0 && s.kind->designs != nullptr && s.ask)
     report.alternatives = RunnersUp(s, static_cast<std::size_t>(o.alternatives), report.aimPot);
   s.fit = std::move(report);

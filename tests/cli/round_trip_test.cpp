@@ -92,6 +92,13 @@ TEST(RoundTrip, FitOfACircuitDesignedFromStandardValuesIsItsDesign) {
     EXPECT_NE(fitted.find("\"fitted\": true"), std::string::npos) << kind.name;
     EXPECT_NE(fitted.find("\"faithful_parts\": null"), std::string::npos) << kind.name;
     EXPECT_NE(fitted.find("\"meets_goal\": true"), std::string::npos) << kind.name;
+    // a duty among the circuit's own inputs is the fit's asked duty
+    for (const CircuitInput& input : kind.inputs)
+      if (input.option == "--duty") {
+        std::ostringstream duty;
+        duty << "\"duty\": " << input.typical / 100 << ",";
+        EXPECT_NE(fitted.find(duty.str()), std::string::npos) << kind.name << ": " << duty.str();
+      }
     EXPECT_NE(fitted.find("\"alternatives\": []"), std::string::npos) << kind.name << ": none unless asked";
     // the runners-up when asked, the chosen design not among them
     std::vector<std::string> more = design;
