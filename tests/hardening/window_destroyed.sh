@@ -24,6 +24,8 @@ xvfb_pid=$!
 for ((i = 0; i < 100; i++)); do [[ -s $work/display ]] && break; sleep 0.05; done
 [[ -s $work/display ]] || { echo "Xvfb did not start"; exit 77; }
 export DISPLAY=":$(head -n 1 "$work/display")"
+# A busy machine's new X server may refuse its first clients.
+for ((i = 0; i < 100; i++)); do xdotool getmouselocation > /dev/null 2>&1 && break; sleep 0.2; done
 
 # way WORDS: xdotool's command that takes the window away, what the line says.
 for way in "windowclose:destroyed by another program" "windowkill:closed its connection"; do
@@ -31,7 +33,7 @@ for way in "windowclose:destroyed by another program" "windowkill:closed its con
   "$bin" --window 2> "$work/stderr" &
   window_pid=$!
   shown=''
-  for ((i = 0; i < 100; i++)); do
+  for ((i = 0; i < 400; i++)); do
     shown=$(xdotool search --onlyvisible --name '^trilloben$' 2> /dev/null | head -n 1) && [[ -n $shown ]] && break
     sleep 0.05
   done

@@ -22,11 +22,13 @@ xvfb_pid=$!
 for ((i = 0; i < 100; i++)); do [[ -s $work/display ]] && break; sleep 0.05; done
 [[ -s $work/display ]] || { echo "Xvfb did not start"; exit 77; }
 export DISPLAY=":$(head -n 1 "$work/display")"
+# A busy machine's new X server may refuse its first clients.
+for ((i = 0; i < 100; i++)); do xdotool getmouselocation > /dev/null 2>&1 && break; sleep 0.2; done
 
 "$bin" --window 2> "$work/stderr" &
 window_pid=$!
 shown=''
-for ((i = 0; i < 100; i++)); do
+for ((i = 0; i < 400; i++)); do
   shown=$(xdotool search --onlyvisible --name '^trilloben$' 2> /dev/null) && break
   sleep 0.05
 done
