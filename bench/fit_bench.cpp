@@ -6,7 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include "circuits/astable/astable.h"
-#include "fit/drawn.h"
+#include "circuits/astable/fit_search.h"
+#include "circuits/monostable/fit_search.h"
 #include "fit/series.h"
 
 namespace trilloben {

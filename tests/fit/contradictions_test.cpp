@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "analysis/warnings.h"
-#include "fit/drawn.h"
+#include "circuits/astable/fit_search.h"
 #include "fit/series.h"
 #include "sim/simulate.h"
 

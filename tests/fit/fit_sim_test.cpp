@@ -8,7 +8,8 @@
 #include <chrono>
 
 #include "analysis/warnings.h"
-#include "fit/drawn.h"
+#include "circuits/astable/fit_search.h"
+#include "circuits/monostable/fit_search.h"
 #include "fit/series.h"
 #include "sim/simulate.h"
 

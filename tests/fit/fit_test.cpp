@@ -12,7 +12,8 @@
 #include <tuple>
 
 #include "analysis/warnings.h"
-#include "fit/drawn.h"
+#include "circuits/astable/fit_search.h"
+#include "circuits/monostable/fit_search.h"
 #include "fit/series.h"
 
 namespace trilloben {

@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "fit/drawn.h"
+#include "circuits/astable/fit_search.h"
+#include "circuits/monostable/fit_search.h"
 #include "fit/series.h"
 #include "sim/simulate.h"
 

@@ -17,7 +17,7 @@
 #include "circuits/datasheet_astable/datasheet_astable.h"
 #include "circuits/datasheet_monostable/datasheet_monostable.h"
 #include "circuits/pwm/pwm.h"
-#include "fit/drawn.h"
+#include "fit/limits.h"
 
 namespace trilloben {
 namespace {

@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "circuits/astable/astable.h"
-#include "fit/drawn.h"
+#include "circuits/astable/fit_search.h"
+#include "circuits/drawn/fit_search.h"
 #include "text/notation.h"
 
 namespace trilloben {

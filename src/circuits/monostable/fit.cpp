@@ -1,6 +1,7 @@
 // Standard values for the monostable as drawn.
 #include "circuits/monostable/monostable.h"
-#include "fit/drawn.h"
+#include "circuits/drawn/fit_search.h"
+#include "circuits/monostable/fit_search.h"
 #include "text/notation.h"
 
 namespace trilloben {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "fit/drawn.h"
+#include "fit/limits.h"
 
 namespace trilloben {
 

@@ -1,10 +1,11 @@
-#include "fit/drawn.h"
+#include "circuits/astable/fit_search.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "analysis/warnings.h"
+#include "circuits/drawn/fit_search.h"
 #include "fit/series.h"
 
 namespace trilloben {
@@ -34,10 +35,6 @@ std::string Percent(double share) {
 
 }  // namespace
 
-FitLimits TimerFitLimits(TimerFamily timer, double supply) {
-  return {1e3, LargestTimingResistance(timer, supply), 100e-12, 1000e-6};
-}
-
 FitLimits AstableFitLimits(TimerFamily timer, double supply, DiodeKind diode) {
   FitLimits limits = TimerFitLimits(timer, supply);
   const DiodeData& d = Diode(diode);
@@ -61,20 +58,7 @@ AstableParts DrawnAstableParts(const AstableChoice& c, double supply, TimerFamil
   return {c.r1, c.r2, c.pot, c.c, supply, timer, diode};
 }
 
-MonostableParts DrawnMonostableParts(const MonostableChoice& c, double supply, TimerFamily timer) {
-  return {c.r1, c.pot, c.c, supply, c.r2, c.c1, timer};
-}
-
 namespace {
-
-// How far `got` lands off `asked`; infinite when nothing came out.
-double Off(double got, double asked) {
-  return got > 0 ? std::fabs(got / asked - 1) : HUGE_VAL;
-}
-
-bool Lands(double got, std::optional<double> asked) {
-  return !asked || Off(got, *asked) <= kFitLandingAcrossSpread;
-}
 
 // The hold checks in the order that rejects soonest, each setting and
 // corner worked through once: full track first, where a slow diode trips
@@ -86,18 +70,18 @@ bool AstableHoldsLanding(const AstableParts& parts, std::optional<double> asked)
   if (!AstableCleanAcrossSpread(parts, 1)) return false;
   const AstableJudgement half = JudgeAstable(parts, 0.5);
   if (half.spikes != TimingCause::Clean || half.recovery > kFitLongestRecovery ||
-      !Lands(half.delivery.frequency, asked))
+      !FitLands(half.delivery.frequency, asked))
     return false;
   AstableParts most = parts;
   most.figures = MaximumParasitics(parts.timer);
-  if (!(Off(DeliveredAstable(most, 0.5).frequency, half.delivery.frequency) <=
+  if (!(FitOff(DeliveredAstable(most, 0.5).frequency, half.delivery.frequency) <=
         kFitLargestParasiticMove))
     return false;
   for (const ModelFigures& f : SpreadCorners(parts.timer)) {
     AstableParts at = parts;
     at.figures = f;
     const AstableJudgement j = JudgeAstable(at, 0.5);
-    if (j.spikes != TimingCause::Clean || !Lands(j.delivery.frequency, asked)) return false;
+    if (j.spikes != TimingCause::Clean || !FitLands(j.delivery.frequency, asked)) return false;
   }
   if (!AstableCleanAcrossSpread(parts, 0)) return false;
   for (const double setting : kPotSettings)
@@ -105,37 +89,9 @@ bool AstableHoldsLanding(const AstableParts& parts, std::optional<double> asked)
   return true;
 }
 
-// Half track first: the landing is what most candidates miss.
-bool MonostableHoldsLanding(const MonostableParts& parts, std::optional<double> asked) {
-  const SpreadCornerList corners = SpreadCorners(parts.timer);
-  for (const double setting : {0.5, 1.0, 0.0}) {
-    const MonostableDelivery typical = DeliveredMonostable(parts, setting);
-    const bool half = setting == 0.5;
-    if (!typical.normal || (half && !Lands(typical.pulse, asked))) return false;
-    for (const ModelFigures& f : corners) {
-      MonostableParts at = parts;
-      at.figures = f;
-      const MonostableDelivery d = DeliveredMonostable(at, setting);
-      if (!d.normal || (half && !Lands(d.pulse, asked))) return false;
-    }
-  }
-  MonostableParts most = parts;
-  most.figures = MaximumParasitics(parts.timer);
-  const MonostableDelivery typical = DeliveredMonostable(parts, 0.5),
-                           worst = DeliveredMonostable(most, 0.5);
-  if (!(worst.normal && Off(worst.pulse, typical.pulse) <= kFitLargestParasiticMove)) return false;
-  for (const double setting : kPotSettings)
-    if (!(MonostableSensitivity(parts, setting) <= kSensitiveMove)) return false;
-  return true;
-}
-
 }  // namespace
 
 bool AstableHolds(const AstableParts& parts) { return AstableHoldsLanding(parts, std::nullopt); }
-
-bool MonostableHolds(const MonostableParts& parts) {
-  return MonostableHoldsLanding(parts, std::nullopt);
-}
 
 double AstableSpreadMove(const AstableParts& parts) {
   const AstableDelivery typical = DeliveredAstable(parts, 0.5);
@@ -147,20 +103,6 @@ double AstableSpreadMove(const AstableParts& parts) {
     const AstableDelivery d = DeliveredAstable(at, 0.5);
     if (!d.oscillates) return HUGE_VAL;
     most = std::max(most, std::fabs(d.frequency / typical.frequency - 1));
-  }
-  return most;
-}
-
-double MonostableSpreadMove(const MonostableParts& parts) {
-  const MonostableDelivery typical = DeliveredMonostable(parts, 0.5);
-  if (!typical.normal) return HUGE_VAL;
-  double most = 0;
-  for (const ModelFigures& f : SpreadCorners(parts.timer)) {
-    MonostableParts at = parts;
-    at.figures = f;
-    const MonostableDelivery d = DeliveredMonostable(at, 0.5);
-    if (!d.normal) return HUGE_VAL;
-    most = std::max(most, std::fabs(d.pulse / typical.pulse - 1));
   }
   return most;
 }
@@ -177,18 +119,6 @@ double AstableLanding(const AstableParts& parts, double asked) {
   return most;
 }
 
-double MonostableLanding(const MonostableParts& parts, double asked) {
-  double most = std::fabs(DeliveredMonostable(parts, 0.5).pulse / asked - 1);
-  for (const ModelFigures& f : SpreadCorners(parts.timer)) {
-    MonostableParts at = parts;
-    at.figures = f;
-    const MonostableDelivery d = DeliveredMonostable(at, 0.5);
-    if (!d.normal) return HUGE_VAL;
-    most = std::max(most, std::fabs(d.pulse / asked - 1));
-  }
-  return most;
-}
-
 AstableModel DrawnAstableModel(double supply, TimerFamily timer, DiodeKind diode) {
   return [=](const AstableChoice& c, double setting) {
     double recovery = 0;
@@ -198,14 +128,6 @@ AstableModel DrawnAstableModel(double supply, TimerFamily timer, DiodeKind diode
     // judged at half track only, where the search asks
     const bool trusted = setting != 0.5 || recovery <= kFitLongestRecovery;
     return AstableResponse{d.frequency, d.duty, trusted};
-  };
-}
-
-MonostableModel DrawnMonostableModel(double supply, TimerFamily timer) {
-  return [=](const MonostableChoice& c, double setting) {
-    const MonostableParts parts = DrawnMonostableParts(c, supply, timer);
-    const MonostableDelivery d = DeliveredMonostable(parts, setting);
-    return d.normal ? d.pulse : 0.0;
   };
 }
 
@@ -230,15 +152,6 @@ std::optional<std::string> AstableFitRefusal(TimerFamily timer, DiodeKind diode,
                 : "--diode none");
   }
   return std::nullopt;
-}
-
-std::string NoCleanFitRemedy(TimerFamily timer, DiodeKind diode) {
-  std::string remedy =
-      "no combination switches cleanly across the timer's and the diode's spread with its timing "
-      "held within 1 %; ";
-  if (diode == DiodeKind::D1N4001) remedy += "a faster diode (--diode 1N4148), ";
-  if (!Timer(timer).cmos) remedy += "a CMOS timer (--timer TLC555), ";
-  return remedy + "or another capacitor series (--cap-series E12) may";
 }
 
 std::string AstableNoFitRemedy(const AstableAsk& ask, const FitStock& stock, double supply,
@@ -291,15 +204,6 @@ AstableRanking RankDrawnAstable(const AstableAsk& ask, const FitStock& stock, do
 std::vector<AstableCandidate> FitDrawnAstable(const AstableAsk& ask, const FitStock& stock,
                                               double supply, TimerFamily timer, DiodeKind diode) {
   return RankDrawnAstable(ask, stock, supply, timer, diode).Best(ask.alternatives);
-}
-
-std::vector<MonostableCandidate> FitDrawnMonostable(const MonostableAsk& ask, const FitStock& stock,
-                                                    TimerFamily timer) {
-  return FitMonostable(ask, stock, TimerFitLimits(timer, ask.supply),
-                       DrawnMonostableModel(ask.supply, timer), [&](const MonostableChoice& c) {
-                         return MonostableHoldsLanding(
-                             DrawnMonostableParts(c, ask.supply, timer), ask.pulse);
-                       });
 }
 
 }  // namespace trilloben

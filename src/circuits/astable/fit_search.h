@@ -1,5 +1,5 @@
-// Fits of the drawn circuits scored on what the analysis says their parts
-// deliver, within the limits of the chosen timer.
+// The drawn astable's fit search, scored on what the analysis says its
+// parts deliver, within the limits of the chosen timer and diode.
 #pragma once
 
 #include <optional>
@@ -8,14 +8,11 @@
 
 #include "analysis/delivered.h"
 #include "fit/fit.h"
+#include "fit/limits.h"
 
 namespace trilloben {
 
-// Resistors from 1 kohm (below it pin 7's own resistance skews the timing)
-// up to what the timer's threshold current allows at this supply;
-// capacitors from 100 pF (strays) to 1000 uF (leakage).
-FitLimits TimerFitLimits(TimerFamily timer, double supply);
-// The astable's, with the pot kept small beside the diode: the diode's
+// The timer's limits, with the pot kept small beside the diode: the diode's
 // junction capacitance passes pin 7's fall on to pins 2 and 6, and through
 // R3 that kick outlasts the timer's response and sets it again (spikes on
 // the output, or a timer kept switching). With R3 at most the response
@@ -25,12 +22,9 @@ FitLimits AstableFitLimits(TimerFamily timer, double supply, DiodeKind diode);
 
 AstableParts DrawnAstableParts(const AstableChoice& choice, double supply, TimerFamily timer,
                                DiodeKind diode);
-MonostableParts DrawnMonostableParts(const MonostableChoice& choice, double supply,
-                                     TimerFamily timer);
 
 // Not above 0 where the drawn circuit does not time normally.
 AstableModel DrawnAstableModel(double supply, TimerFamily timer, DiodeKind diode);
-MonostableModel DrawnMonostableModel(double supply, TimerFamily timer);
 
 // The share of the output's high time that the diode's recovery (its
 // transit time) takes: the diode conducts while C1 charges, and its stored
@@ -52,41 +46,29 @@ inline constexpr double kFitLongestRecovery = 0.75e-6;
 // True when no fit can be trusted with this diode at this frequency and duty.
 bool DiodeTooSlowToFit(DiodeKind diode, double frequency, double duty);
 
-// A fit's timing may move by at most this share when every parasitic goes
-// from typical to its maximum.
-inline constexpr double kFitLargestParasiticMove = 0.01;
 // True when the parts switch cleanly at R3 at 0, 0.5 and 1 at every corner
 // of the spread, stand on no knife edge there (kSensitiveMove), and their
 // timing moves within kFitLargestParasiticMove with every parasitic at its
-// maximum. The fits take only such parts, and only where their timing at
+// maximum. The fit takes only such parts, and only where their timing at
 // every corner lands within kFitLandingAcrossSpread of the ask.
 bool AstableHolds(const AstableParts& parts);
-bool MonostableHolds(const MonostableParts& parts);
 
-// A fit must land within this share of the ask at half track at every
-// corner of the spread: the 3 % a fit promises on the bench, less a margin
-// for what the relations and the simulation still differ by.
-inline constexpr double kFitLandingAcrossSpread = 0.03;
 // The largest share by which any corner of the spread moves the timing at
 // half track from its typical figure (infinite where one does not time).
 double AstableSpreadMove(const AstableParts& parts);
-double MonostableSpreadMove(const MonostableParts& parts);
 // The largest share by which the timing at half track lands off `asked`,
 // at typical figures or at any corner (infinite where one does not time):
 // what a fit must keep within kFitLandingAcrossSpread.
 double AstableLanding(const AstableParts& parts, double asked);
-double MonostableLanding(const MonostableParts& parts, double asked);
 
 // Why no fit is made for this ask, in plain words naming the remedy: past
 // the timer's frequency limit (the one limit design and analyse warn at), or
 // a diode too slow for it. Nothing when a fit may be tried.
 std::optional<std::string> AstableFitRefusal(TimerFamily timer, DiodeKind diode, double frequency,
                                              double duty);
-// What to say when no candidate holds: the remedies that apply.
-std::string NoCleanFitRemedy(TimerFamily timer, DiodeKind diode);
-// The same for an astable ask, naming only what was tried and gives a fit
-// that meets the goal: another timer, the fast diode for the slow one, E12
-// capacitors, 1 % resistors; the remedies that apply when none does.
+// What to say when no candidate holds, naming only what was tried and gives
+// a fit that meets the goal: another timer, the fast diode for the slow one,
+// E12 capacitors, 1 % resistors; the remedies that apply when none does.
 std::string AstableNoFitRemedy(const AstableAsk& ask, const FitStock& stock, double supply,
                                TimerFamily timer, DiodeKind diode);
 
@@ -96,8 +78,5 @@ std::vector<AstableCandidate> FitDrawnAstable(const AstableAsk& ask, const FitSt
 // (the ask's alternatives are not looked at).
 AstableRanking RankDrawnAstable(const AstableAsk& ask, const FitStock& stock, double supply,
                                 TimerFamily timer, DiodeKind diode);
-// The supply is the ask's.
-std::vector<MonostableCandidate> FitDrawnMonostable(const MonostableAsk& ask, const FitStock& stock,
-                                                    TimerFamily timer);
 
 }  // namespace trilloben
