@@ -9,7 +9,6 @@ namespace trilloben {
 
 namespace {
 
-constexpr double kFormAdvice = 100e3;  // Hz, the astable form's "not recommended above"
 // Below 1 kohm, R1 puts more than 15 mA into pin 7 at 15 V, past the 10 mA
 // at which the datasheet gives the discharge switch's on-state voltage, and
 // the switch's own resistance (about 15 ohms) takes over a percent of R2.
@@ -96,6 +95,14 @@ std::string Settings(const std::vector<double>& pots) {
   return Names(views);
 }
 
+}  // namespace
+
+std::string WarningFigure(double value, std::string_view unit) { return Show(value, unit); }
+
+void AddWarning(std::vector<Warning>& out, WarningCode code, std::string text) { Add(out, code, std::move(text)); }
+
+std::array<ModelFigures, 10> NudgedFigures(const ModelFigures& figures) { return Nudged(figures); }
+
 void CheckUnstable(std::vector<Warning>& out, const std::vector<std::pair<double, std::string>>& bad) {
   for (const auto& [pot, cause] : bad)
     Add(out, WarningCode::UnstableTiming,
@@ -110,8 +117,6 @@ void CheckSensitive(std::vector<Warning>& out, const std::vector<double>& pots, 
           "half the timer's typical pin capacitance, input current or delay, so a real circuit may "
           "run far from this figure or not at all.");
 }
-
-}  // namespace
 
 void CheckSupply(std::vector<Warning>& out, const TimerData& t, double supply) {
   if (supply >= t.supplyMin && supply <= t.supplyMax) return;
@@ -170,34 +175,6 @@ void CheckPulse(std::vector<Warning>& out, TimerFamily timer, double shortest) {
             ": most of it would be the timer's own delay.");
 }
 
-double AstableSensitivity(const AstableParts& p, double pot) {
-  const AstableDelivery base = DeliveredAstable(p, pot);
-  if (!base.oscillates) return HUGE_VAL;
-  double most = 0;
-  for (const ModelFigures& f : Nudged(FiguresOf(p))) {
-    AstableParts at = p;
-    at.figures = f;
-    const AstableJudgement j = JudgeAstable(at, pot);
-    if (j.timing != TimingCause::Clean) return HUGE_VAL;
-    most = std::max(most, std::fabs(j.delivery.frequency / base.frequency - 1));
-  }
-  return most;
-}
-
-double MonostableSensitivity(const MonostableParts& p, double pot) {
-  const MonostableDelivery base = DeliveredMonostable(p, pot);
-  if (!base.normal) return HUGE_VAL;
-  double most = 0;
-  for (const ModelFigures& f : Nudged(FiguresOf(p))) {
-    MonostableParts at = p;
-    at.figures = f;
-    const MonostableDelivery d = DeliveredMonostable(at, pot);
-    if (!d.normal) return HUGE_VAL;
-    most = std::max(most, std::fabs(d.pulse / base.pulse - 1));
-  }
-  return most;
-}
-
 std::string_view WarningCodeName(WarningCode code) {
   switch (code) {
     case WarningCode::Above100kHz: return "above-100khz";
@@ -230,87 +207,6 @@ double LargestTimingResistance(TimerFamily timer, double supply) {
   const TimerData& t = Timer(timer);
   // The CMOS parts' maximum is a leakage limit far above what they draw.
   return supply / 3 / (kThresholdCurrentShare * (t.cmos ? t.thresholdCurrent : t.thresholdCurrentMax));
-}
-
-std::vector<Warning> AstableWarnings(const AstableParts& p, double askedFrequency,
-                                     std::span<const double> pots) {
-  std::vector<Warning> out;
-  const TimerData& t = Timer(p.timer);
-  CheckSupply(out, t, p.supply);
-  double fastest = std::max(askedFrequency, 0.0);
-  bool knocks = false;
-  std::vector<std::pair<double, std::string>> unstable;
-  std::vector<double> sensitive;
-  for (const double pot : pots) {
-    knocks = knocks || DiodeRecoveryTrips(p, pot);
-    const TimingCause cause = AstableTiming(p, pot);
-    if (cause != TimingCause::Clean) {
-      unstable.push_back({pot, TimingCauseText(cause, p.diode)});
-      continue;
-    }
-    fastest = std::max(fastest, DeliveredAstable(p, pot).frequency);
-    if (AstableSensitivity(p, pot) > kSensitiveMove) sensitive.push_back(pot);
-  }
-  if (fastest > kFormAdvice)
-    Add(out, WarningCode::Above100kHz,
-        "The entry form does not recommend the 555 above 100 kHz, and this circuit runs at up to " +
-            Show(fastest, "Hz") + ".");
-  CheckFrequency(out, p.timer, fastest);
-  CheckSmallResistors(out, {{"R1", p.r1}, {"R2", p.r2}});
-  CheckLargeTiming(out, t, p.supply, p.r1 + p.r2 + p.r3, "R1 + R2 + R3");
-  CheckCapacitor(out, "C1", p.c1);
-  CheckUnstable(out, unstable);
-  CheckSensitive(out, sensitive, p.diode != DiodeKind::None);
-  if (knocks) {
-    const DiodeData& d = Diode(p.diode);
-    Add(out, WarningCode::SlowDiode,
-        "The " + std::string(d.name) + " recovers slowly (about " + Show(RecoveryFigure(d.kind), "s") +
-            "): each time pin 7 switches low it drags pins 2 and 6 down with it, so the output "
-            "spikes after each fall or keeps switching; a fast diode such as the 1N4148 does not.");
-  }
-  return out;
-}
-
-std::vector<Warning> MonostableWarnings(const MonostableParts& p, double askedPulse,
-                                        std::span<const double> pots) {
-  std::vector<Warning> out;
-  const TimerData& t = Timer(p.timer);
-  CheckSupply(out, t, p.supply);
-  double shortest = askedPulse > 0 ? askedPulse : HUGE_VAL;
-  std::vector<std::pair<double, std::string>> unstable;
-  std::vector<double> sensitive;
-  for (const double pot : pots) {
-    const MonostableDelivery d = DeliveredMonostable(p, pot);
-    if (!d.normal) {
-      unstable.push_back({pot, TimingCauseText(TimingCause::NoPulse, DiodeKind::None)});
-      continue;
-    }
-    shortest = std::min(shortest, d.pulse);
-    if (MonostableSensitivity(p, pot) > kSensitiveMove) sensitive.push_back(pot);
-  }
-  CheckUnstable(out, unstable);
-  CheckSensitive(out, sensitive, false);
-  CheckPulse(out, p.timer, shortest);
-  CheckSmallResistors(out, {{"R1", p.r1}});
-  CheckLargeTiming(out, t, p.supply, p.r1 + p.r3, "R1 + R3");
-  CheckCapacitor(out, "C2", p.c2);
-  const double held = LongestTriggerLow(p);
-  if (std::isfinite(shortest) && held > shortest)
-    Add(out, WarningCode::HeldTrigger,
-        "The trigger network (R2 " + Ohms(p.r2) + ", C1 " + Show(p.c1, "F") +
-            ") holds pin 2 low for up to " + Show(held, "s") + ", longer than the " +
-            Show(shortest, "s") +
-            " pulse: a press held longer than the pulse stretches it, and on release pin 2 is "
-            "kicked above the supply, towards twice it.");
-  // The datasheets allow an input no more than a few tenths of a volt past the rail.
-  constexpr double kAboveRail = 0.3;  // V
-  const double kick = PressedTrigger(p, pots.empty() ? 0.5 : pots.front(), kUsualPress).pin2OnRelease;
-  if (kick > p.supply + kAboveRail)
-    Add(out, WarningCode::TriggerAboveSupply,
-        "Releasing a press of " + Show(kUsualPress, "s") + " kicks pin 2 through C1 to " +
-            Show(kick, "V") + ", above the " + Show(p.supply, "V") +
-            " supply; a diode from pin 2 to the supply keeps it within the timer's ratings.");
-  return out;
 }
 
 }  // namespace trilloben

@@ -3,10 +3,12 @@
 // never stops anything; the caller prints them all.
 #pragma once
 
+#include <array>
 #include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "analysis/delivered.h"
@@ -56,17 +58,6 @@ void CheckFrequency(std::vector<Warning>& out, TimerFamily timer, double fastest
 // Nothing for a pulse that is not finite.
 void CheckPulse(std::vector<Warning>& out, TimerFamily timer, double shortest);
 
-// The slow-diode warning stands when DiodeRecoveryTrips at any of the
-// settings judged. `asked` is the frequency or pulse the design was made for, or 0 when the
-// parts were given (analyse); the delivered values at every setting of R3
-// are judged either way.
-// `pots` are the settings of R3 judged: the three of the delivered block,
-// or the one that analyse was given.
-std::vector<Warning> AstableWarnings(const AstableParts& parts, double askedFrequency,
-                                     std::span<const double> pots = kPotSettings);
-std::vector<Warning> MonostableWarnings(const MonostableParts& parts, double askedPulse,
-                                        std::span<const double> pots = kPotSettings);
-
 // A press as long as the one --simulate holds by default: what the
 // release kick is judged at.
 inline constexpr double kUsualPress = 50e-3;  // s
@@ -76,10 +67,21 @@ inline constexpr double kSensitiveMove = 0.10;
 inline constexpr double kSensitiveDrop = 0.05;   // V
 inline constexpr double kSensitiveShare = 0.5;
 
-// The largest move of the delivered frequency (or pulse) under those
-// changes, a share; infinite when one of them stops the clean timing.
-double AstableSensitivity(const AstableParts& parts, double potSetting);
-double MonostableSensitivity(const MonostableParts& parts, double potSetting);
+// The figures moved one at a time, each by what a knife edge is judged
+// at: the diode's drop either way, and each parasitic by half its typical
+// either way.
+std::array<ModelFigures, 10> NudgedFigures(const ModelFigures& figures);
+
+// The settings of R3 where the circuit does not time cleanly, each with
+// its cause; and those where it stands on a knife edge (`diode`: the
+// circuit has one whose drop counts).
+void CheckUnstable(std::vector<Warning>& out, const std::vector<std::pair<double, std::string>>& bad);
+void CheckSensitive(std::vector<Warning>& out, const std::vector<double>& pots, bool diode);
+
+// A warning's figure with an SI prefix and its unit, three significant
+// figures: "37 ms".
+std::string WarningFigure(double value, std::string_view unit);
+void AddWarning(std::vector<Warning>& out, WarningCode code, std::string text);
 
 // The largest timing resistance (R1 + R2 + R3, or R1 + R3) the timer's
 // threshold current allows at this supply.

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "analysis/warnings.h"
+#include "circuits/astable/warnings.h"
+#include "circuits/monostable/warnings.h"
 
 namespace trilloben {
 namespace {

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "analysis/warnings.h"
+#include "circuits/astable/warnings.h"
 #include "circuits/astable/fit_search.h"
 #include "fit/series.h"
 #include "sim/simulate.h"

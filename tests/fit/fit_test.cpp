@@ -13,7 +13,9 @@
 
 #include "analysis/warnings.h"
 #include "circuits/astable/fit_search.h"
+#include "circuits/astable/warnings.h"
 #include "circuits/monostable/fit_search.h"
+#include "circuits/monostable/warnings.h"
 #include "fit/series.h"
 
 namespace trilloben {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "analysis/warnings.h"
+#include "circuits/astable/warnings.h"
 #include "circuits/drawn/fit_search.h"
 #include "fit/series.h"
 

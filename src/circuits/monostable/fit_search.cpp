@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "analysis/warnings.h"
+#include "circuits/monostable/warnings.h"
 #include "circuits/drawn/fit_search.h"
 
 namespace trilloben {

@@ -1,6 +1,7 @@
 // What the monostable's parts deliver, warn of and spread to.
 #include "analysis/delivered.h"
 #include "circuits/monostable/monostable.h"
+#include "circuits/monostable/warnings.h"
 
 namespace trilloben {
 
