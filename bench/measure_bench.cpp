@@ -33,7 +33,7 @@ void BM_MeasureChatteringTrace(benchmark::State& state) {
   std::vector<double> t, v;
   ChatteringTrace(t, v);
   for (auto _ : state) {
-    const auto m = trilloben::MeasureAstable(t, v, 2.5, 20e-6);
+    const auto m = trilloben::MeasureOscillation(t, v, 2.5, 20e-6);
     benchmark::DoNotOptimize(m);
   }
 }

@@ -51,7 +51,7 @@ Edges OutputEdges(const std::vector<double>& time, const std::vector<double>& ou
   return result;
 }
 
-std::optional<AstableMeasurement> MeasureAstable(const std::vector<double>& time,
+std::optional<OscillationMeasurement> MeasureOscillation(const std::vector<double>& time,
                                                  const std::vector<double>& out, double level,
                                                  double shortest) {
   const Edges edges = OutputEdges(time, out, level, shortest);
@@ -68,7 +68,7 @@ std::optional<AstableMeasurement> MeasureAstable(const std::vector<double>& time
   }
   const double span = rises[last] - rises[first];
   if (span <= 0) return std::nullopt;
-  AstableMeasurement m;
+  OscillationMeasurement m;
   m.periods = static_cast<int>(last - first);
   m.frequency = m.periods / span;
   m.duty = high / span;

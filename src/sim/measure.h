@@ -24,7 +24,7 @@ struct Edges {
 Edges OutputEdges(const std::vector<double>& time, const std::vector<double>& out, double level,
                   double shortest);
 
-struct AstableMeasurement {
+struct OscillationMeasurement {
   double frequency = 0;  // Hz
   double duty = 0;       // fraction of the period the output is high
   int periods = 0;       // whole periods measured
@@ -33,7 +33,7 @@ struct AstableMeasurement {
 
 // Averages the whole periods after the first, which starts from an empty
 // capacitor. Nothing when fewer than two whole periods follow it.
-std::optional<AstableMeasurement> MeasureAstable(const std::vector<double>& time,
+std::optional<OscillationMeasurement> MeasureOscillation(const std::vector<double>& time,
                                                  const std::vector<double>& out, double level,
                                                  double shortest = 0);
 

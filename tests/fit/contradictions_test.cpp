@@ -7,8 +7,9 @@
 #include <algorithm>
 
 #include "analysis/warnings.h"
-#include "circuits/astable/warnings.h"
 #include "circuits/astable/fit_search.h"
+#include "circuits/astable/runs.h"
+#include "circuits/astable/warnings.h"
 #include "fit/series.h"
 #include "sim/simulate.h"
 

@@ -9,7 +9,9 @@
 
 #include "analysis/warnings.h"
 #include "circuits/astable/fit_search.h"
+#include "circuits/astable/runs.h"
 #include "circuits/monostable/fit_search.h"
+#include "circuits/monostable/runs.h"
 #include "fit/series.h"
 #include "sim/simulate.h"
 

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "circuits/astable/fit_search.h"
+#include "circuits/astable/runs.h"
 #include "circuits/monostable/fit_search.h"
+#include "circuits/monostable/runs.h"
 #include "fit/series.h"
 #include "sim/simulate.h"
 

@@ -10,6 +10,8 @@
 #include <ostream>
 
 #include "analysis/delivered.h"
+#include "circuits/astable/runs.h"
+#include "circuits/monostable/runs.h"
 #include "sim/simulate.h"
 
 namespace trilloben {

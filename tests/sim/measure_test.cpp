@@ -26,21 +26,21 @@ TEST(Crossings, InterpolatesBetweenSamples) {
   EXPECT_EQ(Crossings(t, v, 1, false), (std::vector<double>{2.75}));
 }
 
-TEST(MeasureAstable, FrequencyAndDutyOfASquareWave) {
+TEST(MeasureOscillation, FrequencyAndDutyOfASquareWave) {
   std::vector<double> t, v;
   SquareWave(1e-3, 0.3, 10e-3, t, v);
-  const auto m = MeasureAstable(t, v, 2.5);
+  const auto m = MeasureOscillation(t, v, 2.5);
   ASSERT_TRUE(m.has_value());
   EXPECT_NEAR(m->frequency, 1000, 1);
   EXPECT_NEAR(m->duty, 0.3, 0.002);
   EXPECT_GE(m->periods, 7);
 }
 
-TEST(MeasureAstable, NothingWithoutTwoSteadyPeriods) {
+TEST(MeasureOscillation, NothingWithoutTwoSteadyPeriods) {
   std::vector<double> t, v;
   SquareWave(1e-3, 0.5, 2.2e-3, t, v);
-  EXPECT_FALSE(MeasureAstable(t, v, 2.5).has_value());
-  EXPECT_FALSE(MeasureAstable({0, 1, 2}, {0, 0, 0}, 2.5).has_value());
+  EXPECT_FALSE(MeasureOscillation(t, v, 2.5).has_value());
+  EXPECT_FALSE(MeasureOscillation({0, 1, 2}, {0, 0, 0}, 2.5).has_value());
 }
 
 TEST(MeasurePulse, FirstPulseAfterTheTrigger) {

@@ -5,6 +5,10 @@
 #include <cmath>
 #include <ostream>
 
+#include "circuits/astable/runs.h"
+#include "circuits/datasheet_astable/reference.h"
+#include "circuits/datasheet_monostable/reference.h"
+#include "circuits/monostable/runs.h"
 #include "sim/simulate.h"
 
 namespace trilloben {

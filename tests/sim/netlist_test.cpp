@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "circuits/astable/runs.h"
+#include "circuits/monostable/runs.h"
 #include "sim/netlist.h"
 
 namespace trilloben {
@@ -47,7 +49,7 @@ std::vector<std::string> Nodes(const std::map<std::string, std::vector<std::stri
 
 TEST(AstableNetlist, EveryPartOnTheNodesTheSchematicDraws) {
   const AstableCircuit c{13e3, 13e3, 2e3, 0.25, 1e-7, 1e-7, 9};
-  const auto e = Elements(WriteAstableNetlist(c, AstableTransient(1e-3)));
+  const auto e = Elements(WriteAstableNetlist(c, OscillationTransient(1e-3)));
   EXPECT_EQ(e.size(), 8u);  // VCC, R1, R2, R3, C1, C2, D1, XIC1
   const std::string rail = Pin(e, 8), pin7 = Pin(e, 7), pins26 = Pin(e, 2);
   EXPECT_EQ(Pin(e, 1), "0");
@@ -73,7 +75,7 @@ TEST(AstableNetlist, EveryPartOnTheNodesTheSchematicDraws) {
 
 TEST(MonostableNetlist, EveryPartOnTheNodesTheSchematicDraws) {
   const MonostableCircuit c{8.2e3, 91e3, 1e3, 1, 1e-6, 1e-7, 1e-7, 12};
-  const auto e = Elements(WriteMonostableNetlist(c, MonostableTransient(1e-3)));
+  const auto e = Elements(WriteMonostableNetlist(c, PulseTransient(1e-3)));
   EXPECT_EQ(e.size(), 9u);  // VCC, VTRIG, R1, R2, R3, C1, C2, C3, XIC1
   const std::string rail = Pin(e, 8), pins67 = Pin(e, 6), pin2 = Pin(e, 2);
   EXPECT_EQ(Pin(e, 1), "0");

@@ -11,6 +11,8 @@
 #include <string>
 
 #include "analysis/delivered.h"
+#include "circuits/astable/runs.h"
+#include "circuits/monostable/runs.h"
 #include "process.h"
 #include "sim/simulate.h"
 
@@ -147,7 +149,7 @@ std::map<std::string, double> Printed(const std::string& out) {
 TEST(RunnableNetlist, TheAstableMeasuresItselfInBatchMode) {
   AstableCircuit c{13e3, 13e3, 2e3, 0.5, 1e-7, 1e-7, 9};
   int status = -1;
-  const std::string netlist = WriteAstableNetlist(c, AstableTransient(1e-3));
+  const std::string netlist = WriteAstableNetlist(c, OscillationTransient(1e-3));
   EXPECT_EQ(netlist.find("50 %"), std::string::npos);  // the title claims nothing
   const auto values = Printed(RunOnItsOwn(netlist, status));
   EXPECT_EQ(status, 0);
@@ -171,7 +173,7 @@ TEST(RunnableNetlist, TheAstableMeasuresItselfInBatchMode) {
 TEST(RunnableNetlist, TheMonostableMeasuresItsPulse) {
   MonostableCircuit c{8.2e3, 91e3, 1e3, 0.5, 1e-6, 1e-7, 1e-7, 9};
   int status = -1;
-  const auto values = Printed(RunOnItsOwn(WriteMonostableNetlist(c, MonostableTransient(1e-3)), status));
+  const auto values = Printed(RunOnItsOwn(WriteMonostableNetlist(c, PulseTransient(1e-3)), status));
   EXPECT_EQ(status, 0);
   ASSERT_EQ(values.count("pulse"), 1u);
   const MonostableDelivery d = DeliveredMonostable({8.2e3, 1e3, 1e-7, 9, 91e3}, 0.5);

@@ -25,11 +25,13 @@
 #include <vector>
 
 #include "circuits/astable/astable.h"
+#include "circuits/astable/runs.h"
 #include "circuits/circuits.h"
 #include "circuits/monostable/monostable.h"
+#include "circuits/monostable/runs.h"
 #include "sim/simulate.h"
-#include "study/study.h"
 #include "spread/spread.h"
+#include "study/study.h"
 
 namespace trilloben {
 namespace {

@@ -2,8 +2,8 @@
 // pin 7 to pins 2 and 6 with a diode across it, R3 below them, C1 to ground.
 #pragma once
 
+#include "circuits/astable/netlist.h"
 #include "circuits/circuit.h"
-#include "sim/netlist.h"
 
 namespace trilloben {
 

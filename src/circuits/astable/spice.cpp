@@ -3,8 +3,7 @@
 #include <stdexcept>
 
 #include "circuits/astable/astable.h"
-#include "sim/netlist.h"
-#include "sim/simulate.h"
+#include "circuits/astable/runs.h"
 #include "text/plain.h"
 
 namespace trilloben {

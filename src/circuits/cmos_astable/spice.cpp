@@ -9,7 +9,7 @@ namespace trilloben {
 
 Transient CmosAstableTransient(const CmosAstableParts& p) {
   const AstableFigures f = DeliveredCmosAstable(p);
-  return AstableTransient(f.oscillates ? 1 / f.frequency : 2 * std::log(2.0) * p.r * p.c);
+  return OscillationTransient(f.oscillates ? 1 / f.frequency : 2 * std::log(2.0) * p.r * p.c);
 }
 
 std::string CmosAstableNetlist(const CmosAstableParts& p) {

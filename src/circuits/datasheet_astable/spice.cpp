@@ -10,7 +10,7 @@ namespace trilloben {
 
 Transient DatasheetAstableTransient(const DatasheetAstableParts& p) {
   const AstableFigures f = DeliveredDatasheetAstable(p);
-  return AstableTransient(f.oscillates ? 1 / f.frequency : std::log(2) * (p.ra + 2 * p.rb) * p.c);
+  return OscillationTransient(f.oscillates ? 1 / f.frequency : std::log(2) * (p.ra + 2 * p.rb) * p.c);
 }
 
 std::string DatasheetAstableNetlist(const DatasheetAstableParts& p) {

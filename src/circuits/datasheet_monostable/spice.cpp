@@ -18,7 +18,7 @@ constexpr double kHeldSteps = 1500;
 // the longer of the pulse and the press has ended, and as long again.
 Transient DatasheetMonostableTransient(const DatasheetMonostableParts& p, double press) {
   const MonostableFigures f = DeliveredDatasheetMonostable(p);
-  Transient t = MonostableTransient(f.normal ? f.pulse : 1.1 * p.r * p.c);
+  Transient t = PulseTransient(f.normal ? f.pulse : 1.1 * p.r * p.c);
   if (press > 0) {
     t.triggerWidth = press;
     t.stop = std::max(t.stop, t.triggerAt + 2 * std::max(press, t.expected));

@@ -3,8 +3,8 @@
 // on pin 2.
 #pragma once
 
+#include "circuits/monostable/netlist.h"
 #include "circuits/circuit.h"
-#include "sim/netlist.h"
 
 namespace trilloben {
 

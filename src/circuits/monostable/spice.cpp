@@ -2,8 +2,7 @@
 #include <stdexcept>
 
 #include "circuits/monostable/monostable.h"
-#include "sim/netlist.h"
-#include "sim/simulate.h"
+#include "circuits/monostable/runs.h"
 #include "text/notation.h"
 #include "text/plain.h"
 

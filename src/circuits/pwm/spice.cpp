@@ -16,7 +16,7 @@ constexpr double kLeastHalf = 1;
 
 Transient PwmTransient(const PwmParts& p, double setting) {
   const AstableFigures f = DeliveredPwm(p, setting);
-  return AstableTransient(f.oscillates ? 1 / f.frequency : std::log(2.0) * (p.r1 + p.pot + p.r2) * p.c);
+  return OscillationTransient(f.oscillates ? 1 / f.frequency : std::log(2.0) * (p.r1 + p.pot + p.r2) * p.c);
 }
 
 std::string PwmNetlist(const PwmParts& p, double setting) {

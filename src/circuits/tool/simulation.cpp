@@ -42,7 +42,7 @@ SimulationRow AstableRowOf(const ToolRun& run, const Transient& t, const TimerDa
   row.pot = pot;
   row.error = run.error;
   if (!run.error.empty()) return row;
-  const auto m = MeasureAstable(run.waveform.time, run.waveform.Trace(kOutNode), SpiceOutputLevel(timer, supply),
+  const auto m = MeasureOscillation(run.waveform.time, run.waveform.Trace(kOutNode), SpiceOutputLevel(timer, supply),
                                 kGlitchShare * t.expected);
   if (!m) return row;
   row.worked = true;
