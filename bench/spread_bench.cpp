@@ -2,6 +2,8 @@
 // trim's cover, on the 1 kHz class 5 fit and on a monostable.
 #include <benchmark/benchmark.h>
 
+#include "circuits/astable/spread.h"
+#include "circuits/monostable/spread.h"
 #include "spread/spread.h"
 
 namespace trilloben {

@@ -48,27 +48,6 @@ std::string Share(double ratio) {
 
 }  // namespace
 
-Leakage AstableLeakage(const AstableParts& p, CapacitorKind kind, double ratedVolts) {
-  const double volts = kThreshold * p.supply;
-  Leakage l = Judged(CapacitorLeakage(kind, p.c1, ratedVolts, volts), p.timer,
-                     (p.supply - volts) / (p.r1 + p.r2 + p.r3));
-  const AstableDelivery d = DeliveredAstable(p, 0.5);
-  l.timeConstant = d.oscillates ? d.high / std::log(2.0) : (p.r1 + p.r2 + p.r3) * p.c1;
-  l.supply = p.supply;
-  l.timing = d.oscillates ? 1 / d.frequency : std::log(2.0) * (p.r1 + 2 * p.r2 + 2 * p.r3) * p.c1;
-  return l;
-}
-
-Leakage MonostableLeakage(const MonostableParts& p, CapacitorKind kind, double ratedVolts) {
-  const double volts = kThreshold * p.supply;
-  Leakage l = Judged(CapacitorLeakage(kind, p.c2, ratedVolts, volts), p.timer, (p.supply - volts) / (p.r1 + p.r3));
-  const MonostableDelivery d = DeliveredMonostable(p, 0.5);
-  l.timeConstant = d.normal ? d.pulse / std::log(3.0) : (p.r1 + p.r3) * p.c2;
-  l.supply = p.supply;
-  l.timing = d.normal ? d.pulse : 1.1 * (p.r1 + p.r3) * p.c2;
-  return l;
-}
-
 Leakage ChargingLeakage(CapacitorKind kind, double farads, double ratedVolts, TimerFamily timer, double supply,
                         double chargingOhms, double timeConstant) {
   const double volts = kThreshold * supply;

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/delivered.h"
+#include "analysis/parts.h"
 #include "analysis/warnings.h"
 #include "spread/spread.h"
 
@@ -48,13 +48,10 @@ struct CounterClock {
 };
 CounterClock CounterClockFor(double timing, double supply);
 
-// `ratedVolts` is the capacitor's rating, from the bill of materials.
-Leakage AstableLeakage(const AstableParts& parts, CapacitorKind kind, double ratedVolts);
-Leakage MonostableLeakage(const MonostableParts& parts, CapacitorKind kind, double ratedVolts);
-
-// Any circuit's: its timing capacitor charged from the rail through
+// A circuit's: its timing capacitor charged from the rail through
 // `chargingOhms` (the least along the charge), `timeConstant` the R C its
-// timing needs.
+// timing needs; `ratedVolts` is the capacitor's rating, from the bill of
+// materials.
 Leakage ChargingLeakage(CapacitorKind kind, double farads, double ratedVolts, TimerFamily timer, double supply,
                         double chargingOhms, double timeConstant);
 

@@ -64,43 +64,6 @@ struct Model {
   virtual Out At(const Point& p, double pot) const = 0;
 };
 
-struct Astable : Model {
-  AstableParts parts;
-  double nominalSupply = 9;
-  AstableParts Built(const Point& p) const {
-    AstableParts a = parts;
-    a.r1 = Drifted(parts.r1, p, kR1, kR1Tc);
-    a.r2 = Drifted(parts.r2, p, kR2, kR2Tc);
-    a.r3 = Drifted(parts.r3, p, kR3, kR3Tc);
-    a.c1 = Drifted(parts.c1, p, kC, kCTc);
-    a.supply = p[kSupply];
-    return a;
-  }
-  Out At(const Point& p, double pot) const override {
-    const AstableDelivery d = DeliveredAstable(Built(p), pot);
-    if (!d.oscillates || !(d.frequency > 0)) return {};
-    return {true, d.frequency / TimerFactor(p, nominalSupply), d.duty};
-  }
-};
-
-struct Monostable : Model {
-  MonostableParts parts;
-  double nominalSupply = 9;
-  MonostableParts Built(const Point& p) const {
-    MonostableParts m = parts;
-    m.r1 = Drifted(parts.r1, p, kR1, kR1Tc);
-    m.r3 = Drifted(parts.r3, p, kR3, kR3Tc);
-    m.c2 = Drifted(parts.c2, p, kC, kCTc);
-    m.supply = p[kSupply];
-    return m;
-  }
-  Out At(const Point& p, double pot) const override {
-    const MonostableDelivery d = DeliveredMonostable(Built(p), pot);
-    if (!d.normal || !(d.pulse > 0)) return {};
-    return {true, d.pulse * TimerFactor(p, nominalSupply), 0};
-  }
-};
-
 Point Nominal(const std::vector<Source>& sources) {
   Point p{};
   for (const Source& s : sources) p[s.acts] = s.nominal;
@@ -318,19 +281,20 @@ void AddParts(std::vector<Source>& s, const SpreadParts& k, const SpreadPartName
   s.push_back(Coefficient(kCTc, n.c, CapacitorCoefficient(k.capacitor)));
 }
 
-// The drawn circuits' parts: R3's sources only where there is a trimmer.
-void AddParts(std::vector<Source>& s, const SpreadParts& k, bool astable, bool trimmer) {
-  AddParts(s, k, {"R1", astable ? "R2" : "", trimmer ? "R3" : "", astable ? "C1" : "C2"});
-}
-
 // Any circuit's model, handed in as a function of the build.
 struct Handed : Model {
   SpreadModel model;
   bool astable = true;
   double nominalSupply = 9;
   SpreadBuild Built(const Point& p) const {
-    return {Drifted(1, p, kR1, kR1Tc), Drifted(1, p, kR2, kR2Tc), Drifted(1, p, kR3, kR3Tc), Drifted(1, p, kC, kCTc),
-            p[kSupply]};
+    return {Drifted(1, p, kR1, kR1Tc),
+            Drifted(1, p, kR2, kR2Tc),
+            Drifted(1, p, kR3, kR3Tc),
+            Drifted(1, p, kC, kCTc),
+            p[kSupply],
+            {p[kR1], p[kR2], p[kR3], p[kC]},
+            {p[kR1Tc], p[kR2Tc], p[kR3Tc], p[kCTc]},
+            p[kTemperature]};
   }
   Out At(const Point& p, double pot) const override {
     const SpreadValue v = model(Built(p), pot);
@@ -466,77 +430,9 @@ std::vector<Build> Draw(const M& m, const std::vector<Source>& sources, int coun
 
 }  // namespace
 
-std::optional<std::array<AstableBuild, 2>> AstableWorstBuilds(const AstableParts& parts, const SpreadParts& kinds,
-                                                             const SpreadBands& bands, double pot) {
-  Astable m;
-  m.parts = parts;
-  m.nominalSupply = (bands.supplyLow + bands.supplyHigh) / 2;
-  std::vector<Source> sources;
-  AddParts(sources, kinds, true, parts.r3 > 0);
-  AddCommon(sources, true, parts.timer, m.nominalSupply, bands);
-  const Worst w = WorstCase(m, sources, pot);
-  if (!w.ok) return std::nullopt;
-  return std::array<AstableBuild, 2>{{{m.Built(w.minAt), TimerFactor(w.minAt, m.nominalSupply)},
-                                      {m.Built(w.maxAt), TimerFactor(w.maxAt, m.nominalSupply)}}};
-}
-
-std::optional<std::array<MonostableBuild, 2>> MonostableWorstBuilds(const MonostableParts& parts,
-                                                                   const SpreadParts& kinds,
-                                                                   const SpreadBands& bands, double pot) {
-  Monostable m;
-  m.parts = parts;
-  m.nominalSupply = (bands.supplyLow + bands.supplyHigh) / 2;
-  std::vector<Source> sources;
-  AddParts(sources, kinds, false, parts.r3 > 0);
-  AddCommon(sources, false, parts.timer, m.nominalSupply, bands);
-  const Worst w = WorstCase(m, sources, pot);
-  if (!w.ok) return std::nullopt;
-  return std::array<MonostableBuild, 2>{{{m.Built(w.minAt), TimerFactor(w.minAt, m.nominalSupply)},
-                                         {m.Built(w.maxAt), TimerFactor(w.maxAt, m.nominalSupply)}}};
-}
-
-std::vector<AstableBuild> AstableBuilds(const AstableParts& parts, const SpreadParts& kinds,
-                                        const SpreadBands& bands, int count, std::uint64_t seed) {
-  Astable m;
-  m.parts = parts;
-  m.nominalSupply = (bands.supplyLow + bands.supplyHigh) / 2;
-  std::vector<Source> sources;
-  AddParts(sources, kinds, true, parts.r3 > 0);
-  AddCommon(sources, true, parts.timer, m.nominalSupply, bands);
-  return Draw<AstableBuild>(m, sources, count, seed);
-}
-
-std::vector<MonostableBuild> MonostableBuilds(const MonostableParts& parts, const SpreadParts& kinds,
-                                              const SpreadBands& bands, int count, std::uint64_t seed) {
-  Monostable m;
-  m.parts = parts;
-  m.nominalSupply = (bands.supplyLow + bands.supplyHigh) / 2;
-  std::vector<Source> sources;
-  AddParts(sources, kinds, false, parts.r3 > 0);
-  AddCommon(sources, false, parts.timer, m.nominalSupply, bands);
-  return Draw<MonostableBuild>(m, sources, count, seed);
-}
-
-std::optional<double> TrimmedAstableWorst(const AstableParts& parts, const SpreadParts& kinds,
-                                          const SpreadBands& bands, double asked, double aimPot) {
-  Astable m;
-  m.parts = parts;
-  m.nominalSupply = (bands.supplyLow + bands.supplyHigh) / 2;
-  std::vector<Source> sources;
-  AddParts(sources, kinds, true, parts.r3 > 0);
-  AddCommon(sources, true, parts.timer, m.nominalSupply, bands);
-  return Trimmed(m, sources, asked, aimPot);
-}
-
-std::optional<double> TrimmedMonostableWorst(const MonostableParts& parts, const SpreadParts& kinds,
-                                             const SpreadBands& bands, double asked, double aimPot) {
-  Monostable m;
-  m.parts = parts;
-  m.nominalSupply = (bands.supplyLow + bands.supplyHigh) / 2;
-  std::vector<Source> sources;
-  AddParts(sources, kinds, false, parts.r3 > 0);
-  AddCommon(sources, false, parts.timer, m.nominalSupply, bands);
-  return Trimmed(m, sources, asked, aimPot);
+double SpreadBuild::Drifted(double value, SpreadPart part) const {
+  const auto i = static_cast<std::size_t>(part);
+  return value * (1 + tolerance[i]) * (1 + coefficient[i] * (temperature - kReference));
 }
 
 Spread CircuitSpread(const SpreadModel& model, const SpreadPartNames& names, bool astable, TimerFamily timer,
@@ -564,30 +460,36 @@ std::vector<CircuitBuild> CircuitBuilds(const SpreadPartNames& names, bool astab
   return Draw<CircuitBuild>(m, sources, count, seed);
 }
 
+std::optional<std::array<CircuitBuild, 2>> CircuitWorstBuilds(const SpreadModel& model, const SpreadPartNames& names,
+                                                              bool astable, TimerFamily timer,
+                                                              const SpreadParts& kinds, const SpreadBands& bands,
+                                                              double pot) {
+  Handed m;
+  m.model = model;
+  m.astable = astable;
+  m.nominalSupply = (bands.supplyLow + bands.supplyHigh) / 2;
+  std::vector<Source> sources;
+  AddParts(sources, kinds, names);
+  AddCommon(sources, astable, timer, m.nominalSupply, bands);
+  const Worst w = WorstCase(m, sources, pot);
+  if (!w.ok) return std::nullopt;
+  return std::array<CircuitBuild, 2>{{{m.Built(w.minAt), TimerFactor(w.minAt, m.nominalSupply)},
+                                      {m.Built(w.maxAt), TimerFactor(w.maxAt, m.nominalSupply)}}};
+}
+
+std::optional<double> TrimmedCircuitWorst(const SpreadModel& model, const SpreadPartNames& names, bool astable,
+                                          TimerFamily timer, const SpreadParts& kinds, const SpreadBands& bands,
+                                          double asked, double aimPot) {
+  Handed m;
+  m.model = model;
+  m.astable = astable;
+  m.nominalSupply = (bands.supplyLow + bands.supplyHigh) / 2;
+  std::vector<Source> sources;
+  AddParts(sources, kinds, names);
+  AddCommon(sources, astable, timer, m.nominalSupply, bands);
+  return Trimmed(m, sources, asked, aimPot);
+}
+
 SpreadBands DefaultBands(double supply) { return {supply * 0.9, supply * 1.1, 0, 70}; }
-
-Spread AstableSpread(const AstableParts& parts, const SpreadParts& kinds, const SpreadBands& bands,
-                     std::span<const double> pots, std::optional<double> asked, double aimPot,
-                     SpreadScope scope) {
-  Astable m;
-  m.parts = parts;
-  m.nominalSupply = (bands.supplyLow + bands.supplyHigh) / 2;
-  std::vector<Source> sources;
-  AddParts(sources, kinds, true, parts.r3 > 0);
-  AddCommon(sources, true, parts.timer, m.nominalSupply, bands);
-  return Work(m, std::move(sources), bands, pots, asked, aimPot, scope);
-}
-
-Spread MonostableSpread(const MonostableParts& parts, const SpreadParts& kinds, const SpreadBands& bands,
-                        std::span<const double> pots, std::optional<double> asked, double aimPot,
-                        SpreadScope scope) {
-  Monostable m;
-  m.parts = parts;
-  m.nominalSupply = (bands.supplyLow + bands.supplyHigh) / 2;
-  std::vector<Source> sources;
-  AddParts(sources, kinds, false, parts.r3 > 0);
-  AddCommon(sources, false, parts.timer, m.nominalSupply, bands);
-  return Work(m, std::move(sources), bands, pots, asked, aimPot, scope);
-}
 
 }  // namespace trilloben

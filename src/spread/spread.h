@@ -22,8 +22,8 @@
 // turned into the 0.135 and 99.865 percentiles by Cornish and Fisher's
 // expansion: 1/C's skew puts them unevenly about typical.
 //
-// Only the delivered relations' public functions are used, so the spread
-// follows the model whatever it comes to hold.
+// Each circuit hands in its model as a function of the build, so the
+// spread follows the model whatever it comes to hold.
 #pragma once
 
 #include <array>
@@ -35,7 +35,7 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/delivered.h"
+#include "analysis/parts.h"
 
 namespace trilloben {
 
@@ -96,15 +96,6 @@ struct Spread {
 // and supply, which it does not.
 enum class SpreadScope { Everything, Tolerances, Drifts };
 
-// `asked` is the frequency or pulse designed for, or nothing for given
-// parts; `aimPot` the setting the design aims at.
-Spread AstableSpread(const AstableParts& parts, const SpreadParts& kinds, const SpreadBands& bands,
-                     std::span<const double> pots, std::optional<double> asked, double aimPot = 0.5,
-                     SpreadScope scope = SpreadScope::Everything);
-Spread MonostableSpread(const MonostableParts& parts, const SpreadParts& kinds, const SpreadBands& bands,
-                        std::span<const double> pots, std::optional<double> asked, double aimPot = 0.5,
-                        SpreadScope scope = SpreadScope::Everything);
-
 // Any circuit's spread from its own model, with the same sources: the
 // parts they act on named by reference (empty: the circuit has none; r3 is
 // a pot's track), the model handed each build as factors on the parts'
@@ -114,9 +105,17 @@ struct SpreadPartNames {
   std::string r1, r2, r3, c;
   std::string r3Type = "cermet trimmer";
 };
+enum class SpreadPart { R1, R2, R3, C };
 struct SpreadBuild {
   double r1 = 1, r2 = 1, r3 = 1, c = 1;  // factors
   double supply = 9;                      // V
+  // What the factors are made of, for a model that drifts its own values:
+  // each part's tolerance and temperature coefficient as drawn, and the
+  // temperature.
+  std::array<double, 4> tolerance{}, coefficient{};
+  double temperature = 25;  // °C
+  // `value` with its part's tolerance and drift at this temperature.
+  double Drifted(double value, SpreadPart part) const;
 };
 struct SpreadValue {
   bool ok = false;  // oscillates, or times normally
@@ -124,13 +123,16 @@ struct SpreadValue {
   double duty = 0;
 };
 using SpreadModel = std::function<SpreadValue(const SpreadBuild&, double pot)>;
+// `asked` is the frequency or pulse designed for, or nothing for given
+// parts; `aimPot` the setting the design aims at.
 Spread CircuitSpread(const SpreadModel& model, const SpreadPartNames& names, bool astable, TimerFamily timer,
                      const SpreadParts& kinds, const SpreadBands& bands, std::span<const double> pots,
                      std::optional<double> asked, double aimPot = 0.5, SpreadScope scope = SpreadScope::Everything);
 
-// Builds of any circuit drawn at random from the same sources, as
-// AstableBuilds draws the drawn astable's: the factors on its parts and
-// the supply, and its timer's own factor on the timing.
+// Builds drawn at random from the same distributions, for a Monte Carlo in
+// the simulator: each the factors on the parts and the supply, at its
+// temperature, and the timer's own error as a factor on its timing. The
+// same seed draws the same builds.
 struct CircuitBuild {
   SpreadBuild build;
   double timerFactor = 1;
@@ -139,39 +141,20 @@ std::vector<CircuitBuild> CircuitBuilds(const SpreadPartNames& names, bool astab
                                         const SpreadParts& kinds, const SpreadBands& bands, int count,
                                         std::uint64_t seed);
 
+// The builds at the worst case's two corners with R3 at `pot`, the min's
+// then the max's, for checking them in the simulator; nothing where a
+// corner fails.
+std::optional<std::array<CircuitBuild, 2>> CircuitWorstBuilds(const SpreadModel& model, const SpreadPartNames& names,
+                                                              bool astable, TimerFamily timer,
+                                                              const SpreadParts& kinds, const SpreadBands& bands,
+                                                              double pot);
+
 // How far from the ask every build can stray once R3 has trimmed it onto
 // the ask at nominal supply and temperature: nothing when the trim cannot
 // bring every build onto it; else the drifts' worst case at the aimed
 // setting, the larger of its two sides, as a fraction.
-std::optional<double> TrimmedAstableWorst(const AstableParts& parts, const SpreadParts& kinds,
-                                          const SpreadBands& bands, double asked, double aimPot);
-std::optional<double> TrimmedMonostableWorst(const MonostableParts& parts, const SpreadParts& kinds,
-                                             const SpreadBands& bands, double asked, double aimPot);
-
-// Builds drawn at random from the same distributions, for a Monte Carlo in
-// the simulator: each the parts as built, at its supply and temperature, and
-// the timer's own error as a factor on its timing. The same seed draws the
-// same builds.
-struct AstableBuild {
-  AstableParts parts;
-  double timerFactor = 1;
-};
-struct MonostableBuild {
-  MonostableParts parts;
-  double timerFactor = 1;
-};
-// The builds at the worst case's two corners with R3 at `pot`, the min's
-// then the max's, for checking them in the simulator; nothing where a
-// corner fails.
-std::optional<std::array<AstableBuild, 2>> AstableWorstBuilds(const AstableParts& parts, const SpreadParts& kinds,
-                                                             const SpreadBands& bands, double pot);
-std::optional<std::array<MonostableBuild, 2>> MonostableWorstBuilds(const MonostableParts& parts,
-                                                                   const SpreadParts& kinds,
-                                                                   const SpreadBands& bands, double pot);
-
-std::vector<AstableBuild> AstableBuilds(const AstableParts& parts, const SpreadParts& kinds,
-                                        const SpreadBands& bands, int count, std::uint64_t seed);
-std::vector<MonostableBuild> MonostableBuilds(const MonostableParts& parts, const SpreadParts& kinds,
-                                              const SpreadBands& bands, int count, std::uint64_t seed);
+std::optional<double> TrimmedCircuitWorst(const SpreadModel& model, const SpreadPartNames& names, bool astable,
+                                          TimerFamily timer, const SpreadParts& kinds, const SpreadBands& bands,
+                                          double asked, double aimPot);
 
 }  // namespace trilloben

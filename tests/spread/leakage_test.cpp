@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "circuits/monostable/leakage.h"
+#include "circuits/monostable/recovery.h"
 #include "spread/figures.h"
 #include "spread/leakage.h"
 #include "spread/recovery.h"

@@ -26,9 +26,11 @@
 
 #include "circuits/astable/astable.h"
 #include "circuits/astable/runs.h"
+#include "circuits/astable/spread.h"
 #include "circuits/circuits.h"
 #include "circuits/monostable/monostable.h"
 #include "circuits/monostable/runs.h"
+#include "circuits/monostable/spread.h"
 #include "sim/simulate.h"
 #include "spread/spread.h"
 #include "study/study.h"

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <vector>
 
+#include "circuits/astable/spread.h"
+#include "circuits/monostable/spread.h"
 #include "spread/figures.h"
 #include "spread/spread.h"
 

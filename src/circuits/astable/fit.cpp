@@ -5,6 +5,7 @@
 
 #include "circuits/astable/astable.h"
 #include "circuits/astable/fit_search.h"
+#include "circuits/astable/spread.h"
 #include "circuits/drawn/fit_search.h"
 #include "text/notation.h"
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "circuits/datasheet_monostable/datasheet_monostable.h"
+#include "circuits/monostable/recovery.h"
 #include "circuits/tool/account.h"
 
 namespace trilloben {

@@ -2,6 +2,7 @@
 #include "circuits/monostable/monostable.h"
 #include "circuits/drawn/fit_search.h"
 #include "circuits/monostable/fit_search.h"
+#include "circuits/monostable/spread.h"
 #include "text/notation.h"
 
 namespace trilloben {

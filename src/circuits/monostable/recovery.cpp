@@ -1,9 +1,7 @@
-#include "spread/recovery.h"
+#include "circuits/monostable/recovery.h"
 
 #include <algorithm>
 #include <cmath>
-
-#include "analysis/parts.h"
 
 namespace trilloben {
 
