@@ -2,8 +2,9 @@
 // with these, three settings of R3 each.
 #include <benchmark/benchmark.h>
 
-#include "analysis/delivered.h"
 #include "analysis/quantity.h"
+#include "circuits/astable/delivered.h"
+#include "circuits/monostable/delivered.h"
 
 namespace trilloben {
 namespace {

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/delivered.h"
+#include "analysis/parts.h"
 
 namespace trilloben {
 
@@ -89,7 +89,7 @@ double LargestTimingResistance(TimerFamily timer, double supply);
 
 // True when the diode's transit time passes a hundredth of `period`: its
 // stored charge then takes a visible share of each discharge. The finer
-// test, for given parts, is DiodeRecoveryTrips in delivered.h.
+// test, for given parts, is the drawn astable's DiodeRecoveryTrips.
 bool DiodeTooSlow(DiodeKind diode, double period);
 
 }  // namespace trilloben

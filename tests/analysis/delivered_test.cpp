@@ -4,7 +4,8 @@
 
 #include <cmath>
 
-#include "analysis/delivered.h"
+#include "circuits/astable/delivered.h"
+#include "circuits/monostable/delivered.h"
 
 namespace trilloben {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "analysis/delivered.h"
 #include "analysis/parts.h"
+#include "circuits/astable/delivered.h"
 
 namespace trilloben {
 namespace {

@@ -9,8 +9,9 @@
 #include <cstdio>
 #include <ostream>
 
-#include "analysis/delivered.h"
+#include "circuits/astable/delivered.h"
 #include "circuits/astable/runs.h"
+#include "circuits/monostable/delivered.h"
 #include "circuits/monostable/runs.h"
 #include "sim/simulate.h"
 

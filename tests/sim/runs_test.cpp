@@ -10,8 +10,9 @@
 #include <sstream>
 #include <string>
 
-#include "analysis/delivered.h"
+#include "circuits/astable/delivered.h"
 #include "circuits/astable/runs.h"
+#include "circuits/monostable/delivered.h"
 #include "circuits/monostable/runs.h"
 #include "process.h"
 #include "sim/simulate.h"

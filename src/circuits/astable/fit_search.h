@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/delivered.h"
+#include "circuits/astable/delivered.h"
 #include "fit/fit.h"
 #include "fit/limits.h"
 

@@ -2,7 +2,7 @@
 // against the current that charges C1.
 #pragma once
 
-#include "analysis/delivered.h"
+#include "circuits/astable/delivered.h"
 #include "spread/leakage.h"
 
 namespace trilloben {

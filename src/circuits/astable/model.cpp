@@ -1,6 +1,6 @@
 // What the astable's parts deliver, warn of and spread to.
-#include "analysis/delivered.h"
 #include "circuits/astable/astable.h"
+#include "circuits/astable/delivered.h"
 #include "circuits/astable/leakage.h"
 #include "circuits/astable/spread.h"
 #include "circuits/astable/warnings.h"

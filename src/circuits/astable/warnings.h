@@ -5,8 +5,8 @@
 #include <span>
 #include <vector>
 
-#include "analysis/delivered.h"
 #include "analysis/warnings.h"
+#include "circuits/astable/delivered.h"
 
 namespace trilloben {
 

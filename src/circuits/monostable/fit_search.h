@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "analysis/delivered.h"
+#include "circuits/monostable/delivered.h"
 #include "fit/fit.h"
 #include "fit/limits.h"
 

@@ -2,7 +2,7 @@
 // against the current that charges C2.
 #pragma once
 
-#include "analysis/delivered.h"
+#include "circuits/monostable/delivered.h"
 #include "spread/leakage.h"
 
 namespace trilloben {

@@ -1,7 +1,7 @@
 // What the monostable's parts deliver, warn of and spread to.
-#include "analysis/delivered.h"
-#include "circuits/monostable/monostable.h"
+#include "circuits/monostable/delivered.h"
 #include "circuits/monostable/leakage.h"
+#include "circuits/monostable/monostable.h"
 #include "circuits/monostable/recovery.h"
 #include "circuits/monostable/spread.h"
 #include "circuits/monostable/warnings.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "analysis/delivered.h"
+#include "circuits/monostable/delivered.h"
 #include "sim/netlist.h"
 
 namespace trilloben {

@@ -1,7 +1,7 @@
 // How soon after a pulse the drawn monostable gives the full pulse again.
 #pragma once
 
-#include "analysis/delivered.h"
+#include "circuits/monostable/delivered.h"
 #include "spread/recovery.h"
 
 namespace trilloben {

@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "analysis/delivered.h"
+#include "circuits/monostable/delivered.h"
 #include "spread/spread.h"
 
 namespace trilloben {

@@ -1,15 +1,13 @@
-// What the parts of the drawn circuits deliver: the astable's frequency and
-// duty, the monostable's pulse, and what the monostable's trigger network
-// does with a press of a given length. Pure functions of the parts, cheap
-// enough to score thousands of candidates (no allocation, a few dozen
-// logarithms a call).
+// What the parts of the drawn astable deliver: its frequency and duty, and
+// how its diode and the timer's parasitics disturb the switching. Pure
+// functions of the parts, cheap enough to score thousands of candidates (no
+// allocation, a few dozen logarithms a call).
 #pragma once
 
-#include <array>
 #include <optional>
-#include <string>
 
 #include "analysis/parts.h"
+#include "circuits/drawn/delivered.h"
 
 namespace trilloben {
 
@@ -73,64 +71,8 @@ double DiodeCouplingTime(const AstableParts& parts, double potSetting);
 // follows); sizes simulations. 0 for parts that cannot work at all.
 double AstableFirstHigh(const AstableParts& parts, double potSetting);
 
-// The monostable as drawn: R1 from the rail to pins 6 and 7, the
-// potentiometer R3 (wiper on its lower end) from there to C2, C2 to ground;
-// the pull-up R2 from the rail to pin 2 and C1 from the Trigger terminal to
-// pin 2. The Trigger terminal rests at the supply; a press pulls it to ground.
-struct MonostableParts {
-  double r1 = 0;
-  double r3 = 0;  // the potentiometer's whole track
-  double c2 = 0;
-  double supply = 9;
-  double r2 = 0;     // trigger pull-up
-  double c1 = 1e-6;  // trigger coupling, as drawn
-  TimerFamily timer = TimerFamily::NE555;
-  std::optional<ModelFigures> figures = std::nullopt;
-};
-
-struct MonostableDelivery {
-  // False when pins 6 and 7 start at or above the threshold, so the output
-  // only flickers for the timer's own delay; the pulse is then 0.
-  bool normal = false;
-  double pulse = 0;  // s, for a press shorter than the pulse
-};
-
-MonostableDelivery DeliveredMonostable(const MonostableParts& parts, double potSetting);
-
-// Where pin 7 holds pins 6 and 7, and C2 with them, between pulses: R1 from
-// the rail against the switch's saturation and on-resistance. A pulse
-// starts from there.
-double MonostableRest(const MonostableParts& parts);
-
-// The longest the coupling network holds pin 2 under the trigger level,
-// however long the press: R2 C1 ln(3/2).
-double LongestTriggerLow(const MonostableParts& parts);
-
-struct TriggerResponse {
-  double pin2Low = 0;        // s pin 2 stays under the trigger level
-  double pulse = 0;          // s the output is high; 0 when the timing is not normal
-  bool stretched = false;    // the press, not the timing, ended the pulse
-  double pin2OnRelease = 0;  // V pin 2 is kicked to when the press ends
-};
-
-// What a press of `pressWidth` seconds on the Trigger terminal gives.
-TriggerResponse PressedTrigger(const MonostableParts& parts, double potSetting, double pressWidth);
-
 // The figures an evaluation runs on: the parts' own, else the typical ones.
 ModelFigures FiguresOf(const AstableParts& parts);
-ModelFigures FiguresOf(const MonostableParts& parts);
-
-// Why a setting does not time cleanly: one output rise and one fall a
-// period (or one pulse a press), with no lock-up and no spike.
-enum class TimingCause {
-  Clean,
-  PotTooLarge,       // R3 so large against R2 that pins 2 and 6 jump past both trip points
-  NoDischarge,       // pin 7 cannot pull pins 2 and 6 down to the trigger level
-  DiodeRecovery,     // the diode's stored charge drags pins 2 and 6 down as pin 7 falls
-  DiodeCapacitance,  // its capacitance carries pin 7's fall across to pins 2 and 6
-  InputCurrent,      // the timing current does not outrun pin 6's input current
-  NoPulse,           // the monostable's pins 6 and 7 start at or above the threshold
-};
 
 // A knock of pins 2 and 6 longer than this keeps the timer switching
 // instead of timing (the program's ngspice runs of fitted 1N4001 astables
@@ -142,7 +84,6 @@ inline constexpr double kLockingKnock = 0.75e-6;  // s
 TimingCause AstableTiming(const AstableParts& parts, double potSetting);
 // The stricter judgement: not even a spike.
 TimingCause AstableSpikes(const AstableParts& parts, double potSetting);
-TimingCause MonostableTiming(const MonostableParts& parts, double potSetting);
 // Clean at typical figures and at every corner of the spread.
 bool AstableCleanAcrossSpread(const AstableParts& parts, double potSetting);
 
@@ -155,11 +96,5 @@ struct AstableJudgement {
   double recovery = 0;                            // as DiodeRecoveryTime
 };
 AstableJudgement JudgeAstable(const AstableParts& parts, double potSetting);
-
-// The cause in one plain sentence, naming the remedy.
-std::string TimingCauseText(TimingCause cause, DiodeKind diode);
-
-// The settings of R3 every delivered block shows.
-inline constexpr std::array<double, 3> kPotSettings{0, 0.5, 1};
 
 }  // namespace trilloben
