@@ -21,21 +21,21 @@ FitStock Stock() {
 
 void BM_FitAstable(benchmark::State& state) {
   const FitStock stock = Stock();
-  const AstableAsk ask{static_cast<double>(state.range(0)), std::nullopt, 0.01, 10};
+  const OscillatorAsk ask{static_cast<double>(state.range(0)), std::nullopt, 0.01, 10};
   for (auto _ : state)
     benchmark::DoNotOptimize(
         FitDrawnAstable(ask, stock, 9, TimerFamily::NE555, DiodeKind::D1N4001));
 }
 void BM_FitAstableDuty(benchmark::State& state) {
   const FitStock stock = Stock();
-  const AstableAsk ask{1000, 0.25, 0.01, 10};
+  const OscillatorAsk ask{1000, 0.25, 0.01, 10};
   for (auto _ : state)
     benchmark::DoNotOptimize(
         FitDrawnAstable(ask, stock, 9, TimerFamily::NE555, DiodeKind::D1N4001));
 }
 void BM_FitMonostable(benchmark::State& state) {
   const FitStock stock = Stock();
-  const MonostableAsk ask{1e-3, 9, 0.01, 10};
+  const OneShotAsk ask{1e-3, 9, 0.01, 10};
   for (auto _ : state) benchmark::DoNotOptimize(FitDrawnMonostable(ask, stock, TimerFamily::NE555));
 }
 void BM_FitAstableChoosingDiode(benchmark::State& state) {

@@ -17,11 +17,11 @@ constexpr double kLn2 = 0.69314718055994531;
 // The solve stops once it is this close, or after this many model calls.
 constexpr double kSolveClose = 1e-3;
 constexpr int kSolveSteps = 12;
-// Standard values scored on each side of a solved resistance. The astable
-// has two resistors to play against each other; the monostable's pot trims
+// Standard values scored on each side of a solved resistance. An oscillator
+// has two resistors to play against each other; a one-shot's pot trims
 // it mostly one way, so its R1 needs more room (and its model is cheap).
-constexpr std::ptrdiff_t kAstableNeighbours = 1;
-constexpr std::ptrdiff_t kMonostableNeighbours = 3;
+constexpr std::ptrdiff_t kOscillatorNeighbours = 1;
+constexpr std::ptrdiff_t kOneShotNeighbours = 3;
 // The trigger's pull-up current, and the share of the pulse within which pin
 // 2 must recover; no coupling capacitor larger than the 1 uF drawn. (A
 // long pulse keeps pin 2 low for a good while: a few milliseconds pass a
@@ -143,15 +143,15 @@ std::function<void(Candidate&)> RunsOf(const Model& model) {
   };
 }
 
-// --- astable ---------------------------------------------------------------
+// --- oscillator ------------------------------------------------------------
 
-struct AstableSearch {
-  const AstableAsk& ask;
+struct OscillatorSearch {
+  const OscillatorAsk& ask;
   const FitStock& stock;
   const FitLimits& limits;
-  const AstableModel& model;
+  const OscillatorModel& model;
   double duty;  // aimed for
-  std::vector<AstableCandidate> found;
+  std::vector<OscillatorCandidate> found;
 
   // R1 and R2 for this capacitor and pot, from the charge and discharge
   // times the ask needs; nothing when this pot leaves no room for them.
@@ -167,7 +167,7 @@ struct AstableSearch {
       const double r2 = discharge - inCircuit;
       if (!(r1 >= limits.minResistor && r2 >= limits.minResistor)) return std::nullopt;
       if (!ChainFits(r1 + r2 + pot, limits)) return std::nullopt;
-      const AstableResponse got = model({r1, r2, pot, c}, kHalf);
+      const OscillatorResponse got = model({r1, r2, pot, c}, kHalf);
       const double gotHigh = got.duty / got.frequency;
       const double gotLow = (1 - got.duty) / got.frequency;
       if (!(got.frequency > 0 && gotHigh > 0 && gotLow > 0)) return std::nullopt;
@@ -180,9 +180,9 @@ struct AstableSearch {
     return std::array{charge - inCircuit, discharge - inCircuit};
   }
 
-  void Score(const AstableChoice& parts) {
-    AstableCandidate cand{parts, {}, {}};
-    const AstableResponse half = model(parts, kHalf);
+  void Score(const OscillatorChoice& parts) {
+    OscillatorCandidate cand{parts, {}, {}};
+    const OscillatorResponse half = model(parts, kHalf);
     if (!half.trusted) return;
     const bool dutyClose = !ask.duty || std::abs(half.duty - *ask.duty) <= kFitDutyTolerance;
     cand.standing = Stand(ask.frequency, ask.spread, half.frequency, dutyClose, parts.pot > 0,
@@ -194,8 +194,8 @@ struct AstableSearch {
     ForEachCapacitorAndPot(stock, limits, [&](double c, double pot) {
       const auto solved = Solve(c, pot);
       if (!solved) return;
-      for (double r1 : Around(stock.resistors, (*solved)[0], kAstableNeighbours)) {
-        for (double r2 : Around(stock.resistors, (*solved)[1], kAstableNeighbours)) {
+      for (double r1 : Around(stock.resistors, (*solved)[0], kOscillatorNeighbours)) {
+        for (double r2 : Around(stock.resistors, (*solved)[1], kOscillatorNeighbours)) {
           if (r1 < limits.minResistor || r2 < limits.minResistor) continue;
           if (!ChainFits(r1 + r2 + pot, limits)) continue;
           Score({r1, r2, pot, c});
@@ -205,17 +205,17 @@ struct AstableSearch {
   }
 };
 
-// --- monostable ------------------------------------------------------------
+// --- one-shot --------------------------------------------------------------
 
-struct MonostableSearch {
-  const MonostableAsk& ask;
+struct OneShotSearch {
+  const OneShotAsk& ask;
   const FitStock& stock;
   const FitLimits& limits;
-  const MonostableModel& model;
+  const OneShotModel& model;
   std::array<double, 2> trigger;  // R2, C1
-  std::vector<MonostableCandidate> found;
+  std::vector<OneShotCandidate> found;
 
-  MonostableChoice Parts(double r1, double pot, double c) const {
+  OneShotChoice Parts(double r1, double pot, double c) const {
     return {r1, pot, c, trigger[0], trigger[1]};
   }
 
@@ -238,8 +238,8 @@ struct MonostableSearch {
     return r1;
   }
 
-  void Score(const MonostableChoice& parts) {
-    MonostableCandidate cand{parts, {}, {}};
+  void Score(const OneShotChoice& parts) {
+    OneShotCandidate cand{parts, {}, {}};
     const double half = model(parts, kHalf);
     if (!(half > 0)) return;  // the model passes over it
     cand.standing = Stand(ask.pulse, ask.spread, half, true, parts.pot > 0,
@@ -251,7 +251,7 @@ struct MonostableSearch {
     ForEachCapacitorAndPot(stock, limits, [&](double c, double pot) {
       const auto solved = Solve(c, pot);
       if (!solved) return;
-      for (double r1 : Around(stock.resistors, *solved, kMonostableNeighbours)) {
+      for (double r1 : Around(stock.resistors, *solved, kOneShotNeighbours)) {
         if (r1 < limits.minResistor || !ChainFits(r1 + pot, limits)) continue;
         Score(Parts(r1, pot, c));
       }
@@ -272,49 +272,46 @@ std::vector<Candidate> FitRanking<Candidate>::Best(int alternatives) {
   }
   return {kept_.begin(), kept_.begin() + static_cast<std::ptrdiff_t>(std::min(keep, kept_.size()))};
 }
-template class FitRanking<AstableCandidate>;
-template class FitRanking<MonostableCandidate>;
+template class FitRanking<OscillatorCandidate>;
+template class FitRanking<OneShotCandidate>;
 
-AstableRanking RankAstable(const AstableAsk& ask, const FitStock& stock, const FitLimits& limits,
-                           const AstableModel& model, const AstableCheck& holds) {
+OscillatorRanking RankOscillator(const OscillatorAsk& ask, const FitStock& stock, const FitLimits& limits,
+                                 const OscillatorModel& model, const OscillatorCheck& holds) {
   if (!(ask.frequency > 0)) return {};
   const FitStock clean = Clean(stock);
-  AstableSearch search{ask, clean, limits, model, ask.duty.value_or(kHalf), {}};
+  OscillatorSearch search{ask, clean, limits, model, ask.duty.value_or(kHalf), {}};
   search.Run();
   return {Ordered(std::move(search.found),
-                  [](const AstableCandidate& c) {
+                  [](const OscillatorCandidate& c) {
                     return std::make_tuple(c.parts.r1, c.parts.r2, c.parts.pot, c.parts.c);
                   }),
-          holds, RunsOf<AstableCandidate>(model)};
+          holds, RunsOf<OscillatorCandidate>(model)};
 }
 
-MonostableRanking RankMonostable(const MonostableAsk& ask, const FitStock& stock,
-                                 const FitLimits& limits, const MonostableModel& model,
-                                 const MonostableCheck& holds) {
+OneShotRanking RankOneShot(const OneShotAsk& ask, const FitStock& stock, const FitLimits& limits,
+                           const OneShotModel& model, const OneShotCheck& holds) {
   if (!(ask.pulse > 0)) return {};
   const FitStock clean = Clean(stock);
   const auto trigger = SizeTriggerNetwork(ask.pulse, ask.supply, clean, limits);
   if (!trigger) return {};
-  MonostableSearch search{ask, clean, limits, model, *trigger, {}};
+  OneShotSearch search{ask, clean, limits, model, *trigger, {}};
   search.Run();
   return {Ordered(std::move(search.found),
-                  [](const MonostableCandidate& c) {
+                  [](const OneShotCandidate& c) {
                     return std::make_tuple(c.parts.r1, c.parts.pot, c.parts.c);
                   }),
-          holds, RunsOf<MonostableCandidate>(model)};
+          holds, RunsOf<OneShotCandidate>(model)};
 }
 
-std::vector<AstableCandidate> FitAstable(const AstableAsk& ask, const FitStock& stock,
-                                         const FitLimits& limits, const AstableModel& model,
-                                         const AstableCheck& holds) {
-  return RankAstable(ask, stock, limits, model, holds).Best(ask.alternatives);
+std::vector<OscillatorCandidate> FitOscillator(const OscillatorAsk& ask, const FitStock& stock,
+                                               const FitLimits& limits, const OscillatorModel& model,
+                                               const OscillatorCheck& holds) {
+  return RankOscillator(ask, stock, limits, model, holds).Best(ask.alternatives);
 }
 
-std::vector<MonostableCandidate> FitMonostable(const MonostableAsk& ask, const FitStock& stock,
-                                               const FitLimits& limits,
-                                               const MonostableModel& model,
-                                               const MonostableCheck& holds) {
-  return RankMonostable(ask, stock, limits, model, holds).Best(ask.alternatives);
+std::vector<OneShotCandidate> FitOneShot(const OneShotAsk& ask, const FitStock& stock, const FitLimits& limits,
+                                         const OneShotModel& model, const OneShotCheck& holds) {
+  return RankOneShot(ask, stock, limits, model, holds).Best(ask.alternatives);
 }
 
 std::optional<std::array<double, 2>> SizeTriggerNetwork(double pulse, double supply,

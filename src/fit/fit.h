@@ -1,4 +1,4 @@
-// Fitting the drawn circuits: standard values for their parts such that,
+// Fitting a timer circuit: standard values for its parts such that,
 // with R3 at half its track, they deliver what was asked, and R3's track
 // from end to end trims across it.
 //
@@ -18,14 +18,15 @@
 
 namespace trilloben {
 
-// The astable's parts as drawn: R1, R2, the pot R3 (its whole track) and C1.
-struct AstableChoice {
+// An oscillator's parts: R1, R2, the pot R3 (its whole track) and the
+// timing capacitor.
+struct OscillatorChoice {
   double r1 = 0;
   double r2 = 0;
   double pot = 0;
   double c = 0;
 };
-struct AstableResponse {
+struct OscillatorResponse {
   double frequency = 0;  // Hz; not above 0 when it does not oscillate
   double duty = 0;       // the output's high share, 0 to 1
   // False where the model knows its figures do not hold (the circuit keeps
@@ -34,11 +35,11 @@ struct AstableResponse {
   bool trusted = true;
 };
 // What candidate parts deliver with R3 at `setting` (0 to 1) of its track.
-using AstableModel = std::function<AstableResponse(const AstableChoice&, double setting)>;
+using OscillatorModel = std::function<OscillatorResponse(const OscillatorChoice&, double setting)>;
 
-// The monostable's parts as drawn: R1, the pot R3 and the timing capacitor
-// C2, and the trigger network (R2 the pull-up, C1 the coupling capacitor).
-struct MonostableChoice {
+// A one-shot's parts: R1, the pot R3 and the timing capacitor, and the
+// trigger network (R2 the pull-up, C1 the coupling capacitor).
+struct OneShotChoice {
   double r1 = 0;
   double pot = 0;
   double c = 0;
@@ -46,7 +47,7 @@ struct MonostableChoice {
   double c1 = 0;
 };
 // The pulse in seconds with R3 at `setting`; not above 0 when none comes out.
-using MonostableModel = std::function<double(const MonostableChoice&, double setting)>;
+using OneShotModel = std::function<double(const OneShotChoice&, double setting)>;
 
 // The values to choose from, in any order (a user's own value file need not
 // be sorted); values that are not positive and finite are left out.
@@ -74,13 +75,13 @@ inline constexpr double kFitDutyTolerance = 0.02;
 // Pot settings the delivered values are given for: R3 at 0, half and 1.
 inline constexpr std::array<double, 3> kFitSettings = {0.0, 0.5, 1.0};
 
-struct AstableAsk {
+struct OscillatorAsk {
   double frequency = 0;        // Hz
   std::optional<double> duty;  // 0.05 to 0.95; none: aim for the drawn 50 %
   double spread = 0.01;        // the resistors' tolerance, a fraction
   int alternatives = 0;        // how many runners-up to keep
 };
-struct MonostableAsk {
+struct OneShotAsk {
   double pulse = 0;   // s
   double supply = 9;  // V, for the trigger's pull-up
   double spread = 0.01;
@@ -110,13 +111,13 @@ inline constexpr double kFitFinestTrimShare = 2;
 // Steps along the track when looking for the trim's ends.
 inline constexpr int kFitTrackSteps = 4;
 
-struct AstableCandidate {
-  AstableChoice parts;
-  std::array<AstableResponse, 3> runs;  // at kFitSettings
+struct OscillatorCandidate {
+  OscillatorChoice parts;
+  std::array<OscillatorResponse, 3> runs;  // at kFitSettings
   FitStanding standing;
 };
-struct MonostableCandidate {
-  MonostableChoice parts;
+struct OneShotCandidate {
+  OneShotChoice parts;
   std::array<double, 3> runs;  // pulses at kFitSettings
   FitStanding standing;
 };
@@ -133,8 +134,8 @@ inline constexpr const char* kFitRankingRule =
 // switch cleanly across the parts' spread, say): judged only for the
 // candidates the ranking reaches, in its order, so that a costly judgement
 // is paid for few. None: every candidate holds.
-using AstableCheck = std::function<bool(const AstableChoice&)>;
-using MonostableCheck = std::function<bool(const MonostableChoice&)>;
+using OscillatorCheck = std::function<bool(const OscillatorChoice&)>;
+using OneShotCheck = std::function<bool(const OneShotChoice&)>;
 
 // A search's candidates in the ranking's order, each judged by its check
 // (and given its runs) only when the ranking first reaches it: asking for
@@ -161,22 +162,19 @@ class FitRanking {
   Check holds_;
   Finish finish_;
 };
-using AstableRanking = FitRanking<AstableCandidate>;
-using MonostableRanking = FitRanking<MonostableCandidate>;
+using OscillatorRanking = FitRanking<OscillatorCandidate>;
+using OneShotRanking = FitRanking<OneShotCandidate>;
 
-// The whole search, ranked; FitAstable and FitMonostable take its best.
-AstableRanking RankAstable(const AstableAsk& ask, const FitStock& stock, const FitLimits& limits,
-                           const AstableModel& model, const AstableCheck& holds = nullptr);
-MonostableRanking RankMonostable(const MonostableAsk& ask, const FitStock& stock,
-                                 const FitLimits& limits, const MonostableModel& model,
-                                 const MonostableCheck& holds = nullptr);
-std::vector<AstableCandidate> FitAstable(const AstableAsk& ask, const FitStock& stock,
-                                         const FitLimits& limits, const AstableModel& model,
-                                         const AstableCheck& holds = nullptr);
-std::vector<MonostableCandidate> FitMonostable(const MonostableAsk& ask, const FitStock& stock,
-                                               const FitLimits& limits,
-                                               const MonostableModel& model,
-                                               const MonostableCheck& holds = nullptr);
+// The whole search, ranked; FitOscillator and FitOneShot take its best.
+OscillatorRanking RankOscillator(const OscillatorAsk& ask, const FitStock& stock, const FitLimits& limits,
+                                 const OscillatorModel& model, const OscillatorCheck& holds = nullptr);
+OneShotRanking RankOneShot(const OneShotAsk& ask, const FitStock& stock, const FitLimits& limits,
+                           const OneShotModel& model, const OneShotCheck& holds = nullptr);
+std::vector<OscillatorCandidate> FitOscillator(const OscillatorAsk& ask, const FitStock& stock,
+                                               const FitLimits& limits, const OscillatorModel& model,
+                                               const OscillatorCheck& holds = nullptr);
+std::vector<OneShotCandidate> FitOneShot(const OneShotAsk& ask, const FitStock& stock, const FitLimits& limits,
+                                         const OneShotModel& model, const OneShotCheck& holds = nullptr);
 
 // The trigger network for a pulse: the pull-up for about 100 uA from the
 // supply, and the largest coupling capacitor up to the 1 uF drawn that lets

@@ -72,7 +72,7 @@ TEST(Contradictions, FitsThatLockedUpNowTimeAtEverySetting) {
       const auto fit = FitDrawnAstable({a.asked, std::nullopt, a.spread, 0}, stock, 9,
                                        TimerFamily::NE555, diode);
       if (fit.empty()) continue;  // refused with its remedy
-      const AstableChoice& p = fit[0].parts;
+      const OscillatorChoice& p = fit[0].parts;
       const AstableParts parts = DrawnAstableParts(p, 9, TimerFamily::NE555, diode);
       for (const double x : kPotSettings) {
         ASSERT_EQ(AstableTiming(parts, x), TimingCause::Clean) << x;

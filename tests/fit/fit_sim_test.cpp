@@ -25,7 +25,7 @@ FitStock StockFor(Series resistors) {
           SeriesValues(Series::E6, kSeriesCapacitorLowest, kSeriesCapacitorHighest)};
 }
 
-MonostableCircuit CircuitOf(const MonostableChoice& p, TimerFamily timer) {
+MonostableCircuit CircuitOf(const OneShotChoice& p, TimerFamily timer) {
   return {p.r1, p.r2, p.pot, 0.5, p.c1, p.c, 1e-7, 9, timer};
 }
 
@@ -62,7 +62,7 @@ TEST(FitSimulated, AstableAtHalfTrackWithinThreePercent) {
                             TimerFamily::NE555, diode);
     }
     ASSERT_FALSE(fit.empty());
-    const AstableChoice& p = fit[0].parts;
+    const OscillatorChoice& p = fit[0].parts;
     const AstableRun run =
         SimulateAstable({p.r1, p.r2, p.pot, 0.5, p.c, 1e-7, 9, TimerFamily::NE555, diode});
     ASSERT_TRUE(run.measured) << run.error;

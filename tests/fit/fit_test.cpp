@@ -74,7 +74,7 @@ void ExpectGoal(double delivered, std::pair<double, double> trim, double asked, 
   EXPECT_GE(trim.second, asked * (1 + spread));
 }
 
-TEST(FitAstable, DeliversAtHalfTrackAndTrimsAcrossTheSpread) {
+TEST(FitOscillator, DeliversAtHalfTrackAndTrimsAcrossTheSpread) {
   for (const ClassCase& k : kClasses) {
     const FitStock stock = StockFor(k.series);
     for (double f : {1.0, 7.0, 100.0, 1000.0, 3300.0, 20e3, 50e3}) {
@@ -82,7 +82,7 @@ TEST(FitAstable, DeliversAtHalfTrackAndTrimsAcrossTheSpread) {
       const auto fit = FitDrawnAstable({f, std::nullopt, k.spread, 0}, stock, 9, TimerFamily::NE555,
                                        DiodeKind::D1N4148);
       ASSERT_EQ(fit.size(), 1u);
-      const AstableCandidate& best = fit[0];
+      const OscillatorCandidate& best = fit[0];
       EXPECT_TRUE(best.standing.meetsGoal && best.standing.coversSpread);
       const AstableParts parts =
           DrawnAstableParts(best.parts, 9, TimerFamily::NE555, DiodeKind::D1N4148);
@@ -106,7 +106,7 @@ TEST(FitAstable, DeliversAtHalfTrackAndTrimsAcrossTheSpread) {
 // comparator's 50 ns once R3 passes some tens of ohms at a kilohertz. So a
 // fit with it keeps R3 that small, delivers at half track and says its trim
 // cannot cover the spread, or finds nothing; never parts that spike.
-TEST(FitAstable, TheSlowDiodeKeepsThePotClearOfTheTriggerOrFindsNothing) {
+TEST(FitOscillator, TheSlowDiodeKeepsThePotClearOfTheTriggerOrFindsNothing) {
   for (const ClassCase& k : kClasses) {
     const FitStock stock = StockFor(k.series);
     for (double f : {1.0, 100.0, 1000.0}) {
@@ -126,7 +126,7 @@ TEST(FitAstable, TheSlowDiodeKeepsThePotClearOfTheTriggerOrFindsNothing) {
   }
 }
 
-TEST(FitAstable, DutyAtHalfTrackWithinTwoPoints) {
+TEST(FitOscillator, DutyAtHalfTrackWithinTwoPoints) {
   const FitStock stock = StockFor(Series::E24);
   for (double duty : {0.05, 0.10, 0.25, 0.50, 0.66, 0.90, 0.95}) {
     for (double f : {2.0, 1000.0, 40e3}) {
@@ -161,13 +161,13 @@ TEST(FitAstable, DutyAtHalfTrackWithinTwoPoints) {
 // standing first (fine, covering, reaching, none), then the error's size.
 int TrimRank(const FitStanding& s) { return !s.meetsGoal ? 3 : s.fineTrim ? 0 : s.coversSpread ? 1 : 2; }
 
-TEST(FitAstable, AlternativesAreDistinctAndFollowTheChosenUnderOneRule) {
+TEST(FitOscillator, AlternativesAreDistinctAndFollowTheChosenUnderOneRule) {
   const auto fit = FitDrawnAstable({440, std::nullopt, 0.10, 10}, StockFor(Series::E12), 12,
                                    TimerFamily::NE555, DiodeKind::D1N4148);
   ASSERT_EQ(fit.size(), 11u);
   std::set<std::tuple<double, double, double, double>> seen;
   for (std::size_t i = 0; i < fit.size(); ++i) {
-    const AstableCandidate& c = fit[i];
+    const OscillatorCandidate& c = fit[i];
     EXPECT_TRUE(seen.insert({c.parts.r1, c.parts.r2, c.parts.pot, c.parts.c}).second) << i;
     EXPECT_TRUE(c.standing.meetsGoal) << i;
     const AstableParts parts =
@@ -185,30 +185,30 @@ TEST(FitAstable, AlternativesAreDistinctAndFollowTheChosenUnderOneRule) {
 
 // Asked for the best first and for more later, a ranking gives what one
 // asked for all at once gives, and judges no candidate twice.
-TEST(FitAstable, ARankingAskedAgainGivesTheSameAndJudgesOnce) {
-  const AstableAsk ask{440, std::nullopt, 0.10, 0};
+TEST(FitOscillator, ARankingAskedAgainGivesTheSameAndJudgesOnce) {
+  const OscillatorAsk ask{440, std::nullopt, 0.10, 0};
   const FitStock stock = StockFor(Series::E12);
   const FitLimits limits = AstableFitLimits(TimerFamily::NE555, 12, DiodeKind::D1N4148);
-  const AstableModel model = DrawnAstableModel(12, TimerFamily::NE555, DiodeKind::D1N4148);
+  const OscillatorModel model = DrawnAstableModel(12, TimerFamily::NE555, DiodeKind::D1N4148);
   std::map<std::tuple<double, double, double, double>, int> judged;
   // Every other candidate fails, so the ranking must look past some.
-  const AstableCheck holds = [&](const AstableChoice& c) {
+  const OscillatorCheck holds = [&](const OscillatorChoice& c) {
     const int n = ++judged[{c.r1, c.r2, c.pot, c.c}];
     return (judged.size() + static_cast<std::size_t>(n)) % 2 == 0;
   };
-  const auto key = [](const AstableCandidate& c) {
+  const auto key = [](const OscillatorCandidate& c) {
     return std::make_tuple(c.parts.r1, c.parts.r2, c.parts.pot, c.parts.c, c.runs[0].frequency,
                            c.runs[1].frequency, c.runs[2].frequency, c.standing.error);
   };
-  AstableRanking ranking = RankAstable(ask, stock, limits, model, holds);
+  OscillatorRanking ranking = RankOscillator(ask, stock, limits, model, holds);
   const auto best = ranking.Best(0);
   const auto more = ranking.Best(6);
   const auto again = ranking.Best(3);
   for (const auto& [parts, times] : judged) EXPECT_EQ(times, 1);
   judged.clear();
-  AstableAsk all = ask;
+  OscillatorAsk all = ask;
   all.alternatives = 6;
-  const auto once = FitAstable(all, stock, limits, model, holds);
+  const auto once = FitOscillator(all, stock, limits, model, holds);
   ASSERT_EQ(once.size(), 7u);
   ASSERT_EQ(best.size(), 1u);
   ASSERT_EQ(more.size(), once.size());
@@ -224,7 +224,7 @@ TEST(FitAstable, ARankingAskedAgainGivesTheSameAndJudgesOnce) {
 
 // A stock of small pots cannot trim the large resistors of a slow astable
 // across a 10 % spread: the fit still delivers and says so.
-TEST(FitAstable, SaysWhenTheTrimCannotCoverTheSpread) {
+TEST(FitOscillator, SaysWhenTheTrimCannotCoverTheSpread) {
   FitStock stock = StockFor(Series::E96);
   stock.pots = {100};
   const auto fit =
@@ -237,7 +237,7 @@ TEST(FitAstable, SaysWhenTheTrimCannotCoverTheSpread) {
 
 // The 1N4001's 5.7 us transit time against the output's high time: 2 % of
 // it at most, so 1.75 kHz at the drawn 50 %, less at a shorter high time.
-TEST(FitAstable, ADiodeTooSlowForTheAskIsNotFitted) {
+TEST(FitOscillator, ADiodeTooSlowForTheAskIsNotFitted) {
   const struct {
     DiodeKind diode;
     double frequency;
@@ -256,9 +256,9 @@ TEST(FitAstable, ADiodeTooSlowForTheAskIsNotFitted) {
 }
 
 // Where nothing holds, the refusal names only what was tried and does fit.
-TEST(FitAstable, ARefusalNamesWhatFitsInstead) {
+TEST(FitOscillator, ARefusalNamesWhatFitsInstead) {
   const FitStock stock = StockFor(Series::E24);
-  const AstableAsk ask{47e3, std::nullopt, 0.05, 0};
+  const OscillatorAsk ask{47e3, std::nullopt, 0.05, 0};
   ASSERT_TRUE(FitDrawnAstable(ask, stock, 9, TimerFamily::ICM7555, DiodeKind::None).empty());
   const std::string remedy = AstableNoFitRemedy(ask, stock, 9, TimerFamily::ICM7555, DiodeKind::None);
   struct Named {
@@ -281,7 +281,7 @@ TEST(FitAstable, ARefusalNamesWhatFitsInstead) {
   EXPECT_NE(remedy.find("--cap-series E12"), std::string::npos) << remedy;
 }
 
-TEST(FitAstable, NothingToChooseFromGivesNothing) {
+TEST(FitOscillator, NothingToChooseFromGivesNothing) {
   FitStock stock = StockFor(Series::E24);
   stock.capacitors = {2200e-6};  // above the limit
   EXPECT_TRUE(FitDrawnAstable({1000, std::nullopt, 0.05, 3}, stock, 9, TimerFamily::NE555,
@@ -292,7 +292,7 @@ TEST(FitAstable, NothingToChooseFromGivesNothing) {
                   .empty());
 }
 
-TEST(FitMonostable, StockInAnyOrderWithJunkGivesTheSameFit) {
+TEST(FitOneShot, StockInAnyOrderWithJunkGivesTheSameFit) {
   const FitStock clean = StockFor(Series::E24);
   FitStock messy = clean;
   std::reverse(messy.resistors.begin(), messy.resistors.end());
@@ -308,14 +308,14 @@ TEST(FitMonostable, StockInAnyOrderWithJunkGivesTheSameFit) {
   }
 }
 
-TEST(FitMonostable, DeliversAtHalfTrackAndAHeldButtonCannotStretchIt) {
+TEST(FitOneShot, DeliversAtHalfTrackAndAHeldButtonCannotStretchIt) {
   for (const ClassCase& k : kClasses) {
     const FitStock stock = StockFor(k.series);
     for (double t : {100e-6, 330e-6, 1e-3, 0.05, 1.0, 12.0}) {
       SCOPED_TRACE(testing::Message() << SeriesName(k.series) << " for " << t << " s");
       const auto fit = FitDrawnMonostable({t, 9, k.spread, 0}, stock, TimerFamily::NE555);
       ASSERT_EQ(fit.size(), 1u);
-      const MonostableCandidate& best = fit[0];
+      const OneShotCandidate& best = fit[0];
       const MonostableParts parts = DrawnMonostableParts(best.parts, 9, TimerFamily::NE555);
       const auto pulse = [&](double x) { return DeliveredMonostable(parts, x).pulse; };
       if (best.standing.coversSpread) {
@@ -345,7 +345,7 @@ TEST(FitMonostable, DeliversAtHalfTrackAndAHeldButtonCannotStretchIt) {
 // monostable little (pins 6 and 7 sit above it), so only resistors fine
 // enough land within 2 %; otherwise the fit says it misses rather than
 // offering parts that drift.
-TEST(FitMonostable, ALongPulseOnTheBipolarTimerTakesALargeCapacitor) {
+TEST(FitOneShot, ALongPulseOnTheBipolarTimerTakesALargeCapacitor) {
   const double t = 100;
   for (const ClassCase& k : kClasses) {
     for (const Series caps : {Series::E6, Series::E12}) {
@@ -371,7 +371,7 @@ TEST(FitMonostable, ALongPulseOnTheBipolarTimerTakesALargeCapacitor) {
   }
 }
 
-TEST(FitMonostable, TriggerNetworkKeepsThePullUpWhereItCan) {
+TEST(FitOneShot, TriggerNetworkKeepsThePullUpWhereItCan) {
   const FitStock stock = StockFor(Series::E24);
   const FitLimits limits = TimerFitLimits(TimerFamily::NE555, 9);
   // 9 V over 100 uA is 90 k: 91 k, with the coupling capacitor well inside a quarter pulse
@@ -415,7 +415,7 @@ TEST(FitDrawn, FollowsTheTimerAndItsSupply) {
 // Three hours: the NE555's threshold current keeps its timing resistance
 // low enough that only capacitors above 1000 uF would do; the TLC555 takes
 // the megohms and a capacitor within the limit.
-TEST(FitMonostable, CmosTimerReachesLongDelays) {
+TEST(FitOneShot, CmosTimerReachesLongDelays) {
   const FitStock stock = StockFor(Series::E96);
   const double t = 3 * 3600;
   const auto bipolar = FitDrawnMonostable({t, 9, 0.01, 0}, stock, TimerFamily::NE555);

@@ -168,7 +168,7 @@ TEST_P(Sweep, EveryFitSwitchesCleanlyAndLandsWithinThreePercentAtEveryCorner) {
     }
     ASSERT_FALSE(fit.empty());
     ASSERT_TRUE(fit[0].standing.meetsGoal);
-    const AstableChoice& p = fit[0].parts;
+    const OscillatorChoice& p = fit[0].parts;
     for (const ModelFigures& f : Corners(a.timer)) {
       SCOPED_TRACE(testing::Message() << "response " << f.response << ", pins " << f.pinCapacitance
                                       << ", threshold current " << f.thresholdCurrent);
@@ -187,7 +187,7 @@ TEST_P(Sweep, EveryFitSwitchesCleanlyAndLandsWithinThreePercentAtEveryCorner) {
     const auto fit = FitDrawnMonostable({a.asked, a.supply, a.spread, 0}, stock, a.timer);
     ASSERT_FALSE(fit.empty());
     ASSERT_TRUE(fit[0].standing.meetsGoal);
-    const MonostableChoice& p = fit[0].parts;
+    const OneShotChoice& p = fit[0].parts;
     for (const ModelFigures& f : Corners(a.timer)) {
       SCOPED_TRACE(testing::Message() << "response " << f.response << ", pins " << f.pinCapacitance
                                       << ", threshold current " << f.thresholdCurrent);

@@ -14,12 +14,12 @@ namespace {
 
 struct ChosenDiode {
   DiodeKind diode;
-  std::optional<AstableRanking> ranking;  // its search, where the choice made it
+  std::optional<OscillatorRanking> ranking;  // its search, where the choice made it
 };
 
 // The fit's own choice of diode, where none was given: the drawn 1N4001
 // where a fit with it can be trusted, else the 1N4148; `why` says so.
-ChosenDiode ChooseDiode(const AstableAsk& ask, const FitStock& stock, double supply, TimerFamily timer,
+ChosenDiode ChooseDiode(const OscillatorAsk& ask, const FitStock& stock, double supply, TimerFamily timer,
                         std::string& why) {
   const double duty = ask.duty.value_or(0.5);
   const std::string at =
@@ -33,14 +33,14 @@ ChosenDiode ChooseDiode(const AstableAsk& ask, const FitStock& stock, double sup
   }
   // The 1N4001's stored charge spikes the timer through all but a few ohms
   // of R3, so its fits often cannot trim across the resistors' tolerance.
-  AstableRanking drawn = RankDrawnAstable(ask, stock, supply, timer, DiodeKind::D1N4001);
+  OscillatorRanking drawn = RankDrawnAstable(ask, stock, supply, timer, DiodeKind::D1N4001);
   // None that holds stands better than the first in order: where that one
   // meets no goal, no candidate needs its checks.
   const FitStanding* lead = drawn.Leading();
-  const auto drawnBest = lead && lead->meetsGoal ? drawn.Best(0) : std::vector<AstableCandidate>{};
+  const auto drawnBest = lead && lead->meetsGoal ? drawn.Best(0) : std::vector<OscillatorCandidate>{};
   const bool drawnMeets = !drawnBest.empty() && drawnBest.front().standing.meetsGoal;
   if (drawnMeets && drawnBest.front().standing.coversSpread) return {DiodeKind::D1N4001, std::move(drawn)};
-  AstableRanking fast = RankDrawnAstable(ask, stock, supply, timer, DiodeKind::D1N4148);
+  OscillatorRanking fast = RankDrawnAstable(ask, stock, supply, timer, DiodeKind::D1N4148);
   const auto fastBest = fast.Best(0);
   const bool fastMeets = !fastBest.empty() && fastBest.front().standing.meetsGoal;
   if (!fastMeets || (drawnMeets && !fastBest.front().standing.coversSpread))
@@ -57,13 +57,13 @@ ChosenDiode ChooseDiode(const AstableAsk& ask, const FitStock& stock, double sup
 
 FitOutcome AstableFit(const FitAskOf& asked, const CircuitParts& designed, const FitStock& stock) {
   FitOutcome out;
-  const AstableAsk ask{asked.asked, asked.duty, asked.resistorSpread, asked.alternatives};
+  const OscillatorAsk ask{asked.asked, asked.duty, asked.resistorSpread, asked.alternatives};
   const double duty = asked.duty.value_or(0.5);
   DiodeKind diode = designed.diode;
   // Past the timer's limit no diode helps.
   if (const auto refusal = AstableFitRefusal(designed.timer, DiodeKind::None, asked.asked, duty))
     throw NoFit("--fit: " + *refusal);
-  std::optional<AstableRanking> ranking;
+  std::optional<OscillatorRanking> ranking;
   if (!asked.diodeGiven) {
     ChosenDiode chosen = ChooseDiode(ask, stock, designed.supply, designed.timer, out.diodeChoice);
     diode = chosen.diode;
@@ -73,7 +73,7 @@ FitOutcome AstableFit(const FitAskOf& asked, const CircuitParts& designed, const
   if (const auto refusal = AstableFitRefusal(designed.timer, diode, asked.asked, duty))
     throw NoFit("--fit: " + *refusal);
   if (!ranking) ranking = RankDrawnAstable(ask, stock, designed.supply, designed.timer, diode);
-  for (const AstableCandidate& c : ranking->Best(asked.ranked)) {
+  for (const OscillatorCandidate& c : ranking->Best(asked.ranked)) {
     FitFound f{{{"R1", c.parts.r1}, {"R2", c.parts.r2}, {"R3", c.parts.pot}, {"C1", c.parts.c}},
                {},
                c.standing.error,

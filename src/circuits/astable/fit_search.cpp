@@ -53,7 +53,7 @@ bool DiodeTooSlowToFit(DiodeKind diode, double frequency, double duty) {
   return DiodeRecoveryShare(diode, frequency, duty) > kFitDiodeRecoveryShare;
 }
 
-AstableParts DrawnAstableParts(const AstableChoice& c, double supply, TimerFamily timer,
+AstableParts DrawnAstableParts(const OscillatorChoice& c, double supply, TimerFamily timer,
                                DiodeKind diode) {
   return {c.r1, c.r2, c.pot, c.c, supply, timer, diode};
 }
@@ -119,15 +119,15 @@ double AstableLanding(const AstableParts& parts, double asked) {
   return most;
 }
 
-AstableModel DrawnAstableModel(double supply, TimerFamily timer, DiodeKind diode) {
-  return [=](const AstableChoice& c, double setting) {
+OscillatorModel DrawnAstableModel(double supply, TimerFamily timer, DiodeKind diode) {
+  return [=](const OscillatorChoice& c, double setting) {
     double recovery = 0;
     const AstableDelivery d =
         DeliveredAstable(DrawnAstableParts(c, supply, timer, diode), setting, recovery);
-    if (!d.oscillates) return AstableResponse{};
+    if (!d.oscillates) return OscillatorResponse{};
     // judged at half track only, where the search asks
     const bool trusted = setting != 0.5 || recovery <= kFitLongestRecovery;
-    return AstableResponse{d.frequency, d.duty, trusted};
+    return OscillatorResponse{d.frequency, d.duty, trusted};
   };
 }
 
@@ -154,9 +154,9 @@ std::optional<std::string> AstableFitRefusal(TimerFamily timer, DiodeKind diode,
   return std::nullopt;
 }
 
-std::string AstableNoFitRemedy(const AstableAsk& ask, const FitStock& stock, double supply,
+std::string AstableNoFitRemedy(const OscillatorAsk& ask, const FitStock& stock, double supply,
                                TimerFamily timer, DiodeKind diode) {
-  AstableAsk first = ask;
+  OscillatorAsk first = ask;
   first.alternatives = 0;
   const auto fits = [&](const FitStock& s, TimerFamily t, DiodeKind d) {
     if (AstableFitRefusal(t, d, ask.frequency, ask.duty.value_or(0.5))) return false;
@@ -191,18 +191,18 @@ std::string AstableNoFitRemedy(const AstableAsk& ask, const FitStock& stock, dou
   return none + "; with " + named + " one does";
 }
 
-AstableRanking RankDrawnAstable(const AstableAsk& ask, const FitStock& stock, double supply,
-                                TimerFamily timer, DiodeKind diode) {
+OscillatorRanking RankDrawnAstable(const OscillatorAsk& ask, const FitStock& stock, double supply,
+                                   TimerFamily timer, DiodeKind diode) {
   const double asked = ask.frequency;
-  return RankAstable(ask, stock, AstableFitLimits(timer, supply, diode),
-                     DrawnAstableModel(supply, timer, diode), [=](const AstableChoice& c) {
+  return RankOscillator(ask, stock, AstableFitLimits(timer, supply, diode),
+                     DrawnAstableModel(supply, timer, diode), [=](const OscillatorChoice& c) {
                        return AstableHoldsLanding(DrawnAstableParts(c, supply, timer, diode),
                                                   asked);
                      });
 }
 
-std::vector<AstableCandidate> FitDrawnAstable(const AstableAsk& ask, const FitStock& stock,
-                                              double supply, TimerFamily timer, DiodeKind diode) {
+std::vector<OscillatorCandidate> FitDrawnAstable(const OscillatorAsk& ask, const FitStock& stock,
+                                                 double supply, TimerFamily timer, DiodeKind diode) {
   return RankDrawnAstable(ask, stock, supply, timer, diode).Best(ask.alternatives);
 }
 

@@ -20,11 +20,11 @@ namespace trilloben {
 // can answer it: 3.9 kohm for the 1N4001 on an NE555, 25 kohm for the 1N4148.
 FitLimits AstableFitLimits(TimerFamily timer, double supply, DiodeKind diode);
 
-AstableParts DrawnAstableParts(const AstableChoice& choice, double supply, TimerFamily timer,
+AstableParts DrawnAstableParts(const OscillatorChoice& choice, double supply, TimerFamily timer,
                                DiodeKind diode);
 
 // Not above 0 where the drawn circuit does not time normally.
-AstableModel DrawnAstableModel(double supply, TimerFamily timer, DiodeKind diode);
+OscillatorModel DrawnAstableModel(double supply, TimerFamily timer, DiodeKind diode);
 
 // The share of the output's high time that the diode's recovery (its
 // transit time) takes: the diode conducts while C1 charges, and its stored
@@ -69,14 +69,14 @@ std::optional<std::string> AstableFitRefusal(TimerFamily timer, DiodeKind diode,
 // What to say when no candidate holds, naming only what was tried and gives
 // a fit that meets the goal: another timer, the fast diode for the slow one,
 // E12 capacitors, 1 % resistors; the remedies that apply when none does.
-std::string AstableNoFitRemedy(const AstableAsk& ask, const FitStock& stock, double supply,
+std::string AstableNoFitRemedy(const OscillatorAsk& ask, const FitStock& stock, double supply,
                                TimerFamily timer, DiodeKind diode);
 
-std::vector<AstableCandidate> FitDrawnAstable(const AstableAsk& ask, const FitStock& stock,
-                                              double supply, TimerFamily timer, DiodeKind diode);
+std::vector<OscillatorCandidate> FitDrawnAstable(const OscillatorAsk& ask, const FitStock& stock,
+                                                 double supply, TimerFamily timer, DiodeKind diode);
 // Its whole ranking, for a caller that may ask for more than the best later
 // (the ask's alternatives are not looked at).
-AstableRanking RankDrawnAstable(const AstableAsk& ask, const FitStock& stock, double supply,
-                                TimerFamily timer, DiodeKind diode);
+OscillatorRanking RankDrawnAstable(const OscillatorAsk& ask, const FitStock& stock, double supply,
+                                   TimerFamily timer, DiodeKind diode);
 
 }  // namespace trilloben

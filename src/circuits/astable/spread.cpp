@@ -17,7 +17,9 @@ AstableParts Built(const AstableParts& parts, const SpreadBuild& b) {
   return a;
 }
 
-AstableBuild BuildOf(const AstableParts& parts, const CircuitBuild& b) { return {Built(parts, b.build), b.timerFactor}; }
+AstableBuild BuildOf(const AstableParts& parts, const CircuitBuild& b) {
+  return {Built(parts, b.build), b.timerFactor};
+}
 
 }  // namespace
 
@@ -44,7 +46,7 @@ std::optional<double> TrimmedAstableWorst(const AstableParts& parts, const Sprea
 }
 
 std::optional<std::array<AstableBuild, 2>> AstableWorstBuilds(const AstableParts& parts, const SpreadParts& kinds,
-                                                             const SpreadBands& bands, double pot) {
+                                                              const SpreadBands& bands, double pot) {
   const auto w = CircuitWorstBuilds(AstableSpreadModel(parts), AstableSpreadNames(parts), kRate, parts.timer, kinds,
                                     bands, pot);
   if (!w) return std::nullopt;

@@ -37,7 +37,7 @@ struct AstableBuild {
 };
 // As CircuitWorstBuilds and CircuitBuilds.
 std::optional<std::array<AstableBuild, 2>> AstableWorstBuilds(const AstableParts& parts, const SpreadParts& kinds,
-                                                             const SpreadBands& bands, double pot);
+                                                              const SpreadBands& bands, double pot);
 std::vector<AstableBuild> AstableBuilds(const AstableParts& parts, const SpreadParts& kinds,
                                         const SpreadBands& bands, int count, std::uint64_t seed);
 

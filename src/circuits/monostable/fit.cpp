@@ -9,8 +9,8 @@ namespace trilloben {
 
 FitOutcome MonostableFit(const FitAskOf& asked, const CircuitParts& designed, const FitStock& stock) {
   FitOutcome out;
-  const MonostableAsk ask{asked.asked, designed.supply, asked.resistorSpread, asked.ranked};
-  for (const MonostableCandidate& c : FitDrawnMonostable(ask, stock, designed.timer)) {
+  const OneShotAsk ask{asked.asked, designed.supply, asked.resistorSpread, asked.ranked};
+  for (const OneShotCandidate& c : FitDrawnMonostable(ask, stock, designed.timer)) {
     FitFound f{{{"R1", c.parts.r1}, {"R2", c.parts.r2}, {"R3", c.parts.pot}, {"C1", c.parts.c1}, {"C2", c.parts.c}},
                {},
                c.standing.error,

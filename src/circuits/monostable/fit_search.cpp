@@ -8,7 +8,7 @@
 
 namespace trilloben {
 
-MonostableParts DrawnMonostableParts(const MonostableChoice& c, double supply, TimerFamily timer) {
+MonostableParts DrawnMonostableParts(const OneShotChoice& c, double supply, TimerFamily timer) {
   return {c.r1, c.pot, c.c, supply, c.r2, c.c1, timer};
 }
 
@@ -70,18 +70,18 @@ double MonostableLanding(const MonostableParts& parts, double asked) {
   return most;
 }
 
-MonostableModel DrawnMonostableModel(double supply, TimerFamily timer) {
-  return [=](const MonostableChoice& c, double setting) {
+OneShotModel DrawnMonostableModel(double supply, TimerFamily timer) {
+  return [=](const OneShotChoice& c, double setting) {
     const MonostableParts parts = DrawnMonostableParts(c, supply, timer);
     const MonostableDelivery d = DeliveredMonostable(parts, setting);
     return d.normal ? d.pulse : 0.0;
   };
 }
 
-std::vector<MonostableCandidate> FitDrawnMonostable(const MonostableAsk& ask, const FitStock& stock,
-                                                    TimerFamily timer) {
-  return FitMonostable(ask, stock, TimerFitLimits(timer, ask.supply),
-                       DrawnMonostableModel(ask.supply, timer), [&](const MonostableChoice& c) {
+std::vector<OneShotCandidate> FitDrawnMonostable(const OneShotAsk& ask, const FitStock& stock,
+                                                 TimerFamily timer) {
+  return FitOneShot(ask, stock, TimerFitLimits(timer, ask.supply),
+                       DrawnMonostableModel(ask.supply, timer), [&](const OneShotChoice& c) {
                          return MonostableHoldsLanding(
                              DrawnMonostableParts(c, ask.supply, timer), ask.pulse);
                        });

@@ -10,11 +10,11 @@
 
 namespace trilloben {
 
-MonostableParts DrawnMonostableParts(const MonostableChoice& choice, double supply,
+MonostableParts DrawnMonostableParts(const OneShotChoice& choice, double supply,
                                      TimerFamily timer);
 
 // Not above 0 where the drawn circuit does not time normally.
-MonostableModel DrawnMonostableModel(double supply, TimerFamily timer);
+OneShotModel DrawnMonostableModel(double supply, TimerFamily timer);
 
 // True when the parts time normally at R3 at 0, 0.5 and 1 at every corner
 // of the spread, stand on no knife edge there (kSensitiveMove), and their
@@ -28,7 +28,7 @@ double MonostableSpreadMove(const MonostableParts& parts);
 double MonostableLanding(const MonostableParts& parts, double asked);
 
 // The supply is the ask's.
-std::vector<MonostableCandidate> FitDrawnMonostable(const MonostableAsk& ask, const FitStock& stock,
-                                                    TimerFamily timer);
+std::vector<OneShotCandidate> FitDrawnMonostable(const OneShotAsk& ask, const FitStock& stock,
+                                                 TimerFamily timer);
 
 }  // namespace trilloben

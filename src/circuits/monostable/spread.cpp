@@ -30,7 +30,9 @@ SpreadModel MonostableSpreadModel(const MonostableParts& parts) {
   };
 }
 
-SpreadPartNames MonostableSpreadNames(const MonostableParts& parts) { return {"R1", "", parts.r3 > 0 ? "R3" : "", "C2"}; }
+SpreadPartNames MonostableSpreadNames(const MonostableParts& parts) {
+  return {"R1", "", parts.r3 > 0 ? "R3" : "", "C2"};
+}
 
 Spread MonostableSpread(const MonostableParts& parts, const SpreadParts& kinds, const SpreadBands& bands,
                         std::span<const double> pots, std::optional<double> asked, double aimPot, SpreadScope scope) {
@@ -45,8 +47,8 @@ std::optional<double> TrimmedMonostableWorst(const MonostableParts& parts, const
 }
 
 std::optional<std::array<MonostableBuild, 2>> MonostableWorstBuilds(const MonostableParts& parts,
-                                                                   const SpreadParts& kinds,
-                                                                   const SpreadBands& bands, double pot) {
+                                                                    const SpreadParts& kinds,
+                                                                    const SpreadBands& bands, double pot) {
   const auto w = CircuitWorstBuilds(MonostableSpreadModel(parts), MonostableSpreadNames(parts), kRate, parts.timer,
                                     kinds, bands, pot);
   if (!w) return std::nullopt;

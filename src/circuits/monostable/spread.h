@@ -22,12 +22,12 @@ SpreadPartNames MonostableSpreadNames(const MonostableParts& parts);
 // `asked` is the pulse designed for, or nothing for given parts;
 // `aimPot` the setting the design aims at.
 Spread MonostableSpread(const MonostableParts& parts, const SpreadParts& kinds, const SpreadBands& bands,
-                     std::span<const double> pots, std::optional<double> asked, double aimPot = 0.5,
-                     SpreadScope scope = SpreadScope::Everything);
+                        std::span<const double> pots, std::optional<double> asked, double aimPot = 0.5,
+                        SpreadScope scope = SpreadScope::Everything);
 
 // As TrimmedCircuitWorst.
 std::optional<double> TrimmedMonostableWorst(const MonostableParts& parts, const SpreadParts& kinds,
-                                          const SpreadBands& bands, double asked, double aimPot);
+                                             const SpreadBands& bands, double asked, double aimPot);
 
 // A build as the simulator takes it: the parts as built, at its supply and
 // temperature, and the timer's own error as a factor on its timing.
@@ -36,9 +36,10 @@ struct MonostableBuild {
   double timerFactor = 1;
 };
 // As CircuitWorstBuilds and CircuitBuilds.
-std::optional<std::array<MonostableBuild, 2>> MonostableWorstBuilds(const MonostableParts& parts, const SpreadParts& kinds,
-                                                             const SpreadBands& bands, double pot);
+std::optional<std::array<MonostableBuild, 2>> MonostableWorstBuilds(const MonostableParts& parts,
+                                                                    const SpreadParts& kinds,
+                                                                    const SpreadBands& bands, double pot);
 std::vector<MonostableBuild> MonostableBuilds(const MonostableParts& parts, const SpreadParts& kinds,
-                                        const SpreadBands& bands, int count, std::uint64_t seed);
+                                              const SpreadBands& bands, int count, std::uint64_t seed);
 
 }  // namespace trilloben
