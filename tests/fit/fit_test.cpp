@@ -74,7 +74,7 @@ void ExpectGoal(double delivered, std::pair<double, double> trim, double asked, 
   EXPECT_GE(trim.second, asked * (1 + spread));
 }
 
-TEST(FitOscillator, DeliversAtHalfTrackAndTrimsAcrossTheSpread) {
+TEST(FitAstable, DeliversAtHalfTrackAndTrimsAcrossTheSpread) {
   for (const ClassCase& k : kClasses) {
     const FitStock stock = StockFor(k.series);
     for (double f : {1.0, 7.0, 100.0, 1000.0, 3300.0, 20e3, 50e3}) {
@@ -106,7 +106,7 @@ TEST(FitOscillator, DeliversAtHalfTrackAndTrimsAcrossTheSpread) {
 // comparator's 50 ns once R3 passes some tens of ohms at a kilohertz. So a
 // fit with it keeps R3 that small, delivers at half track and says its trim
 // cannot cover the spread, or finds nothing; never parts that spike.
-TEST(FitOscillator, TheSlowDiodeKeepsThePotClearOfTheTriggerOrFindsNothing) {
+TEST(FitAstable, TheSlowDiodeKeepsThePotClearOfTheTriggerOrFindsNothing) {
   for (const ClassCase& k : kClasses) {
     const FitStock stock = StockFor(k.series);
     for (double f : {1.0, 100.0, 1000.0}) {
@@ -126,7 +126,7 @@ TEST(FitOscillator, TheSlowDiodeKeepsThePotClearOfTheTriggerOrFindsNothing) {
   }
 }
 
-TEST(FitOscillator, DutyAtHalfTrackWithinTwoPoints) {
+TEST(FitAstable, DutyAtHalfTrackWithinTwoPoints) {
   const FitStock stock = StockFor(Series::E24);
   for (double duty : {0.05, 0.10, 0.25, 0.50, 0.66, 0.90, 0.95}) {
     for (double f : {2.0, 1000.0, 40e3}) {
@@ -161,7 +161,7 @@ TEST(FitOscillator, DutyAtHalfTrackWithinTwoPoints) {
 // standing first (fine, covering, reaching, none), then the error's size.
 int TrimRank(const FitStanding& s) { return !s.meetsGoal ? 3 : s.fineTrim ? 0 : s.coversSpread ? 1 : 2; }
 
-TEST(FitOscillator, AlternativesAreDistinctAndFollowTheChosenUnderOneRule) {
+TEST(FitAstable, AlternativesAreDistinctAndFollowTheChosenUnderOneRule) {
   const auto fit = FitDrawnAstable({440, std::nullopt, 0.10, 10}, StockFor(Series::E12), 12,
                                    TimerFamily::NE555, DiodeKind::D1N4148);
   ASSERT_EQ(fit.size(), 11u);
@@ -185,7 +185,7 @@ TEST(FitOscillator, AlternativesAreDistinctAndFollowTheChosenUnderOneRule) {
 
 // Asked for the best first and for more later, a ranking gives what one
 // asked for all at once gives, and judges no candidate twice.
-TEST(FitOscillator, ARankingAskedAgainGivesTheSameAndJudgesOnce) {
+TEST(FitAstable, ARankingAskedAgainGivesTheSameAndJudgesOnce) {
   const OscillatorAsk ask{440, std::nullopt, 0.10, 0};
   const FitStock stock = StockFor(Series::E12);
   const FitLimits limits = AstableFitLimits(TimerFamily::NE555, 12, DiodeKind::D1N4148);
@@ -224,7 +224,7 @@ TEST(FitOscillator, ARankingAskedAgainGivesTheSameAndJudgesOnce) {
 
 // A stock of small pots cannot trim the large resistors of a slow astable
 // across a 10 % spread: the fit still delivers and says so.
-TEST(FitOscillator, SaysWhenTheTrimCannotCoverTheSpread) {
+TEST(FitAstable, SaysWhenTheTrimCannotCoverTheSpread) {
   FitStock stock = StockFor(Series::E96);
   stock.pots = {100};
   const auto fit =
@@ -237,7 +237,7 @@ TEST(FitOscillator, SaysWhenTheTrimCannotCoverTheSpread) {
 
 // The 1N4001's 5.7 us transit time against the output's high time: 2 % of
 // it at most, so 1.75 kHz at the drawn 50 %, less at a shorter high time.
-TEST(FitOscillator, ADiodeTooSlowForTheAskIsNotFitted) {
+TEST(FitAstable, ADiodeTooSlowForTheAskIsNotFitted) {
   const struct {
     DiodeKind diode;
     double frequency;
@@ -256,7 +256,7 @@ TEST(FitOscillator, ADiodeTooSlowForTheAskIsNotFitted) {
 }
 
 // Where nothing holds, the refusal names only what was tried and does fit.
-TEST(FitOscillator, ARefusalNamesWhatFitsInstead) {
+TEST(FitAstable, ARefusalNamesWhatFitsInstead) {
   const FitStock stock = StockFor(Series::E24);
   const OscillatorAsk ask{47e3, std::nullopt, 0.05, 0};
   ASSERT_TRUE(FitDrawnAstable(ask, stock, 9, TimerFamily::ICM7555, DiodeKind::None).empty());
@@ -281,7 +281,7 @@ TEST(FitOscillator, ARefusalNamesWhatFitsInstead) {
   EXPECT_NE(remedy.find("--cap-series E12"), std::string::npos) << remedy;
 }
 
-TEST(FitOscillator, NothingToChooseFromGivesNothing) {
+TEST(FitAstable, NothingToChooseFromGivesNothing) {
   FitStock stock = StockFor(Series::E24);
   stock.capacitors = {2200e-6};  // above the limit
   EXPECT_TRUE(FitDrawnAstable({1000, std::nullopt, 0.05, 3}, stock, 9, TimerFamily::NE555,
@@ -292,7 +292,7 @@ TEST(FitOscillator, NothingToChooseFromGivesNothing) {
                   .empty());
 }
 
-TEST(FitOneShot, StockInAnyOrderWithJunkGivesTheSameFit) {
+TEST(FitMonostable, StockInAnyOrderWithJunkGivesTheSameFit) {
   const FitStock clean = StockFor(Series::E24);
   FitStock messy = clean;
   std::reverse(messy.resistors.begin(), messy.resistors.end());
@@ -308,7 +308,7 @@ TEST(FitOneShot, StockInAnyOrderWithJunkGivesTheSameFit) {
   }
 }
 
-TEST(FitOneShot, DeliversAtHalfTrackAndAHeldButtonCannotStretchIt) {
+TEST(FitMonostable, DeliversAtHalfTrackAndAHeldButtonCannotStretchIt) {
   for (const ClassCase& k : kClasses) {
     const FitStock stock = StockFor(k.series);
     for (double t : {100e-6, 330e-6, 1e-3, 0.05, 1.0, 12.0}) {
@@ -345,7 +345,7 @@ TEST(FitOneShot, DeliversAtHalfTrackAndAHeldButtonCannotStretchIt) {
 // monostable little (pins 6 and 7 sit above it), so only resistors fine
 // enough land within 2 %; otherwise the fit says it misses rather than
 // offering parts that drift.
-TEST(FitOneShot, ALongPulseOnTheBipolarTimerTakesALargeCapacitor) {
+TEST(FitMonostable, ALongPulseOnTheBipolarTimerTakesALargeCapacitor) {
   const double t = 100;
   for (const ClassCase& k : kClasses) {
     for (const Series caps : {Series::E6, Series::E12}) {
@@ -371,7 +371,7 @@ TEST(FitOneShot, ALongPulseOnTheBipolarTimerTakesALargeCapacitor) {
   }
 }
 
-TEST(FitOneShot, TriggerNetworkKeepsThePullUpWhereItCan) {
+TEST(FitMonostable, TriggerNetworkKeepsThePullUpWhereItCan) {
   const FitStock stock = StockFor(Series::E24);
   const FitLimits limits = TimerFitLimits(TimerFamily::NE555, 9);
   // 9 V over 100 uA is 90 k: 91 k, with the coupling capacitor well inside a quarter pulse
@@ -415,7 +415,7 @@ TEST(FitDrawn, FollowsTheTimerAndItsSupply) {
 // Three hours: the NE555's threshold current keeps its timing resistance
 // low enough that only capacitors above 1000 uF would do; the TLC555 takes
 // the megohms and a capacitor within the limit.
-TEST(FitOneShot, CmosTimerReachesLongDelays) {
+TEST(FitMonostable, CmosTimerReachesLongDelays) {
   const FitStock stock = StockFor(Series::E96);
   const double t = 3 * 3600;
   const auto bipolar = FitDrawnMonostable({t, 9, 0.01, 0}, stock, TimerFamily::NE555);

@@ -26,7 +26,7 @@ TEST(Crossings, InterpolatesBetweenSamples) {
   EXPECT_EQ(Crossings(t, v, 1, false), (std::vector<double>{2.75}));
 }
 
-TEST(MeasureOscillation, FrequencyAndDutyOfASquareWave) {
+TEST(MeasureAstable, FrequencyAndDutyOfASquareWave) {
   std::vector<double> t, v;
   SquareWave(1e-3, 0.3, 10e-3, t, v);
   const auto m = MeasureOscillation(t, v, 2.5);
@@ -36,7 +36,7 @@ TEST(MeasureOscillation, FrequencyAndDutyOfASquareWave) {
   EXPECT_GE(m->periods, 7);
 }
 
-TEST(MeasureOscillation, NothingWithoutTwoSteadyPeriods) {
+TEST(MeasureAstable, NothingWithoutTwoSteadyPeriods) {
   std::vector<double> t, v;
   SquareWave(1e-3, 0.5, 2.2e-3, t, v);
   EXPECT_FALSE(MeasureOscillation(t, v, 2.5).has_value());
