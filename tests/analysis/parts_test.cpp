@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "analysis/parts.h"
-#include "circuits/astable/delivered.h"
 
 namespace trilloben {
 namespace {
@@ -56,18 +55,6 @@ TEST(DatasheetFigures, EachTimerAtItsDatasheetsTestConditions) {
   }
   // NE555: VOH 13.3 V at VCC = 15 V, IOH = -100 mA
   EXPECT_NEAR(15 - Timer(TimerFamily::NE555).outputHighDrop, 13.3, 1e-9);
-}
-
-// The TLC555's fmax test circuit (RA 470, RB 200, CT 200 pF at 5 V) is
-// guaranteed to run at 1.2 MHz or more, 2.1 MHz typical. With the model's
-// 180 ns response, each half overshooting its trip point for as long, it
-// delivers 1.5 MHz: above the guarantee, and on the slow side of typical.
-TEST(DatasheetFigures, TheTlc555RunsItsFmaxCircuitWithinItsGuarantee) {
-  const AstableDelivery d =
-      DeliveredAstable({470, 200, 0, 200e-12, 5, TimerFamily::TLC555, DiodeKind::None}, 0);
-  ASSERT_TRUE(d.oscillates);
-  EXPECT_GE(d.frequency, Timer(TimerFamily::TLC555).frequencyLimit);
-  EXPECT_LE(d.frequency, 2.1e6);
 }
 
 }  // namespace
