@@ -65,6 +65,22 @@ TEST(CircuitNames, NoSourceOutsideTheCircuitsSpellsOne) {
   }
 }
 
+// The engines beneath the circuits (the relations' building blocks, the
+// simulation, the fit's search, the spread) serve every circuit alike: none
+// of them names a drawn circuit in its code, so each circuit's own code
+// stays in its folder.
+TEST(CircuitNames, NoEngineNamesADrawnCircuit) {
+  for (const char* engine : {"analysis", "sim", "fit", "spread"}) {
+    const std::vector<fs::path> files = SourcesUnder(kTop / "src" / engine);
+    ASSERT_FALSE(files.empty()) << engine;
+    for (const fs::path& file : files) {
+      const std::string text = Read(file);
+      for (const char* name : {"Astable", "Monostable"})
+        EXPECT_EQ(text.find(name), std::string::npos) << fs::relative(file, kTop) << " names " << name;
+    }
+  }
+}
+
 // What the scan looks for is what a row spells: each name is found in the
 // circuits' own folders.
 TEST(CircuitNames, EveryRowSpellsItsNameInItsFolder) {
