@@ -64,10 +64,9 @@ namespace trilloben {
 
 namespace {
 
-// The trip points and the least resistance, as the relations name them.
+// The trip points, as the relations name them.
 constexpr double kThreshold = kDrawnThreshold;  // of the supply
 constexpr double kTrigger = kDrawnTrigger;
-constexpr double kLeastOhms = kDrawnLeastOhms;
 
 // The voltage across R2 in parallel with the diode, as functions of the
 // junction parameter u.

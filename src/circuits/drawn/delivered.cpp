@@ -1,20 +1,6 @@
 #include "circuits/drawn/delivered.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace trilloben {
-
-double InCircuit(double track, double setting) {
-  const double share = std::isnan(setting) ? 0 : std::clamp(setting, 0.0, 1.0);
-  return std::max(track * share, kDrawnLeastOhms);
-}
-
-void DrawnDischargeSource(const TimerData& t, double r1, double supply, double& v0, double& r0) {
-  const double rd = t.dischargeOn;
-  v0 = (supply * rd + t.dischargeSaturation * r1) / (r1 + rd);
-  r0 = r1 * rd / (r1 + rd);
-}
 
 std::string TimingCauseText(TimingCause cause, DiodeKind diode) {
   const std::string name(Diode(diode).name);

@@ -3,7 +3,9 @@
 // setting does not time cleanly, and the settings every block shows.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "analysis/parts.h"
@@ -17,13 +19,21 @@ inline constexpr double kDrawnTrigger = 1.0 / 3.0;
 inline constexpr double kDrawnLeastOhms = 1e-3;
 
 // R3's share of its track in circuit: the setting held to 0 ... 1, and 0
-// for a setting that is not a number.
-double InCircuit(double track, double setting);
+// for a setting that is not a number. Inline, as the relations they serve:
+// a fit calls them for every candidate.
+inline double InCircuit(double track, double setting) {
+  const double share = std::isnan(setting) ? 0 : std::clamp(setting, 0.0, 1.0);
+  return std::max(track * share, kDrawnLeastOhms);
+}
 
 // What pin 7 holds node A at while the output is low, and the resistance
 // behind it: R1 from the rail against the switch's saturation and
 // on-resistance.
-void DrawnDischargeSource(const TimerData& t, double r1, double supply, double& v0, double& r0);
+inline void DrawnDischargeSource(const TimerData& t, double r1, double supply, double& v0, double& r0) {
+  const double rd = t.dischargeOn;
+  v0 = (supply * rd + t.dischargeSaturation * r1) / (r1 + rd);
+  r0 = r1 * rd / (r1 + rd);
+}
 
 // Why a setting does not time cleanly: one output rise and one fall a
 // period (or one pulse a press), with no lock-up and no spike.
