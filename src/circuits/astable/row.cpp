@@ -2,6 +2,7 @@
 #include "circuits/astable/astable.h"
 #include "circuits/drawn/drawings.h"
 #include "circuits/astable/faithful.h"
+#include "circuits/oscillator.h"
 
 namespace trilloben {
 namespace {
@@ -53,22 +54,15 @@ CircuitKind AstableKind() {
   k.roles = kRoles;
   k.analyseOptions = kAnalyseOptions;
   k.fixedParts = kFixed;
-  k.figure = {"frequency", "Hz", true, "period", true};
-  k.words = {
-      .noFigure = "no clean oscillation",
-      .noneOnTrack = "These parts do not oscillate anywhere on R3's track.",
-      .notSimulated = "no oscillation",
-      .notSimulatedFinding = "the circuit did not oscillate in the simulation.",
-      .someBuildsFail = "some builds do not oscillate",
-      .diodeAcross = "R2",
-      .timingCapacitor = "C1",
-      .triggerNetwork = "",
-      .analyseTitle = "Analysis of the astable as drawn, with the parts given",
-      .analyseUsage = " --r1 R --r2 R --c C [--r3 R --pot X] [--supply V] [OPTIONS]",
-      .analyseAbout = "What the astable as drawn gives with these parts: R1 from the supply to pin 7,\n"
-                      "R2 from pin 7 to pins 2 and 6 with the diode across it, R3 below them, C1 to\n"
-                      "ground.",
-  };
+  k.figure = kOscillatorFigure;
+  k.words = kOscillatorWords;
+  k.words.noneOnTrack = kNoneOnTrack;
+  k.words.diodeAcross = "R2";
+  k.words.analyseTitle = "Analysis of the astable as drawn, with the parts given";
+  k.words.analyseUsage = " --r1 R --r2 R --c C [--r3 R --pot X] [--supply V] [OPTIONS]";
+  k.words.analyseAbout = "What the astable as drawn gives with these parts: R1 from the supply to pin 7,\n"
+                         "R2 from pin 7 to pins 2 and 6 with the diode across it, R3 below them, C1 to\n"
+                         "ground.";
   k.deliver = AstableDelivered;
   k.warnings = AstableWarningsOf;
   k.netlist = AstableNetlistOf;

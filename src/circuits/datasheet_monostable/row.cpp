@@ -1,10 +1,12 @@
 // The datasheet monostable's row of the circuits' table. A C2 among the
 // parts is the pulse trigger's coupling capacitor; without one S1 fires it.
 #include "circuits/datasheet_monostable/datasheet_monostable.h"
-#include "circuits/tool/account.h"
-#include "circuits/tool/row.h"
+#include "circuits/tool/kind.h"
 
 namespace trilloben {
+
+DeliveredRun DeliveredRunOf(const MonostableFigures& f, double pot) { return {pot, f.normal, f.pulse, 0, !f.normal}; }
+
 namespace {
 
 constexpr CircuitInput kInputs[] = {
@@ -43,92 +45,48 @@ constexpr ReferenceOption kAnalyseOptions[] = {
     {"IC1", "--timer", "TIMER", "the timer: NE555 (the default), TLC555 or ICM7555"},
 };
 
-DatasheetMonostableParts Of(const CircuitParts& c) {
-  const double coupling = ValueOf(c, "C2");
-  return {ValueOf(c, "R1"),
-          ValueOf(c, "C1"),
-          ValueOr(c, "R2", PullUp(c.supply).value_or(91e3)),
-          coupling,
-          ValueOr(c, "C3", 10e-9),
-          c.supply,
-          c.timer,
-          coupling > 0 ? MonostableTrigger::Pulse : MonostableTrigger::Button,
-          c.figures};
-}
-
-DatasheetMonostableAsk AskOf(const DesignAsk& ask) {
-  DatasheetMonostableAsk a;
-  a.pulse = AskedOf(ask, "--pulse");
-  a.trigger = WordOf(ask, "--trigger", "button") == "pulse" ? MonostableTrigger::Pulse : MonostableTrigger::Button;
-  a.supply = ask.supply;
-  a.timer = ask.timer;
-  a.stock = StockOf(ask);
-  return a;
-}
-
-CircuitParts PartsOf(const DatasheetMonostableParts& p) {
-  return CircuitPartsOf(DatasheetMonostableRows(p), p.timer, DiodeKind::None, p.supply);
-}
-
-CircuitParts Designed(const DesignAsk& ask) {
-  const auto p = DesignDatasheetMonostable(AskOf(ask));
-  if (!p) NoDesign("datasheet monostable");
-  return PartsOf(*p);
-}
-
-std::vector<CircuitParts> Designs(const DesignAsk& ask, std::size_t count) {
-  std::vector<CircuitParts> out;
-  for (const DatasheetMonostableParts& p : DesignDatasheetMonostables(AskOf(ask), count)) out.push_back(PartsOf(p));
-  return out;
-}
-
-DeliveredRun Delivered(const CircuitParts& parts, double pot) {
-  const MonostableFigures f = DeliveredDatasheetMonostable(Of(parts));
-  return {pot, f.normal, f.pulse, 0, !f.normal};
-}
-
-std::vector<Warning> Warned(const CircuitParts& parts, double asked) { return DatasheetMonostableWarnings(Of(parts), asked); }
-std::string Netlist(const CircuitParts& parts, double) { return DatasheetMonostableNetlist(Of(parts)); }
-
-// The Monte Carlo asks for a figure-only run; this circuit runs whole.
-SimulationRow Simulated(const CircuitParts& parts, double pot, SimDeadline deadline, RunDetail) {
-  SimulationRow row = DatasheetMonostableSimulated(Of(parts), deadline);
-  row.pot = pot;
-  return row;
-}
-
-HeldTrigger Held(const CircuitParts& parts, double width, SimDeadline deadline) {
-  return DatasheetMonostableHeld(Of(parts), width, deadline);
-}
-
-PlotRun Plotted(const CircuitParts& parts, double, SimDeadline deadline) {
-  return DatasheetMonostablePlot(Of(parts), deadline);
-}
-
-Spread Spreads(const CircuitParts& parts, const SpreadParts& kinds, const SpreadBands& bands,
-               const std::vector<double>&, std::optional<double>, double) {
-  return DatasheetMonostableSpread(Of(parts), kinds, bands);
-}
-
-Leakage Leaks(const CircuitParts& parts, CapacitorKind kind, double rated) {
-  return DatasheetMonostableLeakage(Of(parts), kind, rated);
-}
-
-Recovery Recovered(const CircuitParts& parts, double, double low) { return DatasheetMonostableRecovery(Of(parts), low); }
-
-std::vector<DrawnBuild> Builds(const CircuitParts& parts, const SpreadParts& kinds, const SpreadBands& bands,
-                               int count, std::uint64_t seed) {
-  return ToolBuilds(parts, {"R1", "", "", "C1"}, false, kinds, bands, count, seed);
-}
+struct Datasheet {
+  using Parts = DatasheetMonostableParts;
+  static Parts Of(const CircuitParts& c) {
+    const double coupling = ValueOf(c, "C2");
+    return {ValueOf(c, "R1"),
+            ValueOf(c, "C1"),
+            ValueOr(c, "R2", PullUp(c.supply).value_or(91e3)),
+            coupling,
+            ValueOr(c, "C3", 10e-9),
+            c.supply,
+            c.timer,
+            coupling > 0 ? MonostableTrigger::Pulse : MonostableTrigger::Button,
+            c.figures};
+  }
+  static DatasheetMonostableAsk AskOf(const DesignAsk& ask) {
+    auto a = ToolAskOf<DatasheetMonostableAsk>(ask);
+    a.pulse = AskedOf(ask, "--pulse");
+    a.trigger = WordOf(ask, "--trigger", "button") == "pulse" ? MonostableTrigger::Pulse : MonostableTrigger::Button;
+    return a;
+  }
+  static SpreadPartNames BuildNames() { return {"R1", "", "", "C1"}; }
+  static constexpr bool pot = false;
+  static constexpr ToolCircuitWords words = kDatasheetMonostableWords;
+  static constexpr std::string_view noDesign = "datasheet monostable";
+  static constexpr auto rows = DatasheetMonostableRows;
+  static constexpr auto design = DesignDatasheetMonostable;
+  static constexpr auto designs = DesignDatasheetMonostables;
+  static constexpr auto deliver = DeliveredDatasheetMonostable;
+  static constexpr auto warnings = DatasheetMonostableWarnings;
+  static std::string netlist(const Parts& p) { return DatasheetMonostableNetlist(p); }
+  static constexpr auto simulate = DatasheetMonostableSimulated;
+  static constexpr auto plot = DatasheetMonostablePlot;
+  static constexpr auto spread = DatasheetMonostableSpread;
+  static constexpr auto leakage = DatasheetMonostableLeakage;
+  static constexpr auto held = DatasheetMonostableHeld;
+  static constexpr auto recovery = DatasheetMonostableRecovery;
+};
 
 }  // namespace
 
 CircuitKind DatasheetMonostableKind() {
-  CircuitKind k;
-  k.name = kDatasheetMonostableWords.name;
-  k.summary = kDatasheetMonostableWords.summary;
-  k.example = kDatasheetMonostableWords.example;
-  k.exampleGives = kDatasheetMonostableWords.gives;
+  CircuitKind k = ToolKindOf<Datasheet>();
   k.menuLabel = "Datasheet monostable.";
   k.inputs = kInputs;
   k.choices = kChoices;
@@ -150,19 +108,6 @@ CircuitKind DatasheetMonostableKind() {
                       "and 7, C1 from there to ground, R2 holding pin 2 at the supply, and S1 pulling it\n"
                       "to ground or, with C2, a falling edge on the Trigger terminal.",
   };
-  k.design = Designed;
-  k.designs = Designs;
-  k.deliver = Delivered;
-  k.warnings = Warned;
-  k.netlist = Netlist;
-  k.simulate = Simulated;
-  k.plot = Plotted;
-  k.findings = ToolPulseFindings;
-  k.trigger = Held;
-  k.spread = Spreads;
-  k.leakage = Leaks;
-  k.recovery = Recovered;
-  k.builds = Builds;
   k.drawing = DatasheetMonostableDrawing;
   return k;
 }
