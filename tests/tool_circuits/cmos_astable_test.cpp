@@ -4,6 +4,7 @@
 
 #include "batch.h"
 #include "circuits/cmos_astable/cmos_astable.h"
+#include "circuits/tool/drawing.h"
 #include "wiring.h"
 
 namespace trilloben {
@@ -86,7 +87,7 @@ TEST(CmosAstable, PartsRowsAndDrawnNets) {
   const std::vector<std::pair<std::string, std::string>> expected{
       {"R1", "68 kΩ"}, {"C1", "100 nF"}, {"C2", "10 nF"}, {"IC1", "ICM7555"}, {"Vcc", "5 V"}};
   EXPECT_EQ(seen, expected);
-  const Drawing d = CmosAstableDrawing(p, "test");
+  const Drawing d = CmosAstableDrawing(DrawingPartsOf(CmosAstableRows(p), "test"));
   ExpectCleanWiring(d, "CMOS astable");
   EXPECT_EQ(DrawnNets(d), NetlistNets(CmosAstableNetlist(p)));
 }

@@ -9,6 +9,7 @@
 #include "batch.h"
 #include "circuits/datasheet_astable/datasheet_astable.h"
 #include "circuits/datasheet_monostable/datasheet_monostable.h"
+#include "circuits/tool/drawing.h"
 #include "wiring.h"
 
 namespace trilloben {
@@ -126,7 +127,7 @@ TEST(DatasheetAstable, PartsRows) {
 TEST(DatasheetAstable, DrawnNetsAreTheNetlists) {
   for (const DiodeKind diode : {DiodeKind::None, DiodeKind::D1N4148}) {
     const DatasheetAstableParts p{10e3, 47e3, 22e-6, 10e-9, 9, TimerFamily::NE555, diode};
-    const Drawing d = DatasheetAstableDrawing(p, "test");
+    const Drawing d = DatasheetAstableDrawing(DrawingPartsOf(DatasheetAstableRows(p), "test"));
     const std::string what = diode == DiodeKind::None ? "without D1" : "with D1";
     ExpectCleanWiring(d, what);
     EXPECT_EQ(DrawnNets(d), NetlistNets(DatasheetAstableNetlist(p))) << what;
@@ -245,7 +246,7 @@ TEST(DatasheetMonostable, PartsRowsAndDrawnNets) {
         pulse ? std::vector<std::string>{"R1", "C1", "R2", "C2", "C3", "IC1", "Vcc"}
               : std::vector<std::string>{"R1", "C1", "R2", "S1", "C3", "IC1", "Vcc"};
     EXPECT_EQ(references, expected);
-    const Drawing d = DatasheetMonostableDrawing(p, "test");
+    const Drawing d = DatasheetMonostableDrawing(DrawingPartsOf(DatasheetMonostableRows(p), "test"));
     ExpectCleanWiring(d, pulse ? "pulse" : "button");
     EXPECT_EQ(DrawnNets(d), NetlistNets(DatasheetMonostableNetlist(p))) << (pulse ? "pulse" : "button");
   }

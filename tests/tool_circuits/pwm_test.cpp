@@ -7,6 +7,7 @@
 
 #include "batch.h"
 #include "circuits/pwm/pwm.h"
+#include "circuits/tool/drawing.h"
 #include "wiring.h"
 
 namespace trilloben {
@@ -75,7 +76,7 @@ TEST(Pwm, PartsRowsAndDrawnNets) {
       {"R1", "1 kΩ"},   {"R2", "2.2 kΩ"}, {"R3", "50 kΩ"},   {"C1", "100 nF"}, {"C2", "10 nF"},
       {"D1", "1N4148"}, {"D2", "1N4148"}, {"IC1", "NE555"}, {"Vcc", "12 V"}};
   EXPECT_EQ(seen, expected);
-  const Drawing d = PwmDrawing(p, "test");
+  const Drawing d = PwmDrawing(DrawingPartsOf(PwmRows(p), "test"));
   ExpectCleanWiring(d, "PWM");
   EXPECT_EQ(DrawnNets(d), NetlistNets(PwmNetlist(p, 0.5)));
 }

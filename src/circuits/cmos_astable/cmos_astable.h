@@ -57,8 +57,7 @@ std::vector<CmosAstableParts> DesignCmosAstables(const CmosAstableAsk& ask, std:
 std::vector<BomPart> CmosAstableRows(const CmosAstableParts& parts);
 std::string CmosAstableNetlist(const CmosAstableParts& parts);
 Transient CmosAstableTransient(const CmosAstableParts& parts);
-Drawing CmosAstableDrawing(const CmosAstableParts& parts, const std::string& title);
-// The same from the parts' texts alone, as the circuits' table draws it.
+// Its schematic from the parts' texts alone, as the circuits' table draws it.
 Drawing CmosAstableDrawing(const DrawingParts& parts);
 
 // --simulate's run and --plot's (as the datasheet astable's).

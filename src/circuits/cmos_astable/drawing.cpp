@@ -11,10 +11,6 @@ std::vector<BomPart> CmosAstableRows(const CmosAstableParts& p) {
 // Pins 6 and 2 tied on the left, C1 below them to ground; R1 comes down
 // to them from a wire that runs from the output over the top of the
 // drawing, clear of the supply's symbol; pin 7 stays open.
-Drawing CmosAstableDrawing(const CmosAstableParts& p, const std::string& title) {
-  return CmosAstableDrawing(DrawingParts{title, DrawnParts(CmosAstableRows(p))});
-}
-
 Drawing CmosAstableDrawing(const DrawingParts& parts) {
   const std::vector<DrawnPart>& rows = parts.parts;
   const std::string& title = parts.title;

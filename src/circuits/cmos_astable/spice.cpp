@@ -26,15 +26,12 @@ std::string CmosAstableNetlist(const CmosAstableParts& p) {
 }
 
 SimulationRow CmosAstableSimulated(const CmosAstableParts& p, SimDeadline deadline) {
-  const Transient t = CmosAstableTransient(p);
-  return AstableRowOf(RunForTraces(CmosAstableNetlist(p), t, {}, deadline), t, Timer(p.timer), p.supply, 0);
+  return ToolAstableRun(CmosAstableNetlist(p), CmosAstableTransient(p), Timer(p.timer), p.supply, 0, deadline);
 }
 
 PlotRun CmosAstablePlot(const CmosAstableParts& p, SimDeadline deadline) {
-  const Transient t = CmosAstableTransient(p);
-  ToolRun run = RunForTraces(CmosAstableNetlist(p), t, {}, deadline);
-  const SimulationRow row = AstableRowOf(run, t, Timer(p.timer), p.supply, 0);
-  return AstablePlotOf(std::move(run), "CMOS astable", p.supply, row);
+  return ToolAstablePlot(CmosAstableNetlist(p), CmosAstableTransient(p), Timer(p.timer), p.supply, 0, "CMOS astable",
+                         deadline);
 }
 
 }  // namespace trilloben

@@ -60,8 +60,7 @@ std::vector<DatasheetAstableParts> DesignDatasheetAstables(const DatasheetAstabl
 std::vector<BomPart> DatasheetAstableRows(const DatasheetAstableParts& parts);
 std::string DatasheetAstableNetlist(const DatasheetAstableParts& parts);
 Transient DatasheetAstableTransient(const DatasheetAstableParts& parts);
-Drawing DatasheetAstableDrawing(const DatasheetAstableParts& parts, const std::string& title);
-// The same from the parts' texts alone, as the circuits' table draws it.
+// Its schematic from the parts' texts alone, as the circuits' table draws it.
 Drawing DatasheetAstableDrawing(const DrawingParts& parts);
 
 // --simulate's run and --plot's: the netlist run for its traces and

@@ -16,10 +16,6 @@ std::vector<BomPart> DatasheetAstableRows(const DatasheetAstableParts& p) {
 
 // R1 from the supply to pin 7; R2 (with D1 across it) down to pins 6 and 2,
 // tied; C1 from there to ground; the output on the right.
-Drawing DatasheetAstableDrawing(const DatasheetAstableParts& p, const std::string& title) {
-  return DatasheetAstableDrawing(DrawingParts{title, DrawnParts(DatasheetAstableRows(p))});
-}
-
 Drawing DatasheetAstableDrawing(const DrawingParts& parts) {
   const std::vector<DrawnPart>& rows = parts.parts;
   const std::string& title = parts.title;

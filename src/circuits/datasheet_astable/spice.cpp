@@ -34,15 +34,13 @@ std::string DatasheetAstableNetlist(const DatasheetAstableParts& p) {
 }
 
 SimulationRow DatasheetAstableSimulated(const DatasheetAstableParts& p, SimDeadline deadline) {
-  const Transient t = DatasheetAstableTransient(p);
-  return AstableRowOf(RunForTraces(DatasheetAstableNetlist(p), t, {}, deadline), t, Timer(p.timer), p.supply, 0);
+  return ToolAstableRun(DatasheetAstableNetlist(p), DatasheetAstableTransient(p), Timer(p.timer), p.supply, 0,
+                        deadline);
 }
 
 PlotRun DatasheetAstablePlot(const DatasheetAstableParts& p, SimDeadline deadline) {
-  const Transient t = DatasheetAstableTransient(p);
-  ToolRun run = RunForTraces(DatasheetAstableNetlist(p), t, {}, deadline);
-  const SimulationRow row = AstableRowOf(run, t, Timer(p.timer), p.supply, 0);
-  return AstablePlotOf(std::move(run), "Datasheet astable", p.supply, row);
+  return ToolAstablePlot(DatasheetAstableNetlist(p), DatasheetAstableTransient(p), Timer(p.timer), p.supply, 0,
+                         "Datasheet astable", deadline);
 }
 
 }  // namespace trilloben

@@ -80,8 +80,7 @@ std::vector<BomPart> DatasheetMonostableRows(const DatasheetMonostableParts& par
 // tenth of the pulse).
 std::string DatasheetMonostableNetlist(const DatasheetMonostableParts& parts, double press = 0);
 Transient DatasheetMonostableTransient(const DatasheetMonostableParts& parts, double press = 0);
-Drawing DatasheetMonostableDrawing(const DatasheetMonostableParts& parts, const std::string& title);
-// The same from the parts' texts alone, as the circuits' table draws it.
+// Its schematic from the parts' texts alone, as the circuits' table draws it.
 Drawing DatasheetMonostableDrawing(const DrawingParts& parts);
 
 // --simulate's run (fired for a tenth of the pulse), the trigger held for

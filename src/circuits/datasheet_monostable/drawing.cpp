@@ -18,10 +18,6 @@ std::vector<BomPart> DatasheetMonostableRows(const DatasheetMonostableParts& p) 
 // R1 from the supply to pins 7 and 6, C1 below to ground; R2 from the
 // supply to pin 2, and under it the push button S1 to ground or C2 up from
 // the Trigger terminal; the output on the right.
-Drawing DatasheetMonostableDrawing(const DatasheetMonostableParts& p, const std::string& title) {
-  return DatasheetMonostableDrawing(DrawingParts{title, DrawnParts(DatasheetMonostableRows(p))});
-}
-
 Drawing DatasheetMonostableDrawing(const DrawingParts& parts) {
   const std::vector<DrawnPart>& rows = parts.parts;
   const std::string& title = parts.title;

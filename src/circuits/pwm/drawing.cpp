@@ -20,10 +20,6 @@ std::vector<BomPart> PwmRows(const PwmParts& p) {
 // end 1 at its foot and D1 down to C1's node. The discharge path runs round
 // the far side: D2 down from C1's node, R2 up the left, over to R3's end 2
 // at its head.
-Drawing PwmDrawing(const PwmParts& p, const std::string& title) {
-  return PwmDrawing(DrawingParts{title, DrawnParts(PwmRows(p))});
-}
-
 Drawing PwmDrawing(const DrawingParts& parts) {
   const std::vector<DrawnPart>& rows = parts.parts;
   const std::string& title = parts.title;

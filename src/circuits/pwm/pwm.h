@@ -65,8 +65,7 @@ std::vector<BomPart> PwmRows(const PwmParts& parts);
 // At `setting`, the netlist's parameter `pot`.
 std::string PwmNetlist(const PwmParts& parts, double setting);
 Transient PwmTransient(const PwmParts& parts, double setting);
-Drawing PwmDrawing(const PwmParts& parts, const std::string& title);
-// The same from the parts' texts alone, as the circuits' table draws it.
+// Its schematic from the parts' texts alone, as the circuits' table draws it.
 Drawing PwmDrawing(const DrawingParts& parts);
 
 // --simulate's run and --plot's at `setting` (as the datasheet astable's).

@@ -44,15 +44,12 @@ std::string PwmNetlist(const PwmParts& p, double setting) {
 }
 
 SimulationRow PwmSimulated(const PwmParts& p, double setting, SimDeadline deadline) {
-  const Transient t = PwmTransient(p, setting);
-  return AstableRowOf(RunForTraces(PwmNetlist(p, setting), t, {}, deadline), t, Timer(p.timer), p.supply, setting);
+  return ToolAstableRun(PwmNetlist(p, setting), PwmTransient(p, setting), Timer(p.timer), p.supply, setting, deadline);
 }
 
 PlotRun PwmPlot(const PwmParts& p, double setting, SimDeadline deadline) {
-  const Transient t = PwmTransient(p, setting);
-  ToolRun run = RunForTraces(PwmNetlist(p, setting), t, {}, deadline);
-  const SimulationRow row = AstableRowOf(run, t, Timer(p.timer), p.supply, setting);
-  return AstablePlotOf(std::move(run), "PWM, R3 at " + SettingText(setting) + " of its track", p.supply, row);
+  return ToolAstablePlot(PwmNetlist(p, setting), PwmTransient(p, setting), Timer(p.timer), p.supply, setting,
+                         "PWM, R3 at " + SettingText(setting) + " of its track", deadline);
 }
 
 }  // namespace trilloben

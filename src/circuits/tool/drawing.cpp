@@ -14,6 +14,10 @@ std::vector<DrawnPart> DrawnParts(const std::vector<BomPart>& rows) {
   return parts;
 }
 
+DrawingParts DrawingPartsOf(const std::vector<BomPart>& rows, const std::string& title) {
+  return {title, DrawnParts(rows)};
+}
+
 const DrawnPart* FindRow(const std::vector<DrawnPart>& rows, const std::string& reference) {
   const auto it = std::find_if(rows.begin(), rows.end(), [&](const DrawnPart& p) { return p.reference == reference; });
   return it == rows.end() ? nullptr : &*it;

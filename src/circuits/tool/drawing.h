@@ -16,6 +16,8 @@ namespace trilloben {
 // The parts rows as a drawing labels them: a timing capacitor past
 // kLargestUnpolarised is an electrolytic, drawn polarised.
 std::vector<DrawnPart> DrawnParts(const std::vector<BomPart>& rows);
+// The rows as a drawing under `title` takes them.
+DrawingParts DrawingPartsOf(const std::vector<BomPart>& rows, const std::string& title);
 
 // The text a part is drawn with; empty when the parts have none.
 std::string RowText(const std::vector<DrawnPart>& rows, const std::string& reference);

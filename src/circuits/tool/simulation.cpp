@@ -52,6 +52,18 @@ SimulationRow AstableRowOf(const ToolRun& run, const Transient& t, const TimerDa
   return row;
 }
 
+SimulationRow ToolAstableRun(const std::string& netlist, const Transient& t, const TimerData& timer, double supply,
+                             double pot, SimDeadline deadline) {
+  return AstableRowOf(RunForTraces(netlist, t, {}, deadline), t, timer, supply, pot);
+}
+
+PlotRun ToolAstablePlot(const std::string& netlist, const Transient& t, const TimerData& timer, double supply,
+                        double pot, const std::string& title, SimDeadline deadline) {
+  ToolRun run = RunForTraces(netlist, t, {}, deadline);
+  const SimulationRow row = AstableRowOf(run, t, timer, supply, pot);
+  return AstablePlotOf(std::move(run), title, supply, row);
+}
+
 SimulationRow PulseRowOf(const ToolRun& run, const Transient& t, const TimerData& timer, double supply) {
   SimulationRow row;
   row.error = run.error;

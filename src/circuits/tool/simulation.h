@@ -35,6 +35,12 @@ SimulationRow PulseRowOf(const ToolRun& run, const Transient& t, const TimerData
 // not oscillate), or of a monostable's whole run; throws when the
 // simulator could not finish.
 PlotRun AstablePlotOf(ToolRun run, const std::string& title, double supply, const SimulationRow& measured);
+// An astable's netlist (at `pot`) run for --simulate, and for --plot
+// under `title`.
+SimulationRow ToolAstableRun(const std::string& netlist, const Transient& t, const TimerData& timer, double supply,
+                             double pot, SimDeadline deadline);
+PlotRun ToolAstablePlot(const std::string& netlist, const Transient& t, const TimerData& timer, double supply,
+                        double pot, const std::string& title, SimDeadline deadline);
 PlotRun PulsePlotOf(ToolRun run, const std::string& title, double supply, const std::string& pin2Node);
 
 // What ngspice's runs say against the ask: within 2 % of it (and 2 points
