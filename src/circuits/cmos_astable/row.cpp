@@ -7,8 +7,8 @@ namespace trilloben {
 namespace {
 
 constexpr CircuitInput kInputs[] = {
-    {"--frequency", "HZ", "output frequency, 1 Hz to the CMOS timer's limit", nullptr, nullptr, Unit::Hertz, 1,
-     "1 Hz", "the timer's limit", 1e3},
+    {"--frequency", "HZ", "output frequency, 1 Hz to the CMOS timer's limit", nullptr, nullptr, Unit::Hertz, 1, "1 Hz",
+     "the timer's limit", 1e3},
 };
 
 constexpr ReferenceRole kRoles[] = {
@@ -26,39 +26,28 @@ constexpr ReferenceOption kAnalyseOptions[] = {
     {"IC1", "--timer", "TIMER", "the timer: TLC555 or ICM7555 (a bipolar NE555's output stops short of the rail)"},
 };
 
-struct Cmos {
-  using Parts = CmosAstableParts;
-  static Parts Of(const CircuitParts& c) {
-    return {ValueOf(c, "R1"), ValueOf(c, "C1"), ValueOr(c, "C2", 10e-9), c.supply, c.timer, c.figures};
-  }
-  static CmosAstableAsk AskOf(const DesignAsk& ask) {
-    auto a = ToolAskOf<CmosAstableAsk>(ask);
-    a.frequency = AskedOf(ask, "--frequency");
-    // Not told which, it takes the TLC555: a bipolar timer's output cannot
-    // time it.
-    a.timer = ask.timerGiven || Timer(ask.timer).cmos ? ask.timer : TimerFamily::TLC555;
-    return a;
-  }
-  static SpreadPartNames BuildNames() { return {"R1", "", "", "C1"}; }
-  static constexpr bool pot = false;
-  static constexpr ToolCircuitWords words = kCmosAstableWords;
-  static constexpr std::string_view noDesign = "CMOS astable (on a CMOS timer: --timer TLC555 or ICM7555)";
-  static constexpr auto rows = CmosAstableRows;
-  static constexpr auto design = DesignCmosAstable;
-  static constexpr auto designs = DesignCmosAstables;
-  static constexpr auto deliver = DeliveredCmosAstable;
-  static constexpr auto warnings = CmosAstableWarnings;
-  static constexpr auto netlist = CmosAstableNetlist;
-  static constexpr auto simulate = CmosAstableSimulated;
-  static constexpr auto plot = CmosAstablePlot;
-  static constexpr auto spread = CmosAstableSpread;
-  static constexpr auto leakage = CmosAstableLeakage;
-};
+CmosAstableParts Of(const CircuitParts& c) {
+  return {ValueOf(c, "R1"), ValueOf(c, "C1"), ValueOr(c, "C2", 10e-9), c.supply, c.timer, c.figures};
+}
+
+CmosAstableAsk AskOf(const DesignAsk& ask) {
+  auto a = ToolAskOf<CmosAstableAsk>(ask);
+  a.frequency = AskedOf(ask, "--frequency");
+  // Not told which, it takes the TLC555: a bipolar timer's output cannot
+  // time it.
+  a.timer = ask.timerGiven || Timer(ask.timer).cmos ? ask.timer : TimerFamily::TLC555;
+  return a;
+}
+
+constexpr ToolCircuit kCircuit{kCmosAstableWords, "CMOS astable (on a CMOS timer: --timer TLC555 or ICM7555)",
+    {"R1", "", "", "C1"}, Of, AskOf, CmosAstableRows, DesignCmosAstable, DesignCmosAstables, DeliveredCmosAstable,
+    CmosAstableWarnings, CmosAstableNetlist, CmosAstableSimulated, CmosAstablePlot, CmosAstableSpread,
+    CmosAstableLeakage};
 
 }  // namespace
 
 CircuitKind CmosAstableKind() {
-  CircuitKind k = ToolKindOf<Cmos>();
+  CircuitKind k = ToolKindOf<kCircuit>();
   k.menuLabel = "CMOS astable, 50 %.";
   k.inputs = kInputs;
   k.roles = kRoles;
@@ -67,8 +56,8 @@ CircuitKind CmosAstableKind() {
   k.words = kOscillatorWords;
   k.words.analyseTitle = "Analysis of the CMOS astable, with the parts given";
   k.words.analyseUsage = " --r1 R --c C [--c2 C] [--supply V] --timer TLC555|ICM7555 [OPTIONS]";
-  k.words.analyseAbout = "What the 50 % astable of a CMOS timer gives with these parts: R1 from the output\n"
-                         "(pin 3) to pins 2 and 6, C1 from there to ground, pin 7 left open.";
+  k.words.analyseAbout = R"(What the 50 % astable of a CMOS timer gives with these parts: R1 from the output
+(pin 3) to pins 2 and 6, C1 from there to ground, pin 7 left open.)";
   k.drawing = CmosAstableDrawing;
   return k;
 }

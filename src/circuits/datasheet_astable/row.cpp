@@ -7,13 +7,14 @@ namespace trilloben {
 namespace {
 
 constexpr CircuitInput kInputs[] = {
-    {"--frequency", "HZ", "output frequency, 1 Hz to 100 kHz", nullptr, nullptr, Unit::Hertz, 1, "1 Hz", "100 kHz", 1e3},
+    {"--frequency", "HZ", "output frequency, 1 Hz to 100 kHz", nullptr, nullptr, Unit::Hertz, 1, "1 Hz", "100 kHz",
+     1e3},
     {"--duty", "PERCENT", "the output's high share, 5 to 95 % (D1 across R2 below 55 %)", nullptr, nullptr,
      Unit::Percent, 5, "5 %", "95 %", 30},
 };
 
 constexpr ReferenceRole kRoles[] = {
-    {"R1", PartRole::TimingResistor},  {"R2", PartRole::TimingResistor}, {"C1", PartRole::TimingCapacitor},
+    {"R1", PartRole::TimingResistor},   {"R2", PartRole::TimingResistor}, {"C1", PartRole::TimingCapacitor},
     {"C2", PartRole::ControlCapacitor}, {"D1", PartRole::Diode},          {"IC1", PartRole::Timer},
 };
 
@@ -27,39 +28,28 @@ constexpr ReferenceOption kAnalyseOptions[] = {
     {"IC1", "--timer", "TIMER", "the timer: NE555 (the default), TLC555 or ICM7555"},
 };
 
-struct Datasheet {
-  using Parts = DatasheetAstableParts;
-  static Parts Of(const CircuitParts& c) {
-    return {ValueOf(c, "R1"), ValueOf(c, "R2"), ValueOf(c, "C1"), ValueOr(c, "C2", 10e-9), c.supply, c.timer, c.diode,
-            c.figures};
-  }
-  static DatasheetAstableAsk AskOf(const DesignAsk& ask) {
-    auto a = ToolAskOf<DatasheetAstableAsk>(ask);
-    a.frequency = AskedOf(ask, "--frequency");
-    a.duty = AskedOf(ask, "--duty") / 100;
-    a.diode = ask.diode;
-    return a;
-  }
-  static SpreadPartNames BuildNames() { return {"R1", "R2", "", "C1"}; }
-  static constexpr bool pot = false;
-  static constexpr ToolCircuitWords words = kDatasheetAstableWords;
-  static constexpr std::string_view noDesign = "datasheet astable";
-  static constexpr auto rows = DatasheetAstableRows;
-  static constexpr auto design = DesignDatasheetAstable;
-  static constexpr auto designs = DesignDatasheetAstables;
-  static constexpr auto deliver = DeliveredDatasheetAstable;
-  static constexpr auto warnings = DatasheetAstableWarnings;
-  static constexpr auto netlist = DatasheetAstableNetlist;
-  static constexpr auto simulate = DatasheetAstableSimulated;
-  static constexpr auto plot = DatasheetAstablePlot;
-  static constexpr auto spread = DatasheetAstableSpread;
-  static constexpr auto leakage = DatasheetAstableLeakage;
-};
+DatasheetAstableParts Of(const CircuitParts& c) {
+  return {ValueOf(c, "R1"), ValueOf(c, "R2"), ValueOf(c, "C1"), ValueOr(c, "C2", 10e-9),
+          c.supply,         c.timer,          c.diode,          c.figures};
+}
+
+DatasheetAstableAsk AskOf(const DesignAsk& ask) {
+  auto a = ToolAskOf<DatasheetAstableAsk>(ask);
+  a.frequency = AskedOf(ask, "--frequency");
+  a.duty = AskedOf(ask, "--duty") / 100;
+  a.diode = ask.diode;
+  return a;
+}
+
+constexpr ToolCircuit kCircuit{kDatasheetAstableWords, "datasheet astable",
+    {"R1", "R2", "", "C1"}, Of, AskOf, DatasheetAstableRows, DesignDatasheetAstable, DesignDatasheetAstables,
+    DeliveredDatasheetAstable, DatasheetAstableWarnings, DatasheetAstableNetlist, DatasheetAstableSimulated,
+    DatasheetAstablePlot, DatasheetAstableSpread, DatasheetAstableLeakage};
 
 }  // namespace
 
 CircuitKind DatasheetAstableKind() {
-  CircuitKind k = ToolKindOf<Datasheet>();
+  CircuitKind k = ToolKindOf<kCircuit>();
   k.menuLabel = "Datasheet astable.";
   k.inputs = kInputs;
   k.roles = kRoles;
@@ -69,9 +59,9 @@ CircuitKind DatasheetAstableKind() {
   k.words.diodeAcross = "R2";
   k.words.analyseTitle = "Analysis of the datasheet astable, with the parts given";
   k.words.analyseUsage = " --r1 R --r2 R --c C [--c2 C] [--supply V] [--diode D] [OPTIONS]";
-  k.words.analyseAbout = "What the datasheet astable gives with these parts: RA (R1) from the supply to pin 7,\n"
-                         "RB (R2) from pin 7 to pins 2 and 6, with D1 across it if one is given, C1 to\n"
-                         "ground.";
+  k.words.analyseAbout = R"(What the datasheet astable gives with these parts: RA (R1) from the supply to pin 7,
+RB (R2) from pin 7 to pins 2 and 6, with D1 across it if one is given, C1 to
+ground.)";
   k.drawing = DatasheetAstableDrawing;
   return k;
 }

@@ -16,14 +16,16 @@ constexpr CircuitInput kInputs[] = {
 
 constexpr std::string_view kTriggers[] = {"button", "pulse"};
 constexpr CircuitChoice kChoices[] = {
-    {"--trigger", "KIND", "what fires it: button (S1 from pin 2 to ground, the default) or pulse (a falling edge "
-                          "on the Trigger terminal, through C2)",
+    {"--trigger", "KIND",
+     "what fires it: button (S1 from pin 2 to ground, the default) or pulse (a falling edge "
+     "on the Trigger terminal, through C2)",
      kTriggers},
 };
 
 constexpr ReferenceRole kRoles[] = {
-    {"R1", PartRole::TimingResistor},     {"C1", PartRole::TimingCapacitor}, {"R2", PartRole::PullUp},
-    {"C2", PartRole::CouplingCapacitor},  {"S1", PartRole::PushButton},      {"C3", PartRole::ControlCapacitor},
+    {"R1", PartRole::TimingResistor}, {"C1", PartRole::TimingCapacitor},
+    {"R2", PartRole::PullUp},         {"C2", PartRole::CouplingCapacitor},
+    {"S1", PartRole::PushButton},     {"C3", PartRole::ControlCapacitor},
     {"IC1", PartRole::Timer},
 };
 
@@ -45,48 +47,38 @@ constexpr ReferenceOption kAnalyseOptions[] = {
     {"IC1", "--timer", "TIMER", "the timer: NE555 (the default), TLC555 or ICM7555"},
 };
 
-struct Datasheet {
-  using Parts = DatasheetMonostableParts;
-  static Parts Of(const CircuitParts& c) {
-    const double coupling = ValueOf(c, "C2");
-    return {ValueOf(c, "R1"),
-            ValueOf(c, "C1"),
-            ValueOr(c, "R2", PullUp(c.supply).value_or(91e3)),
-            coupling,
-            ValueOr(c, "C3", 10e-9),
-            c.supply,
-            c.timer,
-            coupling > 0 ? MonostableTrigger::Pulse : MonostableTrigger::Button,
-            c.figures};
-  }
-  static DatasheetMonostableAsk AskOf(const DesignAsk& ask) {
-    auto a = ToolAskOf<DatasheetMonostableAsk>(ask);
-    a.pulse = AskedOf(ask, "--pulse");
-    a.trigger = WordOf(ask, "--trigger", "button") == "pulse" ? MonostableTrigger::Pulse : MonostableTrigger::Button;
-    return a;
-  }
-  static SpreadPartNames BuildNames() { return {"R1", "", "", "C1"}; }
-  static constexpr bool pot = false;
-  static constexpr ToolCircuitWords words = kDatasheetMonostableWords;
-  static constexpr std::string_view noDesign = "datasheet monostable";
-  static constexpr auto rows = DatasheetMonostableRows;
-  static constexpr auto design = DesignDatasheetMonostable;
-  static constexpr auto designs = DesignDatasheetMonostables;
-  static constexpr auto deliver = DeliveredDatasheetMonostable;
-  static constexpr auto warnings = DatasheetMonostableWarnings;
-  static std::string netlist(const Parts& p) { return DatasheetMonostableNetlist(p); }
-  static constexpr auto simulate = DatasheetMonostableSimulated;
-  static constexpr auto plot = DatasheetMonostablePlot;
-  static constexpr auto spread = DatasheetMonostableSpread;
-  static constexpr auto leakage = DatasheetMonostableLeakage;
-  static constexpr auto held = DatasheetMonostableHeld;
-  static constexpr auto recovery = DatasheetMonostableRecovery;
-};
+DatasheetMonostableParts Of(const CircuitParts& c) {
+  const double coupling = ValueOf(c, "C2");
+  return {ValueOf(c, "R1"),
+          ValueOf(c, "C1"),
+          ValueOr(c, "R2", PullUp(c.supply).value_or(91e3)),
+          coupling,
+          ValueOr(c, "C3", 10e-9),
+          c.supply,
+          c.timer,
+          coupling > 0 ? MonostableTrigger::Pulse : MonostableTrigger::Button,
+          c.figures};
+}
+
+DatasheetMonostableAsk AskOf(const DesignAsk& ask) {
+  auto a = ToolAskOf<DatasheetMonostableAsk>(ask);
+  a.pulse = AskedOf(ask, "--pulse");
+  a.trigger = WordOf(ask, "--trigger", "button") == "pulse" ? MonostableTrigger::Pulse : MonostableTrigger::Button;
+  return a;
+}
+
+// Fired for a tenth of the pulse.
+std::string Netlist(const DatasheetMonostableParts& p) { return DatasheetMonostableNetlist(p); }
+
+constexpr ToolCircuit kCircuit{kDatasheetMonostableWords, "datasheet monostable",
+    {"R1", "", "", "C1"}, Of, AskOf, DatasheetMonostableRows, DesignDatasheetMonostable, DesignDatasheetMonostables,
+    DeliveredDatasheetMonostable, DatasheetMonostableWarnings, Netlist, DatasheetMonostableSimulated,
+    DatasheetMonostablePlot, DatasheetMonostableSpread, DatasheetMonostableLeakage};
 
 }  // namespace
 
 CircuitKind DatasheetMonostableKind() {
-  CircuitKind k = ToolKindOf<Datasheet>();
+  CircuitKind k = ToolKindOf<kCircuit>();
   k.menuLabel = "Datasheet monostable.";
   k.inputs = kInputs;
   k.choices = kChoices;
@@ -104,10 +96,15 @@ CircuitKind DatasheetMonostableKind() {
       .triggerNetwork = "R2 C2",
       .analyseTitle = "Analysis of the datasheet monostable, with the parts given",
       .analyseUsage = " --r1 R --c C [--r2 R] [--c2 C] [--c3 C] [--supply V] [OPTIONS]",
-      .analyseAbout = "What the datasheet monostable gives with these parts: R1 from the supply to pins 6\n"
-                      "and 7, C1 from there to ground, R2 holding pin 2 at the supply, and S1 pulling it\n"
-                      "to ground or, with C2, a falling edge on the Trigger terminal.",
+      .analyseAbout =
+          "What the datasheet monostable gives with these parts: R1 from the supply to pins 6\n"
+          "and 7, C1 from there to ground, R2 holding pin 2 at the supply, and S1 pulling it\n"
+          "to ground or, with C2, a falling edge on the Trigger terminal.",
   };
+  k.trigger = [](const CircuitParts& parts, double width, SimDeadline deadline) {
+    return DatasheetMonostableHeld(Of(parts), width, deadline);
+  };
+  k.recovery = [](const CircuitParts& parts, double, double low) { return DatasheetMonostableRecovery(Of(parts), low); };
   k.drawing = DatasheetMonostableDrawing;
   return k;
 }

@@ -1,16 +1,16 @@
 // The PWM circuit's row of the circuits' table: R3's setting is the pot's.
-#include "circuits/pwm/pwm.h"
 #include "circuits/oscillator.h"
+#include "circuits/pwm/pwm.h"
 #include "circuits/tool/kind.h"
 
 namespace trilloben {
 namespace {
 
 constexpr CircuitInput kInputs[] = {
-    {"--frequency", "HZ", "output frequency with R3 halfway, 1 Hz to 100 kHz", nullptr, nullptr, Unit::Hertz, 1,
-     "1 Hz", "100 kHz", 1e3},
-    {"--least-duty", "PERCENT", "the duty with R3 at 0, 5 to 95 %", nullptr, nullptr, Unit::Percent, 5, "5 %",
-     "95 %", 10},
+    {"--frequency", "HZ", "output frequency with R3 halfway, 1 Hz to 100 kHz", nullptr, nullptr, Unit::Hertz, 1, "1 Hz",
+     "100 kHz", 1e3},
+    {"--least-duty", "PERCENT", "the duty with R3 at 0, 5 to 95 %", nullptr, nullptr, Unit::Percent, 5, "5 %", "95 %",
+     10},
     {"--most-duty", "PERCENT", "the duty with R3 at 1, above the least, to 95 %", nullptr, nullptr, Unit::Percent, 5,
      "5 %", "95 %", 90},
 };
@@ -33,40 +33,34 @@ constexpr ReferenceOption kAnalyseOptions[] = {
     {"IC1", "--timer", "TIMER", "the timer: NE555 (the default), TLC555 or ICM7555"},
 };
 
-struct Pwm {
-  using Parts = PwmParts;
-  static Parts Of(const CircuitParts& c) {
-    return {ValueOf(c, "R1"), ValueOf(c, "R3"), ValueOf(c, "R2"), ValueOf(c, "C1"), ValueOr(c, "C2", 10e-9),
-            c.supply,         c.timer,          c.diode == DiodeKind::None ? DiodeKind::D1N4148 : c.diode,
-            c.figures};
-  }
-  static PwmAsk AskOf(const DesignAsk& ask) {
-    auto a = ToolAskOf<PwmAsk>(ask);
-    a.frequency = AskedOf(ask, "--frequency");
-    a.leastDuty = AskedOf(ask, "--least-duty") / 100;
-    a.mostDuty = AskedOf(ask, "--most-duty") / 100;
-    return a;
-  }
-  static SpreadPartNames BuildNames() { return {"R1", "R2", "R3", "C1", "cermet potentiometer"}; }
-  static constexpr bool pot = true;
-  static constexpr ToolCircuitWords words = kPwmWords;
-  static constexpr std::string_view noDesign = "PWM circuit";
-  static constexpr auto rows = PwmRows;
-  static constexpr auto design = DesignPwm;
-  static constexpr auto designs = DesignPwms;
-  static constexpr auto deliver = DeliveredPwm;
-  static constexpr auto warnings = PwmWarnings;
-  static constexpr auto netlist = PwmNetlist;
-  static constexpr auto simulate = PwmSimulated;
-  static constexpr auto plot = PwmPlot;
-  static constexpr auto spread = PwmSpread;
-  static constexpr auto leakage = PwmLeakage;
-};
+PwmParts Of(const CircuitParts& c) {
+  return {ValueOf(c, "R1"),
+          ValueOf(c, "R3"),
+          ValueOf(c, "R2"),
+          ValueOf(c, "C1"),
+          ValueOr(c, "C2", 10e-9),
+          c.supply,
+          c.timer,
+          c.diode == DiodeKind::None ? DiodeKind::D1N4148 : c.diode,
+          c.figures};
+}
+
+PwmAsk AskOf(const DesignAsk& ask) {
+  auto a = ToolAskOf<PwmAsk>(ask);
+  a.frequency = AskedOf(ask, "--frequency");
+  a.leastDuty = AskedOf(ask, "--least-duty") / 100;
+  a.mostDuty = AskedOf(ask, "--most-duty") / 100;
+  return a;
+}
+
+constexpr ToolCircuit kCircuit{kPwmWords, "PWM circuit",
+    {"R1", "R2", "R3", "C1", "cermet potentiometer"}, Of, AskOf, PwmRows, DesignPwm, DesignPwms, DeliveredPwm,
+    PwmWarnings, PwmNetlist, PwmSimulated, PwmPlot, PwmSpread, PwmLeakage};
 
 }  // namespace
 
 CircuitKind PwmKind() {
-  CircuitKind k = ToolKindOf<Pwm>();
+  CircuitKind k = ToolKindOf<kCircuit>();
   k.menuLabel = "PWM dimmer.";
   k.inputs = kInputs;
   k.roles = kRoles;
@@ -76,9 +70,9 @@ CircuitKind PwmKind() {
   k.words.noneOnTrack = kNoneOnTrack;
   k.words.analyseTitle = "Analysis of the PWM circuit, with the parts given";
   k.words.analyseUsage = " --r1 R --r2 R --r3 R --c C [--pot X] [--c2 C] [--supply V] [OPTIONS]";
-  k.words.analyseAbout = "What the PWM circuit gives with these parts: R1 from the supply to pin 7 and the\n"
-                         "wiper of the pot R3, D1 from its end 1 charging C1, D2 and R2 from C1 to its\n"
-                         "end 2 discharging it; the duty follows the wiper, the frequency hardly moves.";
+  k.words.analyseAbout = R"(What the PWM circuit gives with these parts: R1 from the supply to pin 7 and the
+wiper of the pot R3, D1 from its end 1 charging C1, D2 and R2 from C1 to its
+end 2 discharging it; the duty follows the wiper, the frequency hardly moves.)";
   k.drawing = PwmDrawing;
   return k;
 }
