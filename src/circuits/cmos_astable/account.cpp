@@ -1,15 +1,10 @@
 // The CMOS astable's warnings and spread.
-#include <array>
 #include <cmath>
 
 #include "circuits/cmos_astable/cmos_astable.h"
 #include "circuits/tool/account.h"
 
 namespace trilloben {
-
-namespace {
-constexpr std::array<double, 1> kNoPot{0.5};
-}  // namespace
 
 std::vector<Warning> CmosAstableWarnings(const CmosAstableParts& p, double asked) {
   std::vector<Warning> out;
@@ -21,12 +16,9 @@ std::vector<Warning> CmosAstableWarnings(const CmosAstableParts& p, double asked
                        "towards less than it discharges from: the duty is far from 50 % and moves with the "
                        "supply and the load. The circuit is a CMOS timer's."});
   const AstableFigures f = DeliveredCmosAstable(p);
-  if (!f.oscillates)
-    out.push_back({WarningCode::UnstableTiming,
-                   "C1 cannot swing between a third and two-thirds of the supply through R1 from the output, "
-                   "so the circuit does not oscillate."});
-  else
-    CheckFrequency(out, p.timer, f.frequency);
+  CheckTimed(out, TimedOf(f), p.timer, true,
+             "C1 cannot swing between a third and two-thirds of the supply through R1 from the output, "
+             "so the circuit does not oscillate.");
   if (p.r < CmosAstableLeastOhms(p.supply))
     out.push_back({WarningCode::ResistorBelow1k,
                    "R1 is below " + PartValueText(CmosAstableLeastOhms(p.supply), "ohm") +
@@ -35,14 +27,8 @@ std::vector<Warning> CmosAstableWarnings(const CmosAstableParts& p, double asked
   CheckLargeTiming(out, timer, p.supply, p.r, "R1");
   CheckCapacitor(out, "C1", p.c);
   if (!f.oscillates) return out;
-  CheckParasiticMove(out, MoveAcrossSpread(p, p.timer, [](const CmosAstableParts& q) {
-                       const AstableFigures g = DeliveredCmosAstable(q);
-                       return Timed{g.oscillates, g.frequency, g.duty};
-                     }),
-                     asked > 0 ? std::abs(f.frequency / asked - 1) : 0);
-  const std::vector<Warning> leaks =
-      LeakageWarningsOf(p, CmosAstableRows(p), "C1", p.timer, p.supply, CmosAstableLeakage);
-  out.insert(out.end(), leaks.begin(), leaks.end());
+  CheckParasiticMoveOf(out, p, DeliveredCmosAstable, f.frequency, asked);
+  AddLeakageWarnings(out, p, CmosAstableRows(p), "C1", p.timer, p.supply, CmosAstableLeakage);
   return out;
 }
 

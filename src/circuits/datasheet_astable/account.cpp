@@ -1,5 +1,4 @@
 // The datasheet astable's warnings and spread.
-#include <array>
 #include <cmath>
 
 #include "circuits/datasheet_astable/datasheet_astable.h"
@@ -7,30 +6,19 @@
 
 namespace trilloben {
 
-namespace {
-constexpr std::array<double, 1> kNoPot{0.5};
-}  // namespace
-
 std::vector<Warning> DatasheetAstableWarnings(const DatasheetAstableParts& p, double asked) {
   std::vector<Warning> out;
   const TimerData& timer = Timer(p.timer);
   CheckSupply(out, timer, p.supply);
   const AstableFigures f = DeliveredDatasheetAstable(p);
-  if (!f.oscillates)
-    out.push_back({WarningCode::UnstableTiming,
-                   "C1 cannot swing between a third and two-thirds of the supply through R1 and R2, so the "
-                   "circuit does not oscillate."});
-  else
-    CheckFrequency(out, p.timer, f.frequency);
+  CheckTimed(out, TimedOf(f), p.timer, true,
+             "C1 cannot swing between a third and two-thirds of the supply through R1 and R2, so the "
+             "circuit does not oscillate.");
   CheckSmallResistors(out, {{"R1", p.ra}, {"R2", p.rb}});
   CheckLargeTiming(out, timer, p.supply, p.ra + p.rb, "R1 + R2");
   CheckCapacitor(out, "C1", p.c);
   if (!f.oscillates) return out;
-  CheckParasiticMove(out, MoveAcrossSpread(p, p.timer, [](const DatasheetAstableParts& q) {
-                       const AstableFigures g = DeliveredDatasheetAstable(q);
-                       return Timed{g.oscillates, g.frequency, g.duty};
-                     }),
-                     asked > 0 ? std::abs(f.frequency / asked - 1) : 0);
+  CheckParasiticMoveOf(out, p, DeliveredDatasheetAstable, f.frequency, asked);
   const DiodeData& diode = Diode(p.diode);
   if (DiodeTooSlow(p.diode, 1 / f.frequency))
     out.push_back({WarningCode::SlowDiode,
@@ -38,9 +26,7 @@ std::vector<Warning> DatasheetAstableWarnings(const DatasheetAstableParts& p, do
                        FigureText(RecoveryFigure(diode.kind), "s") +
                        "): the charge it stored while C1 charged comes out of C1 as pin 7 falls and cuts the "
                        "low time short; a fast diode such as the 1N4148 does not."});
-  const std::vector<Warning> leaks =
-      LeakageWarningsOf(p, DatasheetAstableRows(p), "C1", p.timer, p.supply, DatasheetAstableLeakage);
-  out.insert(out.end(), leaks.begin(), leaks.end());
+  AddLeakageWarnings(out, p, DatasheetAstableRows(p), "C1", p.timer, p.supply, DatasheetAstableLeakage);
   return out;
 }
 

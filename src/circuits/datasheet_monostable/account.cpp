@@ -1,5 +1,4 @@
 // The datasheet monostable's warnings, spread and recovery.
-#include <array>
 #include <cmath>
 
 #include "circuits/datasheet_monostable/datasheet_monostable.h"
@@ -9,7 +8,6 @@
 namespace trilloben {
 
 namespace {
-constexpr std::array<double, 1> kNoPot{0.5};
 // The datasheets allow an input no more than a few tenths of a volt past the rail.
 constexpr double kAboveRail = 0.3;  // V
 }  // namespace
@@ -19,26 +17,21 @@ double TriggerKickVolts(const DatasheetMonostableParts& p, double low) {
   return p.supply * (2 - std::exp(-low / (p.pullUp * p.coupling)));
 }
 
+Timed TimedOf(const MonostableFigures& f) { return {f.normal, f.pulse, 0}; }
+
 std::vector<Warning> DatasheetMonostableWarnings(const DatasheetMonostableParts& p, double asked) {
   std::vector<Warning> out;
   const TimerData& timer = Timer(p.timer);
   CheckSupply(out, timer, p.supply);
   const MonostableFigures f = DeliveredDatasheetMonostable(p);
-  if (!f.normal)
-    out.push_back({WarningCode::UnstableTiming,
-                   "C1 rests at or above two-thirds of the supply, or cannot reach it through R1: no pulse "
-                   "comes out."});
-  else
-    CheckPulse(out, p.timer, f.pulse);
+  CheckTimed(out, TimedOf(f), p.timer, false,
+             "C1 rests at or above two-thirds of the supply, or cannot reach it through R1: no pulse "
+             "comes out.");
   CheckSmallResistors(out, {{"R1", p.r}});
   CheckLargeTiming(out, timer, p.supply, p.r, "R1");
   CheckCapacitor(out, "C1", p.c);
   if (!f.normal) return out;
-  CheckParasiticMove(out, MoveAcrossSpread(p, p.timer, [](const DatasheetMonostableParts& q) {
-                       const MonostableFigures g = DeliveredDatasheetMonostable(q);
-                       return Timed{g.normal, g.pulse, 0};
-                     }),
-                     asked > 0 ? std::abs(f.pulse / asked - 1) : 0);
+  CheckParasiticMoveOf(out, p, DeliveredDatasheetMonostable, f.pulse, asked);
   if (p.trigger == MonostableTrigger::Pulse && f.triggerLow > f.pulse)
     out.push_back({WarningCode::HeldTrigger,
                    "R2 and C2 hold pin 2 low for up to " + FigureText(f.triggerLow, "s") + ", longer than the " +
@@ -49,9 +42,7 @@ std::vector<Warning> DatasheetMonostableWarnings(const DatasheetMonostableParts&
                    "The end of an input pulse of " + FigureText(kUsualPress, "s") + " kicks pin 2 through C2 to " +
                        FigureText(kick, "V") + ", above the " + FigureText(p.supply, "V") +
                        " supply; a diode from pin 2 to the supply keeps it within the timer's ratings."});
-  const std::vector<Warning> leaks =
-      LeakageWarningsOf(p, DatasheetMonostableRows(p), "C1", p.timer, p.supply, DatasheetMonostableLeakage);
-  out.insert(out.end(), leaks.begin(), leaks.end());
+  AddLeakageWarnings(out, p, DatasheetMonostableRows(p), "C1", p.timer, p.supply, DatasheetMonostableLeakage);
   return out;
 }
 

@@ -23,10 +23,8 @@ std::vector<Warning> PwmWarnings(const PwmParts& p, double asked) {
     }
     fastest = std::max(fastest, f.frequency);
     shortest = std::min(shortest, 1 / f.frequency);
-    const ParasiticMove m = MoveAcrossSpread(p, p.timer, [setting](const PwmParts& q) {
-      const AstableFigures g = DeliveredPwm(q, setting);
-      return Timed{g.oscillates, g.frequency, g.duty};
-    });
+    const ParasiticMove m =
+        MoveAcrossSpread(p, p.timer, [setting](const PwmParts& q) { return TimedOf(DeliveredPwm(q, setting)); });
     if (asked > 0 && setting == 0.5) error = std::abs(f.frequency / asked - 1);
     move = {std::max(move.timing, m.timing), std::max(move.duty, m.duty)};
   }
@@ -43,8 +41,7 @@ std::vector<Warning> PwmWarnings(const PwmParts& p, double asked) {
                        FigureText(RecoveryFigure(diode.kind), "s") +
                        "): at each switching D1 and D2 hand C1 the charge they stored and the duty strays from "
                        "the pot's setting; a fast diode such as the 1N4148 does not."});
-  const std::vector<Warning> leaks = LeakageWarningsOf(p, PwmRows(p), "C1", p.timer, p.supply, PwmLeakage);
-  out.insert(out.end(), leaks.begin(), leaks.end());
+  AddLeakageWarnings(out, p, PwmRows(p), "C1", p.timer, p.supply, PwmLeakage);
   return out;
 }
 

@@ -30,6 +30,15 @@ SpreadParts ToolSpreadParts(const std::vector<BomPart>& rows, const std::string&
   return parts;
 }
 
+void CheckTimed(std::vector<Warning>& out, const Timed& t, TimerFamily timer, bool rate, const std::string& unstable) {
+  if (!t.ok)
+    out.push_back({WarningCode::UnstableTiming, unstable});
+  else if (rate)
+    CheckFrequency(out, timer, t.value);
+  else
+    CheckPulse(out, timer, t.value);
+}
+
 void CheckParasiticMove(std::vector<Warning>& out, const ParasiticMove& move, double typicalError) {
   if (typicalError + move.timing <= kFitLandingAcrossSpread && move.duty <= kFitLandingAcrossSpread) return;
   std::string text = "The timer's own spread from part to part (its delay, its pins' capacitance and input currents";

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "analysis/warnings.h"
 #include "bom/bom.h"
 #include "circuits/circuit.h"
+#include "circuits/tool/timing.h"
 #include "spread/leakage.h"
 #include "spread/spread.h"
 #include "text/notation.h"
@@ -32,14 +34,18 @@ struct OrderedCapacitor {
 OrderedCapacitor OrderedCapacitorOf(const std::vector<BomPart>& rows, const std::string& capacitor,
                                     TimerFamily timer, double supply);
 
-// The leakage warnings of the rows' `capacitor`, from the circuit's own
-// leakage for that kind and rating.
+// The one setting a circuit without a pot is spread at.
+inline constexpr std::array<double, 1> kNoPot{0.5};
+
+// Adds the leakage warnings of the rows' `capacitor`, from the circuit's
+// own leakage for that kind and rating.
 template <typename Parts>
-std::vector<Warning> LeakageWarningsOf(const Parts& parts, const std::vector<BomPart>& rows,
-                                       const std::string& capacitor, TimerFamily timer, double supply,
-                                       Leakage (*leakage)(const Parts&, CapacitorKind, double)) {
+void AddLeakageWarnings(std::vector<Warning>& out, const Parts& parts, const std::vector<BomPart>& rows,
+                        const std::string& capacitor, TimerFamily timer, double supply,
+                        Leakage (*leakage)(const Parts&, CapacitorKind, double)) {
   const OrderedCapacitor o = OrderedCapacitorOf(rows, capacitor, timer, supply);
-  return LeakageWarnings(leakage(parts, o.kind, o.ratedVolts), capacitor, o.kind, timer);
+  const std::vector<Warning> leaks = LeakageWarnings(leakage(parts, o.kind, o.ratedVolts), capacitor, o.kind, timer);
+  out.insert(out.end(), leaks.begin(), leaks.end());
 }
 
 // How far the parasitics' spread (every corner of SpreadCorners, and every
@@ -78,6 +84,20 @@ ParasiticMove MoveAcrossSpread(Parts parts, TimerFamily timer, At at) {
 // typical figures' own |delivered / asked - 1|, 0 for given parts) or the
 // duty as many points from the typical's.
 void CheckParasiticMove(std::vector<Warning>& out, const ParasiticMove& move, double typicalError);
+
+// The timing's warning: `unstable` where the parts do not time, else the
+// timer's limit on the figure, a frequency where `rate`, else a pulse.
+void CheckTimed(std::vector<Warning>& out, const Timed& t, TimerFamily timer, bool rate, const std::string& unstable);
+
+inline Timed TimedOf(const AstableFigures& f) { return {f.oscillates, f.frequency, f.duty}; }
+// The same for a circuit without a pot, whose parts deliver `typical`
+// (figures of its own take a TimedOf overload beside them).
+template <typename Parts, typename Figures>
+void CheckParasiticMoveOf(std::vector<Warning>& out, const Parts& parts, Figures (*deliver)(const Parts&),
+                          double typical, double asked) {
+  const auto timed = [deliver](const Parts& q) { return TimedOf(deliver(q)); };
+  CheckParasiticMove(out, MoveAcrossSpread(parts, parts.timer, timed), asked > 0 ? std::abs(typical / asked - 1) : 0);
+}
 
 // Builds for the Monte Carlo: the parts the names give scaled by each
 // draw, at its supply.
