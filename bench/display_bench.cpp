@@ -27,8 +27,8 @@ void DrawWhole(benchmark::State& state, const Schematic& drawing) {
   }
 }
 
-void BM_DrawAstableSchematic(benchmark::State& state) { DrawWhole(state, AstableSchematic()); }
-void BM_DrawMonostableSchematic(benchmark::State& state) { DrawWhole(state, MonostableSchematic()); }
+void BM_DrawAstableSchematic(benchmark::State& state) { DrawWhole(state, AstableScreens::Steps()); }
+void BM_DrawMonostableSchematic(benchmark::State& state) { DrawWhole(state, MonostableScreens::Steps()); }
 
 // The fill of the 636 x 444 field, against writing those pixels once.
 void BM_FillTheField(benchmark::State& state) {

@@ -124,8 +124,8 @@ TEST(ResultsPanel, AstableWorkedExample) {
   d.chosenResistor = 13000.0f;
   d.chosenPotentiometer = 2000.0f;
   d.astableCapacitor = 0.0000001f;
-  DrawAstableSchematic(run.p);
-  ShowAstableResults(run.p);
+  AstableScreens::Draw(run.p);
+  AstableScreens::Show(run.p);
   EXPECT_EQ(run.host.waits, 1);
   const std::string prompt = "Press <ENTER> to return to the MAIN MENU.";
   ExpectPanel(run.host,
@@ -168,8 +168,8 @@ TEST(ResultsPanel, MonostableRowsAndThewPrompt) {
   d.monostableCapacitor = 0.0000001f;
   d.pulseDuration = 0.001f;
   d.supplyVoltage = 9.0f;
-  DrawMonostableSchematic(run.p);
-  ShowMonostableResults(run.p);
+  MonostableScreens::Draw(run.p);
+  MonostableScreens::Show(run.p);
   EXPECT_EQ(run.host.waits, 1);
   ExpectPanel(run.host,
               {
@@ -193,14 +193,14 @@ TEST(ResultsPanel, ResistancesWithoutALetterShowOnlyTheOhmSign) {
   PanelRun run;
   run.p.design.chosenResistor = 470.0f;
   run.p.design.chosenPotentiometer = 22100000.0f;
-  DrawAstableSchematic(run.p);
-  ShowAstableResults(run.p);
+  AstableScreens::Draw(run.p);
+  AstableScreens::Show(run.p);
   ExpectAt(run.host.chars[2], 9, " 470 \u03A9");
   ExpectAt(run.host.chars[4], 9, " 2.21E+07 \u03A9");
 }
 
 TEST(ResultsPanel, ReturnToMenuPrintsNothingAndWaitsForNothing) {
-  for (auto show : {ShowAstableResults, ShowMonostableResults}) {
+  for (auto show : {AstableScreens::Show, MonostableScreens::Show}) {
     PanelRun run;
     run.p.design.ReturnToMenu = "TRUE";
     const Screen before = run.p.screen;

@@ -42,11 +42,11 @@ struct Drawn {
 };
 
 const Drawn& Astable() {
-  static const Drawn d(DrawAstableSchematic);
+  static const Drawn d(AstableScreens::Draw);
   return d;
 }
 const Drawn& Monostable() {
-  static const Drawn d(DrawMonostableSchematic);
+  static const Drawn d(MonostableScreens::Draw);
   return d;
 }
 
@@ -480,7 +480,7 @@ TEST(Schematic, LabelsStandOnBlackBoxesOfTheirOwnSize) {
 }
 
 TEST(Schematic, ReturnToMenuDrawsNothingAndKeepsTheTextScreen) {
-  for (auto draw : {DrawAstableSchematic, DrawMonostableSchematic}) {
+  for (auto draw : {AstableScreens::Draw, MonostableScreens::Draw}) {
     Program p;
     auto host = std::make_unique<ScriptedHost>(std::vector<Key>{});
     p.screen.host = host.get();
@@ -499,7 +499,7 @@ TEST(Schematic, ReturnToMenuDrawsNothingAndKeepsTheTextScreen) {
 }
 
 TEST(Schematic, TheSameDiagramWhateverTheDesign) {
-  for (auto draw : {DrawAstableSchematic, DrawMonostableSchematic}) {
+  for (auto draw : {AstableScreens::Draw, MonostableScreens::Draw}) {
     std::vector<std::uint8_t> pictures[2];
     for (int i = 0; i < 2; ++i) {
       Program p;
@@ -519,7 +519,7 @@ TEST(Schematic, TheSameDiagramWhateverTheDesign) {
 // graphics screen already written on or from the text screen again, leaves
 // the whole canvas, the pen and the cursor as the first did.
 TEST(Schematic, ALaterDrawingLeavesWhatTheFirstDid) {
-  for (auto draw : {DrawAstableSchematic, DrawMonostableSchematic}) {
+  for (auto draw : {AstableScreens::Draw, MonostableScreens::Draw}) {
     const Drawn first(draw);
     for (const bool overGraphics : {true, false}) {
       Program p;

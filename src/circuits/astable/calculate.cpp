@@ -37,7 +37,7 @@ Design CalculateAstable(const DesignState& entered, ValueSource& files) {
   DesignState& d = design.values;
   d.astableCapacitor = PickAstableCapacitor(d.frequency);
   SplitResistance(design, AstableResistance(d.astableCapacitor, d.frequency));
-  return FinishDesign(std::move(design), files, Lookups, AstablePartsList);
+  return FinishDesign(std::move(design), files, Lookups, AstableScreens::PartsList);
 }
 
 }  // namespace trilloben

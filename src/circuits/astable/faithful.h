@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "circuits/drawn/screens.h"
 #include "design/design.h"
 #include "display/display.h"
 #include "program/program.h"
@@ -20,12 +21,9 @@ Design CalculateAstable(const DesignState& entered, ValueSource& files);
 float PickAstableCapacitor(float frequency);
 // R = 1.44 / (C f), formed in double and stored.
 float AstableResistance(float capacitor, float frequency);
-std::vector<Part> AstablePartsList(const DesignState& d);
 
-const Schematic& AstableSchematic();
-const ResultsPanel& AstablePanel();
-// The schematic, and the panel over the design's parts (nothing with ReturnToMenu set).
-void DrawAstableSchematic(Program& p);
-void ShowAstableResults(Program& p);
+// Its schematic, results panel and parts list.
+extern const FaithfulScreens kAstableScreens;
+using AstableScreens = FaithfulScreensOf<kAstableScreens>;
 
 }  // namespace trilloben

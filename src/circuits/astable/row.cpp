@@ -47,8 +47,8 @@ CircuitKind AstableKind() {
   k.menuLabel = "Astable Multivibrator.";
   k.enter = EnterAstableParameters;
   k.calculate = CalculateAstable;
-  k.schematic = AstableSchematic;
-  k.panel = AstablePanel;
+  k.schematic = AstableScreens::Steps;
+  k.panel = AstableScreens::Panel;
   k.targets = kTargets;
   k.inputs = kInputs;
   k.roles = kRoles;

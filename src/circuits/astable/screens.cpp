@@ -7,7 +7,7 @@
 namespace trilloben {
 namespace {
 
-constexpr std::array kAstableCircuit{
+constexpr std::array kAstableCircuit = JoinSteps(std::array{
     Stroke(400, 125, "R90 D150 L90 U150"),  // IC1 body
     Stroke(490, 200, "R60"),                // output lead
     Circle(553, 200, kRingRadius),          // "Out"
@@ -40,18 +40,7 @@ constexpr std::array kAstableCircuit{
     Stroke(220, 212, "R20"),
     Stroke(400, 150, "L170"),  // pin 7
     Circle(300, 150, kDotRadius),
-    Stroke(468, 275, "D40"),  // pin 5, C2
-    Stroke(458, 315, "R20"),
-    Stroke(458, 320, "R20"),
-    Stroke(468, 320, "D40"),
-    Stroke(458, 360, "R20"),  // ground under C2
-    Stroke(461, 365, "R14"),
-    Stroke(464, 370, "R8"),
-    Stroke(427, 275, "D85"),  // pin 1
-    Stroke(417, 360, "R20"),  // ground under pin 1
-    Stroke(420, 365, "R14"),
-    Stroke(423, 370, "R8"),
-};
+}, kTimerFeet);
 
 constexpr std::array<SchematicLabel, 17> kAstableLabels{{
     {10, 52, "7"},  {11, 55, "IC1"}, {9, 54, "8"},   {9, 59, "4"},   {17, 54, "1"},
@@ -72,8 +61,6 @@ constexpr PartRow kAstableRows[] = {
     {"Vcc", Shows::Fixed, nullptr, {}, "5 to 15 Vdc"},
 };
 
-const Schematic kAstable{SchematicFrame(), kAstableCircuit, kAstableLabels, true};
-
 // A computed value starts with its sign position, one column left of the
 // fixed texts.
 constexpr std::array<PanelPlace, 9> kAstablePlaces{{
@@ -81,23 +68,11 @@ constexpr std::array<PanelPlace, 9> kAstablePlaces{{
     {"D1", 8, 4, 11}, {"IC1", 9, 4, 11}, {"Freq", 10, 3, 10}, {"Vcc", 11, 4, 11},
 }};
 
-const ResultsPanel kAstablePanel{"ZEVA - TRILLOBEN ASTABLE MULTIVIBRATOR", kAstablePlaces,
-                                 "Press <ENTER> to return to the MAIN MENU."};
-
 }  // namespace
 
-const Schematic& AstableSchematic() { return kAstable; }
-const ResultsPanel& AstablePanel() { return kAstablePanel; }
-std::vector<Part> AstablePartsList(const DesignState& d) { return PartsOf(kAstableRows, d); }
-
-void DrawAstableSchematic(Program& p) {
-  if (ReturnToMenuSet(p.design)) return;
-  DrawSchematic(p.screen, kAstable);
-}
-
-void ShowAstableResults(Program& p) {
-  if (ReturnToMenuSet(p.design)) return;
-  ShowResults(p.screen, kAstablePanel, AstablePartsList(p.design));
-}
+const FaithfulScreens kAstableScreens{
+    {SchematicFrame(), kAstableCircuit, kAstableLabels, true},
+    {"ZEVA - TRILLOBEN ASTABLE MULTIVIBRATOR", kAstablePlaces, "Press <ENTER> to return to the MAIN MENU."},
+    kAstableRows};
 
 }  // namespace trilloben

@@ -47,7 +47,7 @@ Design CalculateMonostable(const DesignState& entered, ValueSource& files) {
   const float r = MonostableResistance(d.monostableCapacitor, d.pulseDuration);
   d.pullUpTarget = PullUpTarget(d.supplyVoltage);
   SplitResistance(design, r);
-  return FinishDesign(std::move(design), files, Lookups, MonostablePartsList);
+  return FinishDesign(std::move(design), files, Lookups, MonostableScreens::PartsList);
 }
 
 }  // namespace trilloben

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "circuits/drawn/screens.h"
 #include "design/design.h"
 #include "display/display.h"
 #include "program/program.h"
@@ -23,12 +24,9 @@ float PickMonostableCapacitor(float pulseDuration);
 float MonostableResistance(float capacitor, float pulseDuration);
 // The supply voltage over the 100 uA pull-up current, stored.
 float PullUpTarget(float supplyVoltage);
-std::vector<Part> MonostablePartsList(const DesignState& d);
 
-const Schematic& MonostableSchematic();
-const ResultsPanel& MonostablePanel();
-// The schematic, and the panel over the design's parts (nothing with ReturnToMenu set).
-void DrawMonostableSchematic(Program& p);
-void ShowMonostableResults(Program& p);
+// Its schematic, results panel and parts list.
+extern const FaithfulScreens kMonostableScreens;
+using MonostableScreens = FaithfulScreensOf<kMonostableScreens>;
 
 }  // namespace trilloben

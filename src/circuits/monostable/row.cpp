@@ -60,8 +60,8 @@ CircuitKind MonostableKind() {
   k.menuLabel = "Monostable Multivibrator.";
   k.enter = EnterMonostableParameters;
   k.calculate = CalculateMonostable;
-  k.schematic = MonostableSchematic;
-  k.panel = MonostablePanel;
+  k.schematic = MonostableScreens::Steps;
+  k.panel = MonostableScreens::Panel;
   k.targets = kTargets;
   k.inputs = kInputs;
   k.roles = kRoles;

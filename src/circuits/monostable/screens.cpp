@@ -7,7 +7,7 @@
 namespace trilloben {
 namespace {
 
-constexpr std::array kMonostableCircuit{
+constexpr std::array kMonostableCircuit = JoinSteps(std::array{
     Stroke(400, 125, "R90 D150 L90 U150"),  // IC1 body
     Stroke(490, 200, "R60"),                // output lead
     Stroke(468, 125, "U30 L41 D30"),        // pin 4 to pin 8
@@ -32,17 +32,7 @@ constexpr std::array kMonostableCircuit{
     Stroke(184, 247, "L40"),
     Stroke(400, 200, "L20 U49"),  // pin 6
     Stroke(400, 150, "L102"),     // pin 7
-    Stroke(468, 275, "D40"),      // pin 5, C3
-    Stroke(458, 315, "R20"),
-    Stroke(458, 320, "R20"),
-    Stroke(468, 320, "D40"),
-    Stroke(458, 360, "R20"),  // ground under C3
-    Stroke(461, 365, "R14"),
-    Stroke(464, 370, "R8"),
-    Stroke(427, 275, "D85"),  // pin 1
-    Stroke(417, 360, "R20"),  // ground under pin 1
-    Stroke(420, 365, "R14"),
-    Stroke(423, 370, "R8"),
+}, kTimerFeet, std::array{
     Circle(553, 200, kRingRadius),  // "Out"
     Circle(427, 95, kDotRadius),
     Circle(427, 25, kDotRadius),
@@ -52,7 +42,7 @@ constexpr std::array kMonostableCircuit{
     Circle(380, 150, kDotRadius),
     Circle(300, 150, kDotRadius),
     Circle(300, 25, kDotRadius),
-};
+});
 
 constexpr std::array<SchematicLabel, 18> kMonostableLabels{{
     {10, 52, "7"},  {11, 55, "IC1"}, {9, 54, "8"},   {9, 59, "4"},   {17, 54, "1"},
@@ -73,8 +63,6 @@ constexpr PartRow kMonostableRows[] = {
     {"Vcc", Shows::Plain, &DesignState::supplyVoltage, "V", "Vdc"},
 };
 
-const Schematic kMonostable{SchematicFrame(), kMonostableCircuit, kMonostableLabels, true};
-
 // A computed value starts with its sign position, one column left of the
 // fixed texts.
 constexpr std::array<PanelPlace, 9> kMonostablePlaces{{
@@ -82,23 +70,11 @@ constexpr std::array<PanelPlace, 9> kMonostablePlaces{{
     {"C3", 8, 4, 11}, {"IC1", 9, 4, 11}, {"Time", 10, 4, 10}, {"Vcc", 11, 4, 10},
 }};
 
-const ResultsPanel kMonostablePanel{"ZEVA - TRILLOBEN MONOSTABLE MULTIVIBRATOR", kMonostablePlaces,
-                                    "Press <ENTER> to return to thew MAIN MENU."};
-
 }  // namespace
 
-const Schematic& MonostableSchematic() { return kMonostable; }
-const ResultsPanel& MonostablePanel() { return kMonostablePanel; }
-std::vector<Part> MonostablePartsList(const DesignState& d) { return PartsOf(kMonostableRows, d); }
-
-void DrawMonostableSchematic(Program& p) {
-  if (ReturnToMenuSet(p.design)) return;
-  DrawSchematic(p.screen, kMonostable);
-}
-
-void ShowMonostableResults(Program& p) {
-  if (ReturnToMenuSet(p.design)) return;
-  ShowResults(p.screen, kMonostablePanel, MonostablePartsList(p.design));
-}
+const FaithfulScreens kMonostableScreens{
+    {SchematicFrame(), kMonostableCircuit, kMonostableLabels, true},
+    {"ZEVA - TRILLOBEN MONOSTABLE MULTIVIBRATOR", kMonostablePlaces, "Press <ENTER> to return to thew MAIN MENU."},
+    kMonostableRows};
 
 }  // namespace trilloben
