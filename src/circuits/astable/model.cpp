@@ -4,6 +4,7 @@
 #include "circuits/astable/leakage.h"
 #include "circuits/astable/spread.h"
 #include "circuits/astable/warnings.h"
+#include "circuits/drawn/builds.h"
 
 namespace trilloben {
 
@@ -34,15 +35,9 @@ Leakage AstableLeakageOf(const CircuitParts& parts, CapacitorKind kind, double r
 
 std::vector<DrawnBuild> AstableBuildsOf(const CircuitParts& parts, const SpreadParts& kinds,
                                         const SpreadBands& bands, int count, std::uint64_t seed) {
-  std::vector<DrawnBuild> builds;
-  for (const AstableBuild& b : AstableBuilds(AstableOf(parts), kinds, bands, count, seed)) {
-    CircuitParts built = WithPartValues(parts, {{"R1", b.parts.r1}, {"R2", b.parts.r2}, {"R3", b.parts.r3},
-                                            {"C1", b.parts.c1}});
-    built.supply = b.parts.supply;
-    built.figures = b.parts.figures;
-    builds.push_back({std::move(built), b.timerFactor});
-  }
-  return builds;
+  return DrawnBuildsOf(parts, AstableBuilds(AstableOf(parts), kinds, bands, count, seed), [](const AstableParts& p) {
+    return std::vector<PartValue>{{"R1", p.r1}, {"R2", p.r2}, {"R3", p.r3}, {"C1", p.c1}};
+  });
 }
 
 }  // namespace trilloben

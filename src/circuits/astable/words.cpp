@@ -1,18 +1,12 @@
 // What the astable's reports say of it, in a hobbyist's words.
 #include <algorithm>
-#include <cstdio>
 
 #include "circuits/astable/astable.h"
+#include "circuits/drawn/findings.h"
 #include "text/notation.h"
 
 namespace trilloben {
 namespace {
-
-std::string Ratio(double ratio) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%.2f", ratio);
-  return text;
-}
 
 // What the duty was meant to be: the asked duty of a fit, the drawn
 // circuit's 50 % otherwise; given parts had no aim.
@@ -26,18 +20,8 @@ std::string DutyAim(const FindingsAsk& ask) {
 
 void AstableFindings(const FindingsAsk& ask, const std::vector<const SimulationRow*>& worked,
                      std::vector<std::string>& said) {
-  double lo = worked.front()->measured / ask.asked, hi = lo;
-  for (const SimulationRow* row : worked) {
-    lo = std::min(lo, row->measured / ask.asked);
-    hi = std::max(hi, row->measured / ask.asked);
-  }
-  bool rises = worked.size() > 1, falls = worked.size() > 1;
-  for (std::size_t i = 1; i < worked.size(); ++i) {
-    rises = rises && worked[i]->measured > worked[i - 1]->measured * 1.005;
-    falls = falls && worked[i]->measured < worked[i - 1]->measured * 0.995;
-  }
+  const auto [lo, hi, rises, falls, range] = AgainstAsk(ask, worked);
   const std::string asked = FigureText(ask.asked, "Hz");
-  const std::string range = Ratio(lo) == Ratio(hi) ? Ratio(lo) : Ratio(lo) + " to " + Ratio(hi);
   std::string why = " The 1.44 / (R C) rule the design uses belongs to a different circuit";
   why += hi < 0.7 ? "; in this one R1 and R2 each carry the charge or the discharge, so a "
                     "period takes about twice as long."

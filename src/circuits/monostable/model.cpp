@@ -1,4 +1,5 @@
 // What the monostable's parts deliver, warn of and spread to.
+#include "circuits/drawn/builds.h"
 #include "circuits/monostable/delivered.h"
 #include "circuits/monostable/leakage.h"
 #include "circuits/monostable/monostable.h"
@@ -37,15 +38,9 @@ Recovery MonostableRecoveryOf(const CircuitParts& parts, double pot, double pres
 
 std::vector<DrawnBuild> MonostableBuildsOf(const CircuitParts& parts, const SpreadParts& kinds,
                                            const SpreadBands& bands, int count, std::uint64_t seed) {
-  std::vector<DrawnBuild> builds;
-  for (const MonostableBuild& b : MonostableBuilds(MonostableOf(parts), kinds, bands, count, seed)) {
-    CircuitParts built = WithPartValues(parts, {{"R1", b.parts.r1}, {"R2", b.parts.r2}, {"R3", b.parts.r3},
-                                                {"C1", b.parts.c1}, {"C2", b.parts.c2}});
-    built.supply = b.parts.supply;
-    built.figures = b.parts.figures;
-    builds.push_back({std::move(built), b.timerFactor});
-  }
-  return builds;
+  return DrawnBuildsOf(parts, MonostableBuilds(MonostableOf(parts), kinds, bands, count, seed), [](const MonostableParts& p) {
+    return std::vector<PartValue>{{"R1", p.r1}, {"R2", p.r2}, {"R3", p.r3}, {"C1", p.c1}, {"C2", p.c2}};
+  });
 }
 
 }  // namespace trilloben

@@ -1,35 +1,14 @@
 // What the monostable's reports say of it, in a hobbyist's words.
-#include <algorithm>
-#include <cstdio>
-
+#include "circuits/drawn/findings.h"
 #include "circuits/monostable/monostable.h"
 #include "text/notation.h"
 
 namespace trilloben {
-namespace {
-
-std::string Ratio(double ratio) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%.2f", ratio);
-  return text;
-}
-
-}  // namespace
 
 void MonostableFindings(const FindingsAsk& ask, const std::vector<const SimulationRow*>& worked,
                         std::vector<std::string>& said) {
-  double lo = worked.front()->measured / ask.asked, hi = lo;
-  for (const SimulationRow* row : worked) {
-    lo = std::min(lo, row->measured / ask.asked);
-    hi = std::max(hi, row->measured / ask.asked);
-  }
-  bool rises = worked.size() > 1, falls = worked.size() > 1;
-  for (std::size_t i = 1; i < worked.size(); ++i) {
-    rises = rises && worked[i]->measured > worked[i - 1]->measured * 1.005;
-    falls = falls && worked[i]->measured < worked[i - 1]->measured * 0.995;
-  }
+  const auto [lo, hi, rises, falls, range] = AgainstAsk(ask, worked);
   const std::string asked = FigureText(ask.asked, "s");
-  const std::string range = Ratio(lo) == Ratio(hi) ? Ratio(lo) : Ratio(lo) + " to " + Ratio(hi);
   if (hi < 0.97)
     said.push_back("The pulse is shorter than asked: " + range + " times the " + asked +
                    " asked. R1 was picked for only part of the timing resistance, and R3 was "
