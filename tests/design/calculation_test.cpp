@@ -19,11 +19,7 @@
 namespace trilloben {
 namespace {
 
-using testing::Above;
-using testing::Astable;
-using testing::FixtureDrive;
-using testing::kClasses;
-using testing::Monostable;
+using testing::Above, testing::Astable, testing::FixtureDrive, testing::Monostable, testing::kClasses;
 
 TEST(Calculations, WithReturnToMenuComputeNothingAndOpenNoFile) {
   MemoryValues none;  // opening a file would stop

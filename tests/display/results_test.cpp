@@ -13,8 +13,7 @@
 namespace trilloben {
 namespace {
 
-using testing::PanelRun;
-using testing::kOhm;
+using testing::PanelRun, testing::kOhm;
 
 TEST(EngineeringUnits, Resistances) {
   const std::vector<std::pair<float, std::string>> cases = {

@@ -19,9 +19,7 @@
 namespace trilloben {
 namespace {
 
-using testing::Astable;
-using testing::Drawn;
-using testing::Monostable;
+using testing::Astable, testing::Drawn, testing::Monostable;
 
 TEST(Schematic, BothLeaveTheGraphicsScreenInWhite) {
   for (const Drawn* d : {&Astable(), &Monostable()}) {

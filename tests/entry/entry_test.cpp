@@ -16,14 +16,8 @@
 namespace trilloben {
 namespace {
 
-using testing::ExpectColors;
-using testing::RowOf;
-using testing::RunForm;
-using testing::ScreenColours;
-using testing::ScreenText;
-using testing::kBright;
-using testing::kInf;
-using testing::kLegend;
+using testing::ExpectColors, testing::RowOf, testing::RunForm, testing::ScreenColours, testing::ScreenText,
+    testing::kBright, testing::kInf, testing::kLegend;
 
 // The forms of the table's circuits that have one, each asked its inputs in
 // order, then the tolerance.

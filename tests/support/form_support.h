@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "program/program.h"
 #include "stage_support.h"
@@ -37,6 +39,30 @@ inline std::string RowOf(const std::string& screen, int row) {
 inline std::string TextRow(const StageRun& run, int row) { return RowOf(ScreenText(run.program.screen), row); }
 inline std::string ColourRow(const StageRun& run, int row) {
   return RowOf(ScreenColours(run.program.screen, kLegend), row);
+}
+
+// A form's colours as ScreenColours writes them with kLegend: the bars on
+// rows 1, 24 and 25, the cleared screen between, and over it the form's
+// window, its title bar on row `top` and its lines down to `bottom`, from
+// column `left` to `right`, with its fields in 15 on 1 (rows and columns
+// from 1).
+struct FormWindow {
+  int top, bottom, left, right;
+};
+struct FormField {
+  int row, column, width;
+};
+inline std::string FormColours(FormWindow w, std::initializer_list<FormField> fields) {
+  std::vector<std::string> rows(25, std::string(80, 'c'));
+  rows[0] = rows[23] = rows[24] = std::string(80, 'B');
+  const auto width = static_cast<std::size_t>(w.right - w.left + 1);
+  for (int r = w.top; r <= w.bottom; ++r)
+    rows[r - 1].replace(w.left - 1, width, std::string(width, r == w.top ? 'B' : 'w'));
+  for (const FormField& f : fields)
+    rows[f.row - 1].replace(f.column - 1, f.width, std::string(f.width, 'B'));
+  std::string out = "\n";
+  for (const std::string& row : rows) out += row + "\n";
+  return out;
 }
 
 inline void ExpectCursor(const StageRun& run, int row, int column) {

@@ -12,14 +12,8 @@
 namespace trilloben {
 namespace {
 
-using testing::Above;
-using testing::Astable;
-using testing::FixtureDrive;
-using testing::kClasses;
-using testing::Sweep;
-using testing::TargetsFound;
-using testing::Worked;
-using testing::WorkedExampleFiles;
+using testing::Above, testing::Astable, testing::FixtureDrive, testing::Sweep, testing::TargetsFound, testing::Worked,
+    testing::WorkedExampleFiles, testing::kClasses;
 
 TEST(AstableBands, EachBoundBelongsToItsBand) {
   const struct {

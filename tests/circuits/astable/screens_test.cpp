@@ -14,14 +14,8 @@
 namespace trilloben {
 namespace {
 
-using testing::Astable;
-using testing::Drawn;
-using testing::ExpectAt;
-using testing::ExpectCircles;
-using testing::ExpectPanel;
-using testing::ExpectWhiteRuns;
-using testing::PanelRun;
-using testing::kSharedRuns;
+using testing::Astable, testing::Drawn, testing::ExpectAt, testing::ExpectCircles, testing::ExpectPanel,
+    testing::ExpectWhiteRuns, testing::PanelRun, testing::kSharedRuns;
 
 TEST(Schematic, AstableLeads) {
   const Drawn& d = Astable();

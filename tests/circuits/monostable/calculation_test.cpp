@@ -12,13 +12,8 @@
 namespace trilloben {
 namespace {
 
-using testing::Above;
-using testing::Monostable;
-using testing::Sweep;
-using testing::TargetsFound;
-using testing::Worked;
-using testing::kClasses;
-using testing::WorkedExampleFiles;
+using testing::Above, testing::Monostable, testing::Sweep, testing::TargetsFound, testing::Worked,
+    testing::WorkedExampleFiles, testing::kClasses;
 
 TEST(MonostableBands, EachBoundBelongsToItsBand) {
   const struct {

@@ -14,14 +14,8 @@
 namespace trilloben {
 namespace {
 
-using testing::Drawn;
-using testing::ExpectAt;
-using testing::ExpectCircles;
-using testing::ExpectPanel;
-using testing::ExpectWhiteRuns;
-using testing::Monostable;
-using testing::PanelRun;
-using testing::kSharedRuns;
+using testing::Drawn, testing::ExpectAt, testing::ExpectCircles, testing::ExpectPanel, testing::ExpectWhiteRuns,
+    testing::Monostable, testing::PanelRun, testing::kSharedRuns;
 
 TEST(Schematic, MonostableLeads) {
   const Drawn& d = Monostable();
