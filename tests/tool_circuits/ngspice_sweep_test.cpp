@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "batch.h"
@@ -23,6 +25,51 @@ constexpr double kTiming = 0.02, kDuty = 0.02;
 
 #define SKIP_WITHOUT_NGSPICE() \
   if (!NgspiceInstalled()) GTEST_SKIP() << "ngspice is not installed"
+
+// Each ask designed (every one must find a design), each design's
+// `netlists(ask, design)` run on their own, and `check(ask, design, its
+// runs)` for each design, its runs in its netlists' order.
+template <typename Ask, typename Design, typename Netlists, typename Check>
+void SweepInNgspice(std::span<const Ask> asks, Design design, Netlists netlists, Check check) {
+  std::vector<std::remove_cvref_t<decltype(*design(asks.front()))>> designs;
+  std::vector<std::string> all;
+  std::vector<std::size_t> from;
+  for (std::size_t i = 0; i < asks.size(); ++i) {
+    const auto p = design(asks[i]);
+    ASSERT_TRUE(p) << "no design for ask " << i + 1;
+    designs.push_back(*p);
+    from.push_back(all.size());
+    for (std::string& netlist : netlists(asks[i], *p)) all.push_back(std::move(netlist));
+  }
+  from.push_back(all.size());
+  const std::vector<BatchRun> runs = RunEachOnItsOwn(all);
+  for (std::size_t i = 0; i < designs.size(); ++i)
+    check(asks[i], designs[i], std::span(runs).subspan(from[i], from[i + 1] - from[i]));
+}
+
+// An astable's run against its model: it ran, printed its frequency and
+// duty, and they agree with the model's within kTiming and kDuty.
+void ExpectAstableRun(const BatchRun& run, const AstableFigures& model) {
+  EXPECT_EQ(run.status, 0) << run.output;
+  ASSERT_TRUE(run.values.count("frequency") && run.values.count("duty")) << run.output;
+  EXPECT_NEAR(run.values.at("frequency") / model.frequency, 1, kTiming);
+  EXPECT_NEAR(run.values.at("duty"), model.duty, kDuty);
+}
+
+// A monostable's run against the pulse it should give.
+void ExpectPulseRun(const BatchRun& run, double pulse) {
+  EXPECT_EQ(run.status, 0) << run.output;
+  ASSERT_TRUE(run.values.count("pulse")) << run.output;
+  EXPECT_NEAR(run.values.at("pulse") / pulse, 1, kTiming);
+}
+
+// What each run found against the model, for reading the sweep's log.
+void Print(const char* what, const AstableFigures& model, const BatchRun& run) {
+  if (!run.values.count("frequency") || !run.values.count("duty")) return;
+  std::printf("%s: model %10.5g Hz %.4f  ngspice %10.5g Hz %.4f  (%+.2f %%, %+.2f points)\n", what, model.frequency,
+              model.duty, run.values.at("frequency"), run.values.at("duty"),
+              100 * (run.values.at("frequency") / model.frequency - 1), 100 * (run.values.at("duty") - model.duty));
+}
 
 struct AstableAsk {
   double frequency, duty, supply;
@@ -44,38 +91,30 @@ const AstableAsk kDatasheetAstableAsks[] = {
 
 TEST(ToolCircuitsInNgspice, DatasheetAstable) {
   SKIP_WITHOUT_NGSPICE();
-  std::vector<DatasheetAstableParts> designs;
-  std::vector<std::string> netlists;
-  for (const AstableAsk& a : kDatasheetAstableAsks) {
+  const auto design = [](const AstableAsk& a) {
     DatasheetAstableAsk ask;
     ask.frequency = a.frequency;
     ask.duty = a.duty;
     ask.supply = a.supply;
     ask.timer = a.timer;
-    const auto p = DesignDatasheetAstable(ask);
-    ASSERT_TRUE(p) << a.frequency << " Hz";
-    designs.push_back(*p);
-    netlists.push_back(DatasheetAstableNetlist(*p));
-  }
-  const std::vector<BatchRun> runs = RunEachOnItsOwn(netlists);
-  for (std::size_t i = 0; i < designs.size(); ++i) {
-    const AstableAsk& a = kDatasheetAstableAsks[i];
+    return DesignDatasheetAstable(ask);
+  };
+  const auto netlists = [](const AstableAsk&, const DatasheetAstableParts& p) {
+    return std::vector{DatasheetAstableNetlist(p)};
+  };
+  SweepInNgspice<AstableAsk>(kDatasheetAstableAsks, design, netlists,
+                             [](const AstableAsk& a, const DatasheetAstableParts& p, std::span<const BatchRun> runs) {
     SCOPED_TRACE(testing::Message() << a.frequency << " Hz, duty " << a.duty << ", " << a.supply << " V, "
-                                    << Timer(a.timer).name << ": RA " << designs[i].ra << " RB " << designs[i].rb
-                                    << " C " << designs[i].c);
-    const AstableFigures model = DeliveredDatasheetAstable(designs[i]);
+                                    << Timer(a.timer).name << ": RA " << p.ra << " RB " << p.rb << " C " << p.c);
+    const AstableFigures model = DeliveredDatasheetAstable(p);
     ASSERT_TRUE(model.oscillates);
     EXPECT_NEAR(model.frequency / a.frequency, 1, kTiming);
     EXPECT_NEAR(model.duty, a.duty, kDuty);
-    const BatchRun& run = runs[i];
-    EXPECT_EQ(run.status, 0) << run.output;
-    ASSERT_TRUE(run.values.count("frequency") && run.values.count("duty")) << run.output;
-    EXPECT_NEAR(run.values.at("frequency") / model.frequency, 1, kTiming);
-    EXPECT_NEAR(run.values.at("duty"), model.duty, kDuty);
-    std::printf("datasheet astable %8g Hz %4.2f: model %10.5g Hz %.4f  ngspice %10.5g Hz %.4f  (%+.2f %%, %+.2f points)\n",
-                a.frequency, a.duty, model.frequency, model.duty, run.values.at("frequency"), run.values.at("duty"),
-                100 * (run.values.at("frequency") / model.frequency - 1), 100 * (run.values.at("duty") - model.duty));
-  }
+    ExpectAstableRun(runs[0], model);
+    char what[64];
+    std::snprintf(what, sizeof what, "datasheet astable %8g Hz %4.2f", a.frequency, a.duty);
+    Print(what, model, runs[0]);
+  });
 }
 
 struct PulseAsk {
@@ -100,23 +139,19 @@ const PulseAsk kDatasheetMonostableAsks[] = {
 
 TEST(ToolCircuitsInNgspice, DatasheetMonostable) {
   SKIP_WITHOUT_NGSPICE();
-  std::vector<DatasheetMonostableParts> designs;
-  std::vector<std::string> netlists;
-  for (const PulseAsk& a : kDatasheetMonostableAsks) {
+  const auto design = [](const PulseAsk& a) {
     DatasheetMonostableAsk ask;
     ask.pulse = a.pulse;
     ask.supply = a.supply;
     ask.timer = a.timer;
     ask.trigger = a.trigger;
-    const auto p = DesignDatasheetMonostable(ask);
-    ASSERT_TRUE(p) << a.pulse << " s";
-    designs.push_back(*p);
-    netlists.push_back(DatasheetMonostableNetlist(*p));
-  }
-  const std::vector<BatchRun> runs = RunEachOnItsOwn(netlists);
-  for (std::size_t i = 0; i < designs.size(); ++i) {
-    const PulseAsk& a = kDatasheetMonostableAsks[i];
-    const DatasheetMonostableParts& p = designs[i];
+    return DesignDatasheetMonostable(ask);
+  };
+  const auto netlists = [](const PulseAsk&, const DatasheetMonostableParts& p) {
+    return std::vector{DatasheetMonostableNetlist(p)};
+  };
+  SweepInNgspice<PulseAsk>(kDatasheetMonostableAsks, design, netlists,
+                           [](const PulseAsk& a, const DatasheetMonostableParts& p, std::span<const BatchRun> runs) {
     SCOPED_TRACE(testing::Message() << a.pulse << " s, " << a.supply << " V, " << Timer(a.timer).name
                                     << (a.trigger == kButton ? ", button" : ", pulse") << ": R " << p.r << " C "
                                     << p.c << " R2 " << p.pullUp << " C2 " << p.coupling);
@@ -124,42 +159,38 @@ TEST(ToolCircuitsInNgspice, DatasheetMonostable) {
     ASSERT_TRUE(model.normal);
     EXPECT_NEAR(model.pulse / a.pulse, 1, kTiming);
     EXPECT_LT(model.triggerLow, model.pulse * kTriggerLowShare * 1.0001);
-    const BatchRun& run = runs[i];
-    EXPECT_EQ(run.status, 0) << run.output;
-    ASSERT_TRUE(run.values.count("pulse")) << run.output;
-    EXPECT_NEAR(run.values.at("pulse") / model.pulse, 1, kTiming);
+    ExpectPulseRun(runs[0], model.pulse);
+    if (!runs[0].values.count("pulse")) return;
     std::printf("datasheet monostable %8g s: model %10.5g s  ngspice %10.5g s  (%+.2f %%)\n", a.pulse, model.pulse,
-                run.values.at("pulse"), 100 * (run.values.at("pulse") / model.pulse - 1));
-  }
+                runs[0].values.at("pulse"), 100 * (runs[0].values.at("pulse") / model.pulse - 1));
+  });
 }
 
 // Held for twice the pulse: the button stretches it to the press, the
 // pulse trigger lets pin 2 go and keeps the timing.
 TEST(ToolCircuitsInNgspice, DatasheetMonostableHeldTrigger) {
   SKIP_WITHOUT_NGSPICE();
-  std::vector<DatasheetMonostableParts> designs;
-  std::vector<std::string> netlists;
-  for (const double pulse : {1e-3, 1.0})
-    for (const auto trigger : {kButton, kPulse}) {
-      DatasheetMonostableAsk ask;
-      ask.pulse = pulse;
-      ask.trigger = trigger;
-      const auto p = DesignDatasheetMonostable(ask);
-      ASSERT_TRUE(p);
-      designs.push_back(*p);
-      netlists.push_back(DatasheetMonostableNetlist(*p, 2 * pulse));
-    }
-  const std::vector<BatchRun> runs = RunEachOnItsOwn(netlists);
-  for (std::size_t i = 0; i < designs.size(); ++i) {
-    const DatasheetMonostableParts& p = designs[i];
+  const struct Held {
+    double pulse;
+    MonostableTrigger trigger;
+  } held[] = {{1e-3, kButton}, {1e-3, kPulse}, {1.0, kButton}, {1.0, kPulse}};
+  const auto design = [](const Held& h) {
+    DatasheetMonostableAsk ask;
+    ask.pulse = h.pulse;
+    ask.trigger = h.trigger;
+    return DesignDatasheetMonostable(ask);
+  };
+  const auto netlists = [](const Held& h, const DatasheetMonostableParts& p) {
+    return std::vector{DatasheetMonostableNetlist(p, 2 * h.pulse)};
+  };
+  SweepInNgspice<Held>(held, design, netlists,
+                       [](const Held&, const DatasheetMonostableParts& p, std::span<const BatchRun> runs) {
     const double press = 2 * DeliveredDatasheetMonostable(p).pulse;
     const double expected = PressedDatasheetMonostable(p, press);
     SCOPED_TRACE(testing::Message() << (p.trigger == kButton ? "button" : "pulse") << ", held " << press << " s");
-    EXPECT_EQ(runs[i].status, 0);
-    ASSERT_TRUE(runs[i].values.count("pulse")) << runs[i].output;
-    EXPECT_NEAR(runs[i].values.at("pulse") / expected, 1, kTiming);
+    ExpectPulseRun(runs[0], expected);
     EXPECT_NEAR(expected / press, p.trigger == kButton ? 1 : 0.5, 0.01);
-  }
+  });
 }
 
 struct FrequencyAsk {
@@ -179,35 +210,28 @@ const FrequencyAsk kCmosAstableAsks[] = {
 
 TEST(ToolCircuitsInNgspice, CmosAstable) {
   SKIP_WITHOUT_NGSPICE();
-  std::vector<CmosAstableParts> designs;
-  std::vector<std::string> netlists;
-  for (const FrequencyAsk& a : kCmosAstableAsks) {
+  const auto design = [](const FrequencyAsk& a) {
     CmosAstableAsk ask;
     ask.frequency = a.frequency;
     ask.supply = a.supply;
     ask.timer = a.timer;
-    const auto p = DesignCmosAstable(ask);
-    ASSERT_TRUE(p) << a.frequency << " Hz";
-    designs.push_back(*p);
-    netlists.push_back(CmosAstableNetlist(*p));
-  }
-  const std::vector<BatchRun> runs = RunEachOnItsOwn(netlists);
-  for (std::size_t i = 0; i < designs.size(); ++i) {
-    const FrequencyAsk& a = kCmosAstableAsks[i];
+    return DesignCmosAstable(ask);
+  };
+  const auto netlists = [](const FrequencyAsk&, const CmosAstableParts& p) {
+    return std::vector{CmosAstableNetlist(p)};
+  };
+  SweepInNgspice<FrequencyAsk>(kCmosAstableAsks, design, netlists,
+                               [](const FrequencyAsk& a, const CmosAstableParts& p, std::span<const BatchRun> runs) {
     SCOPED_TRACE(testing::Message() << a.frequency << " Hz, " << a.supply << " V, " << Timer(a.timer).name
-                                    << ": R " << designs[i].r << " C " << designs[i].c);
-    const AstableFigures model = DeliveredCmosAstable(designs[i]);
+                                    << ": R " << p.r << " C " << p.c);
+    const AstableFigures model = DeliveredCmosAstable(p);
     ASSERT_TRUE(model.oscillates);
     EXPECT_NEAR(model.frequency / a.frequency, 1, kTiming);
-    const BatchRun& run = runs[i];
-    EXPECT_EQ(run.status, 0) << run.output;
-    ASSERT_TRUE(run.values.count("frequency") && run.values.count("duty")) << run.output;
-    EXPECT_NEAR(run.values.at("frequency") / model.frequency, 1, kTiming);
-    EXPECT_NEAR(run.values.at("duty"), model.duty, kDuty);
-    std::printf("CMOS astable %8g Hz: model %10.5g Hz %.4f  ngspice %10.5g Hz %.4f  (%+.2f %%, %+.2f points)\n",
-                a.frequency, model.frequency, model.duty, run.values.at("frequency"), run.values.at("duty"),
-                100 * (run.values.at("frequency") / model.frequency - 1), 100 * (run.values.at("duty") - model.duty));
-  }
+    ExpectAstableRun(runs[0], model);
+    char what[64];
+    std::snprintf(what, sizeof what, "CMOS astable %8g Hz", a.frequency);
+    Print(what, model, runs[0]);
+  });
 }
 
 struct DutyRangeAsk {
@@ -233,24 +257,22 @@ constexpr double kPwmSettings[] = {0, 0.5, 1};
 
 TEST(ToolCircuitsInNgspice, Pwm) {
   SKIP_WITHOUT_NGSPICE();
-  std::vector<PwmParts> designs;
-  std::vector<std::string> netlists;
-  for (const DutyRangeAsk& a : kPwmAsks) {
+  const auto design = [](const DutyRangeAsk& a) {
     PwmAsk ask;
     ask.frequency = a.frequency;
     ask.leastDuty = a.least;
     ask.mostDuty = a.most;
     ask.supply = a.supply;
     ask.timer = a.timer;
-    const auto p = DesignPwm(ask);
-    ASSERT_TRUE(p) << a.frequency << " Hz";
-    designs.push_back(*p);
-    for (const double setting : kPwmSettings) netlists.push_back(PwmNetlist(*p, setting));
-  }
-  const std::vector<BatchRun> runs = RunEachOnItsOwn(netlists);
-  for (std::size_t i = 0; i < designs.size(); ++i) {
-    const DutyRangeAsk& a = kPwmAsks[i];
-    const PwmParts& p = designs[i];
+    return DesignPwm(ask);
+  };
+  const auto netlists = [](const DutyRangeAsk&, const PwmParts& p) {
+    std::vector<std::string> out;
+    for (const double setting : kPwmSettings) out.push_back(PwmNetlist(p, setting));
+    return out;
+  };
+  SweepInNgspice<DutyRangeAsk>(kPwmAsks, design, netlists,
+                               [](const DutyRangeAsk& a, const PwmParts& p, std::span<const BatchRun> runs) {
     SCOPED_TRACE(testing::Message() << a.frequency << " Hz, " << a.least << " to " << a.most << ", " << a.supply
                                     << " V, " << Timer(a.timer).name << ": R1 " << p.r1 << " R3 " << p.pot << " R2 "
                                     << p.r2 << " C " << p.c);
@@ -261,17 +283,12 @@ TEST(ToolCircuitsInNgspice, Pwm) {
       SCOPED_TRACE(testing::Message() << "wiper at " << kPwmSettings[k]);
       const AstableFigures model = DeliveredPwm(p, kPwmSettings[k]);
       ASSERT_TRUE(model.oscillates);
-      const BatchRun& run = runs[i * std::size(kPwmSettings) + k];
-      EXPECT_EQ(run.status, 0) << run.output;
-      ASSERT_TRUE(run.values.count("frequency") && run.values.count("duty")) << run.output;
-      EXPECT_NEAR(run.values.at("frequency") / model.frequency, 1, kTiming);
-      EXPECT_NEAR(run.values.at("duty"), model.duty, kDuty);
-      std::printf("PWM %8g Hz at %.1f: model %10.5g Hz %.4f  ngspice %10.5g Hz %.4f  (%+.2f %%, %+.2f points)\n",
-                  a.frequency, kPwmSettings[k], model.frequency, model.duty, run.values.at("frequency"),
-                  run.values.at("duty"), 100 * (run.values.at("frequency") / model.frequency - 1),
-                  100 * (run.values.at("duty") - model.duty));
+      ExpectAstableRun(runs[k], model);
+      char what[64];
+      std::snprintf(what, sizeof what, "PWM %8g Hz at %.1f", a.frequency, kPwmSettings[k]);
+      Print(what, model, runs[k]);
     }
-  }
+  });
 }
 
 // The runs --simulate and --plot make, one design of each circuit: they
