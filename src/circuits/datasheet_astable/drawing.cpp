@@ -48,9 +48,7 @@ Drawing DatasheetAstableDrawing(const DrawingParts& parts) {
   d.wires.push_back({{tie.x, 260}, {280, 260}});  // pin 2
   DrawCapacitorToGround(d, rows, "C1", cap);
   const Symbol timer = DrawTimerAndSupply(d, rows, "C2");
-  const Point p3 = PinOf(timer, "3");
-  d.wires.push_back({p3, {p3.x + 60, p3.y}});
-  d.symbols.push_back(TerminalAt("Out", {p3.x + 60, p3.y}));
+  DrawOut(d, timer);
   return d;
 }
 

@@ -57,9 +57,7 @@ Drawing DatasheetMonostableDrawing(const DrawingParts& parts) {
     d.symbols.push_back(GroundAt({t, 350}));
   }
   const Symbol timer = DrawTimerAndSupply(d, rows, "C3");
-  const Point p3 = PinOf(timer, "3");
-  d.wires.push_back({p3, {p3.x + 60, p3.y}});
-  d.symbols.push_back(TerminalAt("Out", {p3.x + 60, p3.y}));
+  DrawOut(d, timer);
   return d;
 }
 

@@ -68,9 +68,7 @@ Drawing PwmDrawing(const DrawingParts& parts) {
   d.wires.push_back({{40, 160}, {160, 160}});
   d.wires.push_back({{160, 160}, PinOf(r3, "2")});
   const Symbol timer = DrawTimerAndSupply(d, rows, "C2");
-  const Point p3 = PinOf(timer, "3");
-  d.wires.push_back({p3, {p3.x + 60, p3.y}});
-  d.symbols.push_back(TerminalAt("Out", {p3.x + 60, p3.y}));
+  DrawOut(d, timer);
   return d;
 }
 

@@ -44,7 +44,8 @@ void DrawCapacitorToGround(Drawing& d, const std::vector<DrawnPart>& rows, const
   d.symbols.push_back(GroundAt({top.x, top.y + 90}));
 }
 
-Symbol DrawTimerAndSupply(Drawing& d, const std::vector<DrawnPart>& rows, const std::string& pin5Capacitor) {
+Symbol DrawTimerAndSupply(Drawing& d, const std::vector<DrawnPart>& rows, const std::string& pin5Capacitor,
+                          bool out) {
   const Symbol timer = TimerAt("IC1", RowText(rows, "IC1"), {300, 110});
   const Point p8 = PinOf(timer, "8"), p4 = PinOf(timer, "4");
   const Point p1 = PinOf(timer, "1"), p5 = PinOf(timer, "5");
@@ -55,10 +56,17 @@ Symbol DrawTimerAndSupply(Drawing& d, const std::vector<DrawnPart>& rows, const 
   d.wires.push_back({tie, {p4.x, tie.y}});
   d.wires.push_back({tie, {tie.x, tie.y - 10}});
   d.symbols.push_back(SupplyAt({tie.x, tie.y - 10}));
+  if (out) DrawOut(d, timer);
   d.wires.push_back({p1, {p1.x, p1.y + 80}});
   d.symbols.push_back(GroundAt({p1.x, p1.y + 80}));
   DrawCapacitorToGround(d, rows, pin5Capacitor, p5);
   return timer;
+}
+
+void DrawOut(Drawing& d, const Symbol& timer) {
+  const Point p3 = PinOf(timer, "3");
+  d.wires.push_back({p3, {p3.x + 60, p3.y}});
+  d.symbols.push_back(TerminalAt("Out", {p3.x + 60, p3.y}));
 }
 
 }  // namespace trilloben

@@ -23,8 +23,12 @@ DrawingParts DrawingPartsOf(const std::vector<BomPart>& rows, const std::string&
 std::string RowText(const std::vector<DrawnPart>& rows, const std::string& reference);
 const DrawnPart* FindRow(const std::vector<DrawnPart>& rows, const std::string& reference);
 
-// Adds the timer and what hangs on it alone; returns the timer's symbol.
-Symbol DrawTimerAndSupply(Drawing& d, const std::vector<DrawnPart>& rows, const std::string& pin5Capacitor);
+// Adds the timer and what hangs on it alone (pin 3 to the Out terminal
+// too, where `out`); returns the timer's symbol.
+Symbol DrawTimerAndSupply(Drawing& d, const std::vector<DrawnPart>& rows, const std::string& pin5Capacitor,
+                          bool out = false);
+// Pin 3 of `timer` to the Out terminal.
+void DrawOut(Drawing& d, const Symbol& timer);
 
 // A two-pin part from the rows, with its top pin at `top`; a polarised
 // capacitor drawn so.
