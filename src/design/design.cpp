@@ -1,5 +1,7 @@
 #include "design/design.h"
 
+#include <utility>
+
 #include "design/lookup.h"
 
 namespace trilloben {
@@ -17,6 +19,16 @@ void SplitResistance(Design& design, float resistance) {
   d.resistorTarget = split.resistorTarget;
   d.potentiometerTarget = split.potentiometerTarget;
   design.resistorFile = split.resistorFile;
+}
+
+Design CalculateDesign(const DesignState& entered, ValueSource& files, float (*timing)(DesignState& values),
+                       DesignLookups lookups, std::vector<Part> (*parts)(const DesignState&)) {
+  Design design;
+  design.values = entered;
+  if (ReturnToMenuSet(entered)) return design;
+  const float resistance = timing(design.values);
+  SplitResistance(design, resistance);
+  return FinishDesign(std::move(design), files, lookups, parts);
 }
 
 Design FinishDesign(Design design, ValueSource& files, DesignLookups lookups,

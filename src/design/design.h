@@ -55,6 +55,13 @@ using DesignLookups = void (*)(DesignState& values, ValueSource& files, std::str
 Design FinishDesign(Design design, ValueSource& files, DesignLookups lookups,
                     std::vector<Part> (*parts)(const DesignState&));
 
+// A calculation whole: with ReturnToMenu set nothing is computed and no
+// file is opened; else `timing` computes what comes before the split (the
+// capacitor first) and gives the timing resistance, which is split, then
+// looked up and listed as FinishDesign does.
+Design CalculateDesign(const DesignState& entered, ValueSource& files, float (*timing)(DesignState& values),
+                       DesignLookups lookups, std::vector<Part> (*parts)(const DesignState&));
+
 // The fatal stop's report line: "File not found in module QUORVELT at address 0310:0010".
 std::string StopReport(const DesignStop& stop);
 

@@ -1,5 +1,4 @@
 // The astable's calculation: its capacitor bands, its timing relation.
-#include <utility>
 
 #include "circuits/astable/faithful.h"
 #include "design/lookup.h"
@@ -24,6 +23,15 @@ void Lookups(DesignState& v, ValueSource& source, std::string_view resistorFile)
 
 }  // namespace
 
+namespace {
+
+float Timing(DesignState& d) {
+  d.astableCapacitor = PickAstableCapacitor(d.frequency);
+  return AstableResistance(d.astableCapacitor, d.frequency);
+}
+
+}  // namespace
+
 float PickAstableCapacitor(float frequency) { return PickCapacitor(kBands, kTopCapacitor, frequency); }
 
 float AstableResistance(float capacitor, float frequency) {
@@ -31,13 +39,7 @@ float AstableResistance(float capacitor, float frequency) {
 }
 
 Design CalculateAstable(const DesignState& entered, ValueSource& files) {
-  Design design;
-  design.values = entered;
-  if (ReturnToMenuSet(entered)) return design;
-  DesignState& d = design.values;
-  d.astableCapacitor = PickAstableCapacitor(d.frequency);
-  SplitResistance(design, AstableResistance(d.astableCapacitor, d.frequency));
-  return FinishDesign(std::move(design), files, Lookups, AstableScreens::PartsList);
+  return CalculateDesign(entered, files, Timing, Lookups, AstableScreens::PartsList);
 }
 
 }  // namespace trilloben

@@ -1,7 +1,5 @@
 // The monostable's calculation: its capacitor bands, its timing relation and
 // the pull-up.
-#include <utility>
-
 #include "circuits/monostable/faithful.h"
 #include "design/lookup.h"
 #include "screen/single.h"
@@ -38,16 +36,19 @@ float PullUpTarget(float supplyVoltage) {
   return RoundToSingle(static_cast<double>(supplyVoltage) / kPullUpCurrent);
 }
 
-Design CalculateMonostable(const DesignState& entered, ValueSource& files) {
-  Design design;
-  design.values = entered;
-  if (ReturnToMenuSet(entered)) return design;
-  DesignState& d = design.values;
+namespace {
+
+float Timing(DesignState& d) {
   d.monostableCapacitor = PickMonostableCapacitor(d.pulseDuration);
   const float r = MonostableResistance(d.monostableCapacitor, d.pulseDuration);
   d.pullUpTarget = PullUpTarget(d.supplyVoltage);
-  SplitResistance(design, r);
-  return FinishDesign(std::move(design), files, Lookups, MonostableScreens::PartsList);
+  return r;
+}
+
+}  // namespace
+
+Design CalculateMonostable(const DesignState& entered, ValueSource& files) {
+  return CalculateDesign(entered, files, Timing, Lookups, MonostableScreens::PartsList);
 }
 
 }  // namespace trilloben
