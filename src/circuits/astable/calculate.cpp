@@ -1,5 +1,4 @@
 // The astable's calculation: its capacitor bands, its timing relation.
-
 #include "circuits/astable/faithful.h"
 #include "design/lookup.h"
 #include "screen/single.h"
