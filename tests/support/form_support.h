@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -73,6 +74,38 @@ inline void ExpectCursor(const StageRun& run, int row, int column) {
 inline void ExpectColors(const StageRun& run, int fg, int bg) {
   EXPECT_EQ(run.program.screen.console.foreground, fg);
   EXPECT_EQ(run.program.screen.console.background, bg);
+}
+
+// A prompt's refusals, each typed (after the keys `before`) and refused
+// with the message on `messageRow`, the try-again prompt under it and the
+// cursor there at `column`, one beep, and what was typed stored in `field`
+// before the checks; `more` checks what else each refusal leaves.
+struct Refusal {
+  const char* typed;
+  std::string_view message;
+  std::string_view prompt;
+  float stored;
+};
+struct RefusedAt {
+  void (*form)(Program&);
+  std::string before;
+  int messageRow;
+  int column;
+  float DesignState::*field;
+};
+inline void ExpectRefusals(const RefusedAt& at, std::initializer_list<Refusal> refusals,
+                           const std::function<void(const StageRun&)>& more = nullptr) {
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(r.typed);
+    auto run = RunForm(at.form, at.before + r.typed + "\n");
+    EXPECT_TRUE(run->waiting);
+    EXPECT_EQ(TextRow(*run, at.messageRow), r.message);
+    EXPECT_EQ(TextRow(*run, at.messageRow + 1), r.prompt);
+    ExpectCursor(*run, at.messageRow + 1, at.column);
+    EXPECT_EQ(run->host->beeps(), 1);
+    EXPECT_EQ(run->program.design.*at.field, r.stored) << "stored before the checks";
+    if (more) more(*run);
+  }
 }
 
 }  // namespace trilloben::testing

@@ -11,8 +11,8 @@
 namespace trilloben {
 namespace {
 
-using testing::ColourRow, testing::ExpectCursor, testing::FormColours, testing::RunForm, testing::ScreenColours,
-    testing::ScreenText, testing::TextRow, testing::kInf, testing::kLegend;
+using testing::ColourRow, testing::ExpectCursor, testing::ExpectRefusals, testing::FormColours, testing::RunForm,
+    testing::ScreenColours, testing::ScreenText, testing::StageRun, testing::TextRow, testing::kInf, testing::kLegend;
 
 const char* const kAstableFrequency = R"(
                                 ZEVA - TRILLOBEN
@@ -88,32 +88,23 @@ TEST(AstableForm, RejectionShowsItsMessageAndTheTryAgainPrompt) {
 }
 
 TEST(AstableForm, RejectsWithTheFirstMatchingRow) {
-  const struct {
-    const char* typed;
-    const char* message;  // row 7
-    float stored;
-  } cases[] = {
-      {"-5", "                Frequency must be positive.", -5},
-      {"-0.01", "                Frequency must be positive.", -0.01f},
-      {"-1E39", "                Frequency must be positive.", -kInf},
-      {"", "                Frequeny must be greater then zero.", 0},
-      {"abc", "                Frequeny must be greater then zero.", 0},
-      {"0.05", "                Frequency out of range.", 0.05f},
-      {"200000000", "                Frequency out of range.", 2e8f},
-      {"108000010", "                Frequency out of range.", 108000010.0f},
-      {"1E39", "                Frequency out of range.", kInf},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.typed);
-    auto run = RunForm(EnterAstableParameters, std::string(c.typed) + "\n");
-    EXPECT_TRUE(run->waiting);
-    EXPECT_EQ(TextRow(*run, 7), c.message);
-    EXPECT_EQ(TextRow(*run, 8), "                Press <ENTER> to try again.");
-    ExpectCursor(*run, 8, 63);
-    EXPECT_EQ(run->host->beeps(), 1);
-    EXPECT_EQ(run->program.design.frequency, c.stored) << "stored before the checks";
-    EXPECT_EQ(run->program.design.ReturnToMenu, "");
-  }
+  const char* const positive = "                Frequency must be positive.";
+  const char* const zero = "                Frequeny must be greater then zero.";
+  const char* const range = "                Frequency out of range.";
+  const char* const again = "                Press <ENTER> to try again.";
+  ExpectRefusals({EnterAstableParameters, "", 7, 63, &DesignState::frequency},
+                 {
+                     {"-5", positive, again, -5},
+                     {"-0.01", positive, again, -0.01f},
+                     {"-1E39", positive, again, -kInf},
+                     {"", zero, again, 0},
+                     {"abc", zero, again, 0},
+                     {"0.05", range, again, 0.05f},
+                     {"200000000", range, again, 2e8f},
+                     {"108000010", range, again, 108000010.0f},
+                     {"1E39", range, again, kInf},
+                 },
+                 [](const StageRun& run) { EXPECT_EQ(run.program.design.ReturnToMenu, ""); });
 }
 
 TEST(AstableForm, EveryRetryStartsFromTheSamePicture) {

@@ -11,8 +11,8 @@
 namespace trilloben {
 namespace {
 
-using testing::ColourRow, testing::ExpectCursor, testing::FormColours, testing::RunForm, testing::ScreenColours,
-    testing::ScreenText, testing::TextRow, testing::kInf, testing::kLegend;
+using testing::ColourRow, testing::ExpectCursor, testing::ExpectRefusals, testing::FormColours, testing::RunForm,
+    testing::ScreenColours, testing::ScreenText, testing::StageRun, testing::TextRow, testing::kInf, testing::kLegend;
 
 const char* const kMonostablePulse = R"(
                                 ZEVA - TRILLOBEN
@@ -91,27 +91,17 @@ TEST(MonostableForm, RejectsAPulseDurationWithTheFirstMatchingRow) {
   const char* const range = "                    Beyond design range.";
   const char* const again = "                    Press <ENTER> to try again.";
   const char* const agian = "                    Press <ENTER> to try agian.";
-  const struct {
-    const char* typed;
-    const char* message;  // row 8
-    const char* prompt;   // row 9
-    float stored;
-  } cases[] = {
-      {"-1", positive, again, -1},         {"-1E39", positive, again, -kInf},
-      {"", zero, agian, 0},                {"abc", zero, agian, 0},
-      {"0.0000005", range, again, 0.0000005f}, {"1E-40", range, again, 1e-40f},
-      {"90001", range, again, 90001},      {"1E39", range, again, kInf},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.typed);
-    auto run = RunForm(EnterMonostableParameters, std::string(c.typed) + "\n");
-    EXPECT_TRUE(run->waiting);
-    EXPECT_EQ(TextRow(*run, 8), c.message);
-    EXPECT_EQ(TextRow(*run, 9), c.prompt);
-    ExpectCursor(*run, 9, 48);
-    EXPECT_EQ(run->host->beeps(), 1);
-    EXPECT_EQ(run->program.design.pulseDuration, c.stored);
-  }
+  ExpectRefusals({EnterMonostableParameters, "", 8, 48, &DesignState::pulseDuration},
+                 {
+                     {"-1", positive, again, -1},
+                     {"-1E39", positive, again, -kInf},
+                     {"", zero, agian, 0},
+                     {"abc", zero, agian, 0},
+                     {"0.0000005", range, again, 0.0000005f},
+                     {"1E-40", range, again, 1e-40f},
+                     {"90001", range, again, 90001},
+                     {"1E39", range, again, kInf},
+                 });
 }
 
 TEST(MonostableForm, AcceptsThePulseBoundsAndAsksForTheSupply) {
@@ -140,30 +130,22 @@ TEST(MonostableForm, RejectsASupplyVoltageAndAsksForItAlone) {
   const char* const high = "                    Max supply voltage is 15 vdc.";
   const char* const again = "                    Press <ENTER> to try again.";
   const char* const agian = "                    Press <ENTER> to try agian.";
-  const struct {
-    const char* typed;
-    const char* message;  // row 10
-    const char* prompt;   // row 11
-    float stored;
-  } cases[] = {
-      {"", low, again, 0},       {"-12", positive, again, -12},   {"4.9", low, again, 4.9f},
-      {"15.5", high, agian, 15.5f}, {"abc", low, again, 0},       {"1E39", high, agian, kInf},
-      {"-1E39", positive, again, -kInf},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.typed);
-    auto run = RunForm(EnterMonostableParameters, "0.001\n" + std::string(c.typed) + "\n");
-    EXPECT_TRUE(run->waiting);
-    EXPECT_EQ(TextRow(*run, 8), "                    Pulse duration (in seconds)=  0.001");
-    EXPECT_EQ(TextRow(*run, 10), c.message);
-    EXPECT_EQ(TextRow(*run, 11), c.prompt);
-    EXPECT_EQ(ColourRow(*run, 10),
-              "cccccccccccccccccccwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwcccccccccccccccccc");
-    ExpectCursor(*run, 11, 48);
-    EXPECT_EQ(run->host->beeps(), 1);
-    EXPECT_EQ(run->program.design.supplyVoltage, c.stored);
-    EXPECT_EQ(run->program.design.pulseDuration, 0.001f);
-  }
+  ExpectRefusals({EnterMonostableParameters, "0.001\n", 10, 48, &DesignState::supplyVoltage},
+                 {
+                     {"", low, again, 0},
+                     {"-12", positive, again, -12},
+                     {"4.9", low, again, 4.9f},
+                     {"15.5", high, agian, 15.5f},
+                     {"abc", low, again, 0},
+                     {"1E39", high, agian, kInf},
+                     {"-1E39", positive, again, -kInf},
+                 },
+                 [](const StageRun& run) {
+                   EXPECT_EQ(TextRow(run, 8), "                    Pulse duration (in seconds)=  0.001");
+                   EXPECT_EQ(ColourRow(run, 10),
+                             "cccccccccccccccccccwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwcccccccccccccccccc");
+                   EXPECT_EQ(run.program.design.pulseDuration, 0.001f);
+                 });
   // The retry redraws the supply rows only; M at the try-again prompt is thrown away.
   for (const char* keys : {"0.001\n4\n\n", "0.001\n16\nM\n", "0.001\n\nm\n-1\n\n"}) {
     SCOPED_TRACE(keys);
