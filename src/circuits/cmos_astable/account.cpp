@@ -40,15 +40,9 @@ Leakage CmosAstableLeakage(const CmosAstableParts& p, CapacitorKind kind, double
 }
 
 Spread CmosAstableSpread(const CmosAstableParts& p, const SpreadParts& kinds, const SpreadBands& bands) {
-  const SpreadModel model = [p](const SpreadBuild& b, double) {
-    CmosAstableParts built = p;
-    built.r *= b.r1;
-    built.c *= b.c;
-    built.supply = b.supply;
-    const AstableFigures f = DeliveredCmosAstable(built);
-    return SpreadValue{f.oscillates, f.frequency, f.duty};
-  };
-  return CircuitSpread(model, {"R1", "", "", "C1"}, true, p.timer, kinds, bands, kNoPot, std::nullopt);
+  return ToolSpreadOf(p, DeliveredCmosAstable,
+                      {{&CmosAstableParts::r, &SpreadBuild::r1}, {&CmosAstableParts::c, &SpreadBuild::c}},
+                      {"R1", "", "", "C1"}, kinds, bands);
 }
 
 }  // namespace trilloben

@@ -39,16 +39,11 @@ Leakage DatasheetAstableLeakage(const DatasheetAstableParts& p, CapacitorKind ki
 }
 
 Spread DatasheetAstableSpread(const DatasheetAstableParts& p, const SpreadParts& kinds, const SpreadBands& bands) {
-  const SpreadModel model = [p](const SpreadBuild& b, double) {
-    DatasheetAstableParts built = p;
-    built.ra *= b.r1;
-    built.rb *= b.r2;
-    built.c *= b.c;
-    built.supply = b.supply;
-    const AstableFigures f = DeliveredDatasheetAstable(built);
-    return SpreadValue{f.oscillates, f.frequency, f.duty};
-  };
-  return CircuitSpread(model, {"R1", "R2", "", "C1"}, true, p.timer, kinds, bands, kNoPot, std::nullopt);
+  return ToolSpreadOf(p, DeliveredDatasheetAstable,
+                      {{&DatasheetAstableParts::ra, &SpreadBuild::r1},
+                       {&DatasheetAstableParts::rb, &SpreadBuild::r2},
+                       {&DatasheetAstableParts::c, &SpreadBuild::c}},
+                      {"R1", "R2", "", "C1"}, kinds, bands);
 }
 
 }  // namespace trilloben

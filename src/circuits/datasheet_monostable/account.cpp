@@ -73,15 +73,10 @@ Leakage DatasheetMonostableLeakage(const DatasheetMonostableParts& p, CapacitorK
 
 Spread DatasheetMonostableSpread(const DatasheetMonostableParts& p, const SpreadParts& kinds,
                                  const SpreadBands& bands) {
-  const SpreadModel model = [p](const SpreadBuild& b, double) {
-    DatasheetMonostableParts built = p;
-    built.r *= b.r1;
-    built.c *= b.c;
-    built.supply = b.supply;
-    const MonostableFigures f = DeliveredDatasheetMonostable(built);
-    return SpreadValue{f.normal, f.pulse, 0};
-  };
-  return CircuitSpread(model, {"R1", "", "", "C1"}, false, p.timer, kinds, bands, kNoPot, std::nullopt);
+  return ToolSpreadOf(
+      p, DeliveredDatasheetMonostable,
+      {{&DatasheetMonostableParts::r, &SpreadBuild::r1}, {&DatasheetMonostableParts::c, &SpreadBuild::c}},
+      {"R1", "", "", "C1"}, kinds, bands);
 }
 
 }  // namespace trilloben

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "analysis/warnings.h"
@@ -97,6 +98,29 @@ void CheckParasiticMoveOf(std::vector<Warning>& out, const Parts& parts, Figures
                           double typical, double asked) {
   const auto timed = [deliver](const Parts& q) { return TimedOf(deliver(q)); };
   CheckParasiticMove(out, MoveAcrossSpread(parts, parts.timer, timed), asked > 0 ? std::abs(typical / asked - 1) : 0);
+}
+
+// The spread of a circuit without a pot: each build of it the parts with
+// its factors on the members `scaled` names (R1's factor on the member of
+// R1, ...) and at its supply; `names` the parts as the spread names them.
+template <typename Parts>
+struct ScaledPart {
+  double Parts::*part;
+  double SpreadBuild::*factor;
+};
+template <typename Parts, typename Figures>
+Spread ToolSpreadOf(const Parts& parts, Figures (*deliver)(const Parts&),
+                    std::type_identity_t<std::vector<ScaledPart<Parts>>> scaled, const SpreadPartNames& names,
+                    const SpreadParts& kinds, const SpreadBands& bands) {
+  const SpreadModel model = [parts, deliver, scaled](const SpreadBuild& b, double) {
+    Parts built = parts;
+    for (const ScaledPart<Parts>& s : scaled) built.*s.part *= b.*s.factor;
+    built.supply = b.supply;
+    const Timed t = TimedOf(deliver(built));
+    return SpreadValue{t.ok, t.value, t.duty};
+  };
+  return CircuitSpread(model, names, std::is_same_v<Figures, AstableFigures>, parts.timer, kinds, bands, kNoPot,
+                       std::nullopt);
 }
 
 // Builds for the Monte Carlo: the parts the names give scaled by each
