@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "program/program.h"
@@ -63,6 +64,19 @@ inline std::string FormColours(FormWindow w, std::initializer_list<FormField> fi
     rows[f.row - 1].replace(f.column - 1, f.width, std::string(f.width, 'B'));
   std::string out = "\n";
   for (const std::string& row : rows) out += row + "\n";
+  return out;
+}
+
+// A form's text as ScreenText writes it: the banner on row 1, the form's
+// title on row 6, the footer on row 25, and the rows given (from 1).
+inline std::string FormText(std::string_view title, std::initializer_list<std::pair<int, std::string_view>> rows) {
+  std::vector<std::string> text(25);
+  text[0] = std::string(32, ' ') + "ZEVA - TRILLOBEN";
+  text[5] = title;
+  text[24] = "       Provide the required parameters then <ENTER>;     <M> for MAIN MENU";
+  for (const auto& [row, line] : rows) text[row - 1] = line;
+  std::string out = "\n";
+  for (const std::string& line : text) out += line + "\n";
   return out;
 }
 

@@ -11,36 +11,13 @@
 namespace trilloben {
 namespace {
 
-using testing::ColourRow, testing::ExpectCursor, testing::ExpectRefusals, testing::FormColours, testing::RunForm,
-    testing::ScreenColours, testing::ScreenText, testing::StageRun, testing::TextRow, testing::kInf, testing::kLegend;
+using testing::ColourRow, testing::ExpectCursor, testing::ExpectRefusals, testing::FormColours, testing::FormText,
+    testing::RunForm, testing::ScreenColours, testing::ScreenText, testing::StageRun, testing::TextRow, testing::kInf,
+    testing::kLegend;
 
-const char* const kMonostablePulse = R"(
-                                ZEVA - TRILLOBEN
+const char* const kTitle = "                             MONOSTABLE MULTIVIBRATOR";
 
-
-
-
-                             MONOSTABLE MULTIVIBRATOR
-
-                    Pulse duration (in seconds)=
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-       Provide the required parameters then <ENTER>;     <M> for MAIN MENU
-)";
+const std::string kMonostablePulse = FormText(kTitle, {{8, "                    Pulse duration (in seconds)="}});
 const std::string kMonostablePulseColours = FormColours({6, 9, 20, 62}, {{8, 50, 10}});
 
 TEST(MonostableForm, WaitsForThePulseDuration) {
@@ -53,33 +30,9 @@ TEST(MonostableForm, WaitsForThePulseDuration) {
 
 TEST(MonostableForm, PulseRejectionReplacesThePulseLine) {
   auto run = RunForm(EnterMonostableParameters, "-1\n");
-  EXPECT_EQ(ScreenText(run->program.screen), R"(
-                                ZEVA - TRILLOBEN
-
-
-
-
-                             MONOSTABLE MULTIVIBRATOR
-
-                    Pluse duration must be positive.
-                    Press <ENTER> to try again.
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-       Provide the required parameters then <ENTER>;     <M> for MAIN MENU
-)");
+  EXPECT_EQ(ScreenText(run->program.screen),
+            FormText(kTitle, {{8, "                    Pluse duration must be positive."},
+                              {9, "                    Press <ENTER> to try again."}}));
   // The 41-wide message covers the field.
   EXPECT_EQ(ScreenColours(run->program.screen, kLegend), FormColours({6, 9, 20, 62}, {}));
   ExpectCursor(*run, 9, 48);
@@ -160,33 +113,11 @@ TEST(MonostableForm, RejectsASupplyVoltageAndAsksForItAlone) {
 
 TEST(MonostableForm, AcceptsTheSupplyBoundsAndAsksForTheTolerance) {
   auto run = RunForm(EnterMonostableParameters, "-1\n\n1\n4\n\n5\n");
-  EXPECT_EQ(ScreenText(run->program.screen), R"(
-                                ZEVA - TRILLOBEN
-
-
-
-
-                             MONOSTABLE MULTIVIBRATOR
-
-                    Pulse duration (in seconds)=  1
-
-                    Vcc (in volts)=  5
-
-                    Resistor tolerance (1, 5, or 10)=
-                    On <ENTER> computer defualts to 1%
-
-
-
-
-
-
-
-
-
-
-
-       Provide the required parameters then <ENTER>;     <M> for MAIN MENU
-)");
+  EXPECT_EQ(ScreenText(run->program.screen),
+            FormText(kTitle, {{8, "                    Pulse duration (in seconds)=  1"},
+                              {10, "                    Vcc (in volts)=  5"},
+                              {12, "                    Resistor tolerance (1, 5, or 10)="},
+                              {13, "                    On <ENTER> computer defualts to 1%"}}));
   EXPECT_EQ(ScreenColours(run->program.screen, kLegend),
             FormColours({6, 14, 20, 62}, {{8, 50, 10}, {10, 37, 5}, {12, 55, 4}}));
   ExpectCursor(*run, 12, 56);
