@@ -9,8 +9,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "program/program.h"
 #include "stage_support.h"
@@ -41,43 +39,6 @@ inline std::string RowOf(const std::string& screen, int row) {
 inline std::string TextRow(const StageRun& run, int row) { return RowOf(ScreenText(run.program.screen), row); }
 inline std::string ColourRow(const StageRun& run, int row) {
   return RowOf(ScreenColours(run.program.screen, kLegend), row);
-}
-
-// A form's colours as ScreenColours writes them with kLegend: the bars on
-// rows 1, 24 and 25, the cleared screen between, and over it the form's
-// window, its title bar on row `top` and its lines down to `bottom`, from
-// column `left` to `right`, with its fields in 15 on 1 (rows and columns
-// from 1).
-struct FormWindow {
-  int top, bottom, left, right;
-};
-struct FormField {
-  int row, column, width;
-};
-inline std::string FormColours(FormWindow w, std::initializer_list<FormField> fields) {
-  std::vector<std::string> rows(25, std::string(80, 'c'));
-  rows[0] = rows[23] = rows[24] = std::string(80, 'B');
-  const auto width = static_cast<std::size_t>(w.right - w.left + 1);
-  for (int r = w.top; r <= w.bottom; ++r)
-    rows[r - 1].replace(w.left - 1, width, std::string(width, r == w.top ? 'B' : 'w'));
-  for (const FormField& f : fields)
-    rows[f.row - 1].replace(f.column - 1, f.width, std::string(f.width, 'B'));
-  std::string out = "\n";
-  for (const std::string& row : rows) out += row + "\n";
-  return out;
-}
-
-// A form's text as ScreenText writes it: the banner on row 1, the form's
-// title on row 6, the footer on row 25, and the rows given (from 1).
-inline std::string FormText(std::string_view title, std::initializer_list<std::pair<int, std::string_view>> rows) {
-  std::vector<std::string> text(25);
-  text[0] = std::string(32, ' ') + "ZEVA - TRILLOBEN";
-  text[5] = title;
-  text[24] = "       Provide the required parameters then <ENTER>;     <M> for MAIN MENU";
-  for (const auto& [row, line] : rows) text[row - 1] = line;
-  std::string out = "\n";
-  for (const std::string& line : text) out += line + "\n";
-  return out;
 }
 
 inline void ExpectCursor(const StageRun& run, int row, int column) {

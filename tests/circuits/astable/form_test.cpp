@@ -11,16 +11,63 @@
 namespace trilloben {
 namespace {
 
-using testing::ColourRow, testing::ExpectCursor, testing::ExpectRefusals, testing::FormColours, testing::FormText,
-    testing::RunForm, testing::ScreenColours, testing::ScreenText, testing::StageRun, testing::TextRow, testing::kInf,
-    testing::kLegend;
+using testing::ColourRow, testing::ExpectCursor, testing::ExpectRefusals, testing::RunForm,
+    testing::ScreenColours, testing::ScreenText, testing::StageRun, testing::TextRow, testing::kInf, testing::kLegend;
 
-const char* const kTitle = "                             ASTABLE MULTIVIBRATOR";
+const char* const kAstableFrequency = R"(
+                                ZEVA - TRILLOBEN
 
-const std::string kAstableFrequency =
-    FormText(kTitle, {{8, "                Frequency of operation (in Hertz)="},
-                      {9, "                The 555 is not recommended above 100 kHz."}});
-const std::string kAstableFrequencyColours = FormColours({6, 10, 16, 63}, {{8, 52, 11}});
+
+
+
+                             ASTABLE MULTIVIBRATOR
+
+                Frequency of operation (in Hertz)=
+                The 555 is not recommended above 100 kHz.
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+       Provide the required parameters then <ENTER>;     <M> for MAIN MENU
+)";
+const char* const kAstableFrequencyColours = R"(
+BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBccccccccccccccccc
+cccccccccccccccwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwccccccccccccccccc
+cccccccccccccccwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwBBBBBBBBBBBwccccccccccccccccc
+cccccccccccccccwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwccccccccccccccccc
+cccccccccccccccwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB
+BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB
+)";
 
 TEST(AstableForm, WaitsForTheFrequency) {
   auto run = RunForm(EnterAstableParameters, "");
@@ -33,12 +80,61 @@ TEST(AstableForm, WaitsForTheFrequency) {
 
 TEST(AstableForm, RejectionShowsItsMessageAndTheTryAgainPrompt) {
   auto run = RunForm(EnterAstableParameters, "-5\n");
-  EXPECT_EQ(ScreenText(run->program.screen),
-            FormText(kTitle, {{7, "                Frequency must be positive."},
-                              {8, "                Press <ENTER> to try again."},
-                              {9, "                The 555 is not recommended above 100 kHz."}}));
+  EXPECT_EQ(ScreenText(run->program.screen), R"(
+                                ZEVA - TRILLOBEN
+
+
+
+
+                             ASTABLE MULTIVIBRATOR
+                Frequency must be positive.
+                Press <ENTER> to try again.
+                The 555 is not recommended above 100 kHz.
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+       Provide the required parameters then <ENTER>;     <M> for MAIN MENU
+)");
   // The try-again prompt, 47 wide, covers the field; the message leaves row 7 as it was.
-  EXPECT_EQ(ScreenColours(run->program.screen, kLegend), FormColours({6, 10, 16, 63}, {}));
+  EXPECT_EQ(ScreenColours(run->program.screen, kLegend), R"(
+BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBccccccccccccccccc
+cccccccccccccccwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwccccccccccccccccc
+cccccccccccccccwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwccccccccccccccccc
+cccccccccccccccwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwccccccccccccccccc
+cccccccccccccccwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB
+BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB
+)");
   ExpectCursor(*run, 8, 63);
   EXPECT_EQ(run->host->beeps(), 1);
 }
@@ -84,12 +180,60 @@ TEST(AstableForm, EveryRetryStartsFromTheSamePicture) {
 
 TEST(AstableForm, AcceptsTheBoundsAndAsksForTheTolerance) {
   auto run = RunForm(EnterAstableParameters, "1000\n");
-  EXPECT_EQ(ScreenText(run->program.screen),
-            FormText(kTitle, {{8, "                Frequency of operation (in Hertz)=  1000"},
-                              {9, "                The 555 is not recommended above 100 kHz."},
-                              {11, "                Resistor tolerance (1, 5, or 10)="},
-                              {12, "                On <ENTER> computer defualts to 1%."}}));
-  EXPECT_EQ(ScreenColours(run->program.screen, kLegend), FormColours({6, 13, 16, 63}, {{8, 52, 11}, {11, 51, 4}}));
+  EXPECT_EQ(ScreenText(run->program.screen), R"(
+                                ZEVA - TRILLOBEN
+
+
+
+
+                             ASTABLE MULTIVIBRATOR
+
+                Frequency of operation (in Hertz)=  1000
+                The 555 is not recommended above 100 kHz.
+
+                Resistor tolerance (1, 5, or 10)=
+                On <ENTER> computer defualts to 1%.
+
+
+
+
+
+
+
+
+
+
+
+
+       Provide the required parameters then <ENTER>;     <M> for MAIN MENU
+)");
+  EXPECT_EQ(ScreenColours(run->program.screen, kLegend), R"(
+BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBccccccccccccccccc
+cccccccccccccccwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwccccccccccccccccc
+cccccccccccccccwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwBBBBBBBBBBBwccccccccccccccccc
+cccccccccccccccwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwccccccccccccccccc
+cccccccccccccccwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwccccccccccccccccc
+cccccccccccccccwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwBBBBwwwwwwwwwccccccccccccccccc
+cccccccccccccccwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwccccccccccccccccc
+cccccccccccccccwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB
+BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB
+)");
   ExpectCursor(*run, 11, 52);
   const struct {
     const char* typed;

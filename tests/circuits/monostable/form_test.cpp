@@ -11,14 +11,63 @@
 namespace trilloben {
 namespace {
 
-using testing::ColourRow, testing::ExpectCursor, testing::ExpectRefusals, testing::FormColours, testing::FormText,
-    testing::RunForm, testing::ScreenColours, testing::ScreenText, testing::StageRun, testing::TextRow, testing::kInf,
-    testing::kLegend;
+using testing::ColourRow, testing::ExpectCursor, testing::ExpectRefusals, testing::RunForm,
+    testing::ScreenColours, testing::ScreenText, testing::StageRun, testing::TextRow, testing::kInf, testing::kLegend;
 
-const char* const kTitle = "                             MONOSTABLE MULTIVIBRATOR";
+const char* const kMonostablePulse = R"(
+                                ZEVA - TRILLOBEN
 
-const std::string kMonostablePulse = FormText(kTitle, {{8, "                    Pulse duration (in seconds)="}});
-const std::string kMonostablePulseColours = FormColours({6, 9, 20, 62}, {{8, 50, 10}});
+
+
+
+                             MONOSTABLE MULTIVIBRATOR
+
+                    Pulse duration (in seconds)=
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+       Provide the required parameters then <ENTER>;     <M> for MAIN MENU
+)";
+const char* const kMonostablePulseColours = R"(
+BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBcccccccccccccccccc
+cccccccccccccccccccwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwcccccccccccccccccc
+cccccccccccccccccccwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwBBBBBBBBBBwwwcccccccccccccccccc
+cccccccccccccccccccwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwcccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB
+BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB
+)";
 
 TEST(MonostableForm, WaitsForThePulseDuration) {
   auto run = RunForm(EnterMonostableParameters, "");
@@ -30,11 +79,61 @@ TEST(MonostableForm, WaitsForThePulseDuration) {
 
 TEST(MonostableForm, PulseRejectionReplacesThePulseLine) {
   auto run = RunForm(EnterMonostableParameters, "-1\n");
-  EXPECT_EQ(ScreenText(run->program.screen),
-            FormText(kTitle, {{8, "                    Pluse duration must be positive."},
-                              {9, "                    Press <ENTER> to try again."}}));
+  EXPECT_EQ(ScreenText(run->program.screen), R"(
+                                ZEVA - TRILLOBEN
+
+
+
+
+                             MONOSTABLE MULTIVIBRATOR
+
+                    Pluse duration must be positive.
+                    Press <ENTER> to try again.
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+       Provide the required parameters then <ENTER>;     <M> for MAIN MENU
+)");
   // The 41-wide message covers the field.
-  EXPECT_EQ(ScreenColours(run->program.screen, kLegend), FormColours({6, 9, 20, 62}, {}));
+  EXPECT_EQ(ScreenColours(run->program.screen, kLegend), R"(
+BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBcccccccccccccccccc
+cccccccccccccccccccwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwcccccccccccccccccc
+cccccccccccccccccccwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwcccccccccccccccccc
+cccccccccccccccccccwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwcccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB
+BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB
+)");
   ExpectCursor(*run, 9, 48);
 }
 
@@ -113,13 +212,60 @@ TEST(MonostableForm, RejectsASupplyVoltageAndAsksForItAlone) {
 
 TEST(MonostableForm, AcceptsTheSupplyBoundsAndAsksForTheTolerance) {
   auto run = RunForm(EnterMonostableParameters, "-1\n\n1\n4\n\n5\n");
-  EXPECT_EQ(ScreenText(run->program.screen),
-            FormText(kTitle, {{8, "                    Pulse duration (in seconds)=  1"},
-                              {10, "                    Vcc (in volts)=  5"},
-                              {12, "                    Resistor tolerance (1, 5, or 10)="},
-                              {13, "                    On <ENTER> computer defualts to 1%"}}));
-  EXPECT_EQ(ScreenColours(run->program.screen, kLegend),
-            FormColours({6, 14, 20, 62}, {{8, 50, 10}, {10, 37, 5}, {12, 55, 4}}));
+  EXPECT_EQ(ScreenText(run->program.screen), R"(
+                                ZEVA - TRILLOBEN
+
+
+
+
+                             MONOSTABLE MULTIVIBRATOR
+
+                    Pulse duration (in seconds)=  1
+
+                    Vcc (in volts)=  5
+
+                    Resistor tolerance (1, 5, or 10)=
+                    On <ENTER> computer defualts to 1%
+
+
+
+
+
+
+
+
+
+
+
+       Provide the required parameters then <ENTER>;     <M> for MAIN MENU
+)");
+  EXPECT_EQ(ScreenColours(run->program.screen, kLegend), R"(
+BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBcccccccccccccccccc
+cccccccccccccccccccwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwcccccccccccccccccc
+cccccccccccccccccccwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwBBBBBBBBBBwwwcccccccccccccccccc
+cccccccccccccccccccwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwcccccccccccccccccc
+cccccccccccccccccccwwwwwwwwwwwwwwwwwBBBBBwwwwwwwwwwwwwwwwwwwwwcccccccccccccccccc
+cccccccccccccccccccwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwcccccccccccccccccc
+cccccccccccccccccccwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwBBBBwwwwcccccccccccccccccc
+cccccccccccccccccccwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwcccccccccccccccccc
+cccccccccccccccccccwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwcccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB
+BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB
+)");
   ExpectCursor(*run, 12, 56);
   EXPECT_EQ(run->host->beeps(), 2);
   for (const char* supply : {"5", "15", "9"}) {
