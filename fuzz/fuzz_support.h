@@ -7,6 +7,7 @@
 #error "TRILLOBEN_FUZZ_DRIVE_C must name the shipped value files"
 #endif
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -174,6 +175,7 @@ inline Key KeyFromByte(std::uint8_t selector, std::uint8_t code) {
 // The fuzzer's bytes as keys, two bytes a key, at most `maxKeys`.
 inline std::vector<Key> KeysFromBytes(const std::uint8_t* data, std::size_t size, std::size_t maxKeys) {
   std::vector<Key> keys;
+  keys.reserve(std::min(size / 2, maxKeys));
   for (std::size_t i = 0; i + 2 <= size && keys.size() < maxKeys; i += 2)
     keys.push_back(KeyFromByte(data[i], data[i + 1]));
   return keys;

@@ -1,5 +1,7 @@
 #include "app/app.h"
 
+#include <array>
+#include <charconv>
 #include <memory>
 
 #include "circuits/circuits.h"
@@ -19,8 +21,15 @@ constexpr int kFrameBackground = 9;  // shows as blue
 constexpr int kFrameTopLeft = 201, kFrameTopRight = 187, kFrameBottomLeft = 200,
               kFrameBottomRight = 188, kFrameHorizontal = 205, kFrameVertical = 186;
 
-std::string FrameLine(Screen& s, int left, int inside, int right) {
-  return RepeatChar(s, 1, left) + RepeatChar(s, inside, kFrameHorizontal) + RepeatChar(s, 1, right);
+void PutFrameLine(Screen& s, int left, int inside, int right) {
+  const TextRun line[] = {RepeatChar(s, 1, left), RepeatChar(s, inside, kFrameHorizontal),
+                          RepeatChar(s, 1, right)};
+  PutRuns(s, line);
+}
+
+void PutFrameSide(Screen& s) {
+  const TextRun side = RepeatChar(s, 1, kFrameVertical);
+  PutRuns(s, {&side, 1});
 }
 
 // A double-line frame whose sides stand in columns `left` and `right`; the
@@ -29,15 +38,15 @@ void DrawFrame(Screen& s, int top, int bottom, int left, int right) {
   const int inside = right - left - 1;
   SetColors(s, kYellow, kFrameBackground);
   MoveCursor(s, top, left);
-  PutText(s, FrameLine(s, kFrameTopLeft, inside, kFrameTopRight));
+  PutFrameLine(s, kFrameTopLeft, inside, kFrameTopRight);
   for (int row = top + 1; row < bottom; ++row) {
     MoveCursor(s, row, left);
-    PutText(s, RepeatChar(s, 1, kFrameVertical));
+    PutFrameSide(s);
     MoveCursor(s, row, right);
-    PutText(s, RepeatChar(s, 1, kFrameVertical));
+    PutFrameSide(s);
   }
   MoveCursor(s, bottom, left);
-  PutText(s, FrameLine(s, kFrameBottomLeft, inside, kFrameBottomRight));
+  PutFrameLine(s, kFrameBottomLeft, inside, kFrameBottomRight);
 }
 
 void DrawShadowStrip(Screen& s, int firstRow, int lastRow, int column) {
@@ -78,22 +87,34 @@ constexpr int kMenuColumn = 20;
 constexpr int kMenuWidth = 40;
 constexpr int kFirstChoiceRow = 9;
 
+// "(n) label" six columns into the menu's width.
+void PutMenuChoice(Screen& s, int number, std::string_view label) {
+  std::array<char, 12> digits;
+  const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
+  const std::string_view shown(digits.data(), static_cast<std::size_t>(end - digits.data()));
+  const int used = 6 + static_cast<int>(shown.size() + label.size()) + 3;
+  const TextRun text[] = {{{}, 6}, {"("}, {shown}, {") "}, {label, kMenuWidth - used}};
+  PutRuns(s, text);
+}
+
 // The circuits' choices, then the end, then the selection field; each row
 // two below the one before.
-std::vector<ScreenText> MenuChoices() {
-  std::vector<ScreenText> texts;
+void PutMenuChoices(Screen& s) {
   int row = kFirstChoiceRow;
+  int number = 0;
   const auto choice = [&](std::string_view label) {
-    const std::string text = "(" + std::to_string(texts.size() + 1) + ") " + std::string(label);
-    texts.push_back({kBlack, kWhite, row, kMenuColumn,
-                     Padded(text, 6, kMenuWidth - 6 - static_cast<int>(text.size()))});
+    SetColors(s, kBlack, kWhite);
+    MoveCursor(s, row, kMenuColumn);
+    PutMenuChoice(s, ++number, label);
     row += 2;
   };
   for (const CircuitKind& circuit : FaithfulCircuits()) choice(circuit.menuLabel);
   choice("End this program.");
-  texts.push_back({kBlack, kWhite, row, kMenuColumn, Padded("Selection is", 10, 18)});
-  texts.push_back({kBrightWhite, kBlue, row, kMenuColumn + 23, Spaces(3)});
-  return texts;
+  const ScreenText selection[] = {
+      {kBlack, kWhite, row, kMenuColumn, Padded("Selection is", 10, 18)},
+      {kBrightWhite, kBlue, row, kMenuColumn + 23, Spaces(3)},
+  };
+  PutScreenTexts(s, selection);
 }
 
 int SelectionRow() { return kFirstChoiceRow + 2 * static_cast<int>(FaithfulCircuits().size() + 1); }
@@ -175,7 +196,7 @@ std::string ShowMainMenu(Program& p) {
   DrawShadowStrip(s, 6, selectionRow + 2, kMenuColumn + kMenuWidth);
   MoveCursor(s, selectionRow + 2, kMenuColumn + 2);
   PutText(s, Spaces(kMenuWidth));
-  PutScreenTexts(s, MenuChoices());
+  PutMenuChoices(s);
   MoveCursor(s, selectionRow, kMenuColumn + 24);
   return ReadLine(s, "");
 }
@@ -186,7 +207,9 @@ void ShowInvalidSelection(Program& p) {
   ClearScreen(s);
   Beep(s);
   MoveCursor(s, 11, 15);
-  PutText(s, "You must select " + SelectionWords() + " from the MAIN MENU");
+  const std::string choices = SelectionWords();
+  const TextRun line[] = {{"You must select "}, {choices}, {" from the MAIN MENU"}};
+  PutRuns(s, line);
   MoveCursor(s, 13, 18);
   (void)ReadLine(s, "Press <ENTER> to return to the MAIN MENU.");
 }

@@ -1,8 +1,10 @@
 #include "design/value_file.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -18,9 +20,12 @@ ValueRecord EncodeValueRecord(double value) {
 }
 
 double DecodeValueRecord(std::span<const std::uint8_t> bytes) {
+  // A whole record copied in one step, then taken apart with constant bounds:
+  // a record is read for every value a design looks up.
+  ValueRecord record{};
+  if (!bytes.empty()) std::memcpy(record.data(), bytes.data(), std::min(bytes.size(), kValueRecordBytes));
   std::uint64_t bits = 0;
-  for (std::size_t i = 0; i < kValueRecordBytes && i < bytes.size(); ++i)
-    bits |= std::uint64_t{bytes[i]} << (8 * i);
+  for (std::size_t i = 0; i < kValueRecordBytes; ++i) bits |= std::uint64_t{record[i]} << (8 * i);
   return std::bit_cast<double>(bits);
 }
 

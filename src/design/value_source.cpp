@@ -72,7 +72,7 @@ class MemoryRecords final : public ValueRecords {
     if (from >= bytes_.size()) return true;
     // A short last record reads as if padded with zeros.
     const std::size_t count = std::min(kValueRecordBytes, bytes_.size() - from);
-    std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(from), count, record.begin());
+    std::memcpy(record.data(), bytes_.data() + from, count);
     return true;
   }
 

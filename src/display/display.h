@@ -100,11 +100,11 @@ struct ResultsPanel {
 };
 
 // A text the panel prints at a place of the graphics screen's grid, in the
-// panel's colour.
+// panel's colour; a view of the panel's title or of a part's texts.
 struct PanelText {
   int row;
   int column;
-  std::string text;
+  std::string_view text;
 };
 inline constexpr int kPanelColour = kYellow;
 // The title, then each part's label and shown text at its place, in the

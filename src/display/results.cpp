@@ -15,12 +15,14 @@ constexpr int kPromptColumn = 20;
 }  // namespace
 
 std::vector<PanelText> PanelTexts(const ResultsPanel& panel, std::span<const Part> parts) {
-  std::vector<PanelText> texts{{kTitleRow, kTitleColumn, std::string(panel.title)}};
+  std::vector<PanelText> texts;
+  texts.reserve(1 + 2 * parts.size());
+  texts.push_back({kTitleRow, kTitleColumn, panel.title});
   for (const Part& part : parts) {
     const auto place = std::find_if(panel.places.begin(), panel.places.end(),
                                     [&](const PanelPlace& p) { return p.part == part.part; });
     if (place == panel.places.end()) continue;
-    texts.push_back({place->row, place->labelColumn, std::string(part.part)});
+    texts.push_back({place->row, place->labelColumn, part.part});
     texts.push_back({place->row, place->valueColumn, part.shown});
   }
   return texts;

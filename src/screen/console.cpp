@@ -1,6 +1,7 @@
 #include "screen/console.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <type_traits>
@@ -97,6 +98,14 @@ void WriteText(Screen& s, std::string_view text) {
     WriteInRow(s, run);
     text.remove_prefix(run.size());
   }
+}
+
+// `count` copies of `ch` as WriteText writes them.
+void WriteRepeated(Screen& s, int count, std::uint8_t ch) {
+  std::array<char, kColumns> row;
+  row.fill(static_cast<char>(ch));
+  for (int left = count; left > 0; left -= kColumns)
+    WriteText(s, {row.data(), static_cast<std::size_t>(std::min(left, kColumns))});
 }
 
 // The fatal stop's plain output: characters keep their cells' colours and a
@@ -226,6 +235,22 @@ void PutText(Screen& s, std::string_view text) {
   LineEnd(s);
 }
 
+void PutText(Screen& s, const PaddedText& text) {
+  const TextRun runs[] = {{{}, text.before}, {text.words, text.after}};
+  PutRuns(s, runs);
+}
+
+void PutRuns(Screen& s, std::span<const TextRun> runs) {
+  std::size_t length = 0;
+  for (const TextRun& run : runs) length += run.words.size() + static_cast<std::size_t>(std::max(run.count, 0));
+  FitItem(s, length);
+  for (const TextRun& run : runs) {
+    WriteText(s, run.words);
+    WriteRepeated(s, run.count, run.ch);
+  }
+  LineEnd(s);
+}
+
 void PutTextInline(Screen& s, std::string_view text) {
   FitItem(s, text.size());
   WriteText(s, text);
@@ -245,9 +270,9 @@ void PutScreenTexts(Screen& s, std::span<const ScreenText> texts) {
   }
 }
 
-std::string RepeatChar(Screen& s, int count, int code) {
+TextRun RepeatChar(Screen& s, int count, int code) {
   if (count < 0 || code < 0 || code > 255) FatalStop(s, "Illegal function call", kAtRepeatChar);
-  return std::string(static_cast<std::size_t>(count), static_cast<char>(code));
+  return {{}, count, static_cast<std::uint8_t>(code)};
 }
 
 void Beep(Screen& s) {

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "host/location.h"
+#include "screen/layout.h"
 #include "screen/screen.h"
 
 namespace trilloben {
@@ -24,9 +25,19 @@ void SetColors(Screen& s, int foreground, int background);
 void SetForeground(Screen& s, int foreground);
 void MoveCursor(Screen& s, int row, int column);
 void PutText(Screen& s, std::string_view text);
+void PutText(Screen& s, const PaddedText& text);
 void PutTextInline(Screen& s, std::string_view text);
 void PutNumber(Screen& s, float value);
-std::string RepeatChar(Screen& s, int count, int code);
+// A piece of one printed text: `words`, then `count` copies of `ch`.
+struct TextRun {
+  std::string_view words;
+  int count = 0;
+  std::uint8_t ch = ' ';
+};
+// Prints the runs as PutText prints the text they make up.
+void PutRuns(Screen& s, std::span<const TextRun> runs);
+// `count` copies of character `code`, checked as a repeated character is.
+TextRun RepeatChar(Screen& s, int count, int code);
 void Beep(Screen& s);
 [[noreturn]] void FatalStop(Screen& s, std::string_view message, LocationCode where);
 // The end of every stop: "Hit any key to return to system", one key, then
@@ -38,7 +49,7 @@ void Beep(Screen& s);
 struct ScreenText {
   int fg, bg;
   int row, column;
-  std::string text;
+  PaddedText text;
 };
 void PutScreenTexts(Screen& s, std::span<const ScreenText> texts);
 inline void PutScreenText(Screen& s, const ScreenText& text) { PutScreenTexts(s, {&text, 1}); }

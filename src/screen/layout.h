@@ -2,25 +2,42 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace trilloben {
 
+// Words with runs of spaces before and after, kept as their parts: the
+// console prints them as one text without building it, which a fuzz run of
+// the menus did hundreds of times.
+struct PaddedText {
+  std::string_view words;
+  int before = 0;
+  int after = 0;
+  constexpr std::size_t size() const {
+    return static_cast<std::size_t>(before) + words.size() + static_cast<std::size_t>(after);
+  }
+  // For the texts that are also given out as strings.
+  std::string Text() const {
+    std::string out(static_cast<std::size_t>(before), ' ');
+    out += words;
+    out.append(static_cast<std::size_t>(after), ' ');
+    return out;
+  }
+};
+
 // `words` with `before` spaces in front and `after` behind.
-inline std::string Padded(std::string_view words, int before, int after) {
-  std::string out(static_cast<std::size_t>(before), ' ');
-  out += words;
-  out.append(static_cast<std::size_t>(after), ' ');
-  return out;
+constexpr PaddedText Padded(std::string_view words, int before, int after) {
+  return {words, before, after};
 }
 
 // `words` centred in a line of `width` spaces; an odd spare space goes after.
-inline std::string Centred(std::string_view words, int width) {
+constexpr PaddedText Centred(std::string_view words, int width) {
   const int spare = width - static_cast<int>(words.size());
   return Padded(words, spare / 2, spare - spare / 2);
 }
 
-inline std::string Spaces(int count) { return std::string(static_cast<std::size_t>(count), ' '); }
+constexpr PaddedText Spaces(int count) { return {{}, count, 0}; }
 
 }  // namespace trilloben

@@ -7,6 +7,7 @@
 // rows, so later redraws still land on the right characters.
 #include "screen/line_editor.h"
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <vector>
@@ -30,8 +31,11 @@ struct LineBuffer {
   std::string text;
   std::size_t position = 0;
   bool insert = false;
-  CellPlace promptEnd;            // where the text starts; may be column 81
-  std::vector<CellPlace> cells;   // every cell the text has occupied, in order
+  CellPlace promptEnd;  // where the text starts; may be column 81
+  // Every cell the text has occupied, in order: never more than the longest
+  // text, so held in place rather than grown a step at a time.
+  std::array<CellPlace, kMaxLineLength> cells;
+  std::size_t cellCount = 0;
 };
 
 enum class Action : std::uint8_t {
@@ -117,13 +121,13 @@ void MoveWithScroll(const Screen& s, CellPlace& place) {
 
 void FollowScroll(const Screen& s, LineBuffer& line) {
   MoveWithScroll(s, line.promptEnd);
-  for (CellPlace& cell : line.cells) MoveWithScroll(s, cell);
+  for (std::size_t i = 0; i < line.cellCount; ++i) MoveWithScroll(s, line.cells[i]);
 }
 
 // Where the console would print the next character past the known cells.
 CellPlace EndOfCells(const LineBuffer& line) {
-  if (line.cells.empty()) return line.promptEnd;
-  const CellPlace last = line.cells.back();
+  if (line.cellCount == 0) return line.promptEnd;
+  const CellPlace last = line.cells[line.cellCount - 1];
   return {last.row, last.column + 1};
 }
 
@@ -135,7 +139,7 @@ void WriteKnownCell(Screen& s, CellPlace cell, std::uint8_t ch) {
 void PrintNewCell(Screen& s, LineBuffer& line, std::uint8_t ch) {
   MoveConsoleTo(s, EndOfCells(line));
   if (s.console.column > kColumns && LineEnd(s)) FollowScroll(s, line);
-  line.cells.push_back({s.console.row, s.console.column});
+  line.cells[line.cellCount++] = {s.console.row, s.console.column};
   WriteChar(s, ch);
 }
 
@@ -144,10 +148,10 @@ void PrintNewCell(Screen& s, LineBuffer& line, std::uint8_t ch) {
 void Redraw(Screen& s, LineBuffer& line, std::size_t from, std::size_t oldLength) {
   for (std::size_t i = from; i < line.text.size(); ++i) {
     const auto ch = static_cast<std::uint8_t>(line.text[i]);
-    if (i < line.cells.size()) WriteKnownCell(s, line.cells[i], ch);
+    if (i < line.cellCount) WriteKnownCell(s, line.cells[i], ch);
     else PrintNewCell(s, line, ch);
   }
-  for (std::size_t i = line.text.size(); i < oldLength && i < line.cells.size(); ++i)
+  for (std::size_t i = line.text.size(); i < oldLength && i < line.cellCount; ++i)
     WriteKnownCell(s, line.cells[i], ' ');
 }
 
@@ -180,6 +184,8 @@ bool TypeChar(Screen& s, LineBuffer& line, std::uint8_t ch) {
     WriteKnownCell(s, line.cells[at], ch);
     return true;
   }
+  // One allocation for a long line, not one at each doubling.
+  if (oldLength == line.text.capacity()) line.text.reserve(kMaxLineLength);
   line.text.insert(at, 1, static_cast<char>(ch));
   Redraw(s, line, at, oldLength);
   return true;

@@ -11,15 +11,15 @@ constexpr float kHighestFrequency = 108000000.0f;
 constexpr int kAstableColumn = 16;
 constexpr int kAstableWidth = 48;
 
-const std::string kAstableTryAgain = Padded("Press <ENTER> to try again.", 1, 19);
+const std::string kAstableTryAgain = Padded("Press <ENTER> to try again.", 1, 19).Text();
 
 const Rejection kFrequencyChecks[] = {
-    {[](float f) { return f < 0; }, Padded("Frequency must be positive.", 1, 0), kAstableTryAgain},
-    {[](float f) { return f == 0; }, Padded("Frequeny must be greater then zero.", 1, 0),
+    {[](float f) { return f < 0; }, Padded("Frequency must be positive.", 1, 0).Text(), kAstableTryAgain},
+    {[](float f) { return f == 0; }, Padded("Frequeny must be greater then zero.", 1, 0).Text(),
      kAstableTryAgain},
-    {[](float f) { return f < kLowestFrequency; }, Padded("Frequency out of range.", 1, 12),
+    {[](float f) { return f < kLowestFrequency; }, Padded("Frequency out of range.", 1, 12).Text(),
      kAstableTryAgain},
-    {[](float f) { return f > kHighestFrequency; }, Padded("Frequency out of range.", 1, 12),
+    {[](float f) { return f > kHighestFrequency; }, Padded("Frequency out of range.", 1, 12).Text(),
      kAstableTryAgain},
 };
 

@@ -13,22 +13,22 @@ constexpr float kHighestSupply = 15.0f;
 constexpr int kMonostableColumn = 20;
 constexpr int kMonostableWidth = 43;
 
-const std::string kTryAgain = Padded("Press <ENTER> to try again.", 1, 0);
-const std::string kTryAgian = Padded("Press <ENTER> to try agian.", 1, 0);
+const std::string kTryAgain = Padded("Press <ENTER> to try again.", 1, 0).Text();
+const std::string kTryAgian = Padded("Press <ENTER> to try agian.", 1, 0).Text();
 
 const Rejection kPulseChecks[] = {
-    {[](float t) { return t < 0; }, Padded("Pluse duration must be positive.", 1, 8), kTryAgain},
-    {[](float t) { return t == 0; }, Padded("Pulse duration must be greater then 0.", 1, 2),
+    {[](float t) { return t < 0; }, Padded("Pluse duration must be positive.", 1, 8).Text(), kTryAgain},
+    {[](float t) { return t == 0; }, Padded("Pulse duration must be greater then 0.", 1, 2).Text(),
      kTryAgian},
-    {[](float t) { return t < kShortestPulse; }, Padded("Beyond design range.", 1, 20), kTryAgain},
-    {[](float t) { return t > kLongestPulse; }, Padded("Beyond design range.", 1, 20), kTryAgain},
+    {[](float t) { return t < kShortestPulse; }, Padded("Beyond design range.", 1, 20).Text(), kTryAgain},
+    {[](float t) { return t > kLongestPulse; }, Padded("Beyond design range.", 1, 20).Text(), kTryAgain},
 };
 
 const Rejection kSupplyChecks[] = {
-    {[](float v) { return v < 0; }, Padded("Vcc must be positive.", 1, 8), kTryAgain},
-    {[](float v) { return v < kLowestSupply; }, Padded("Vcc must be greater then 5.", 1, 0),
+    {[](float v) { return v < 0; }, Padded("Vcc must be positive.", 1, 8).Text(), kTryAgain},
+    {[](float v) { return v < kLowestSupply; }, Padded("Vcc must be greater then 5.", 1, 0).Text(),
      kTryAgain},
-    {[](float v) { return v > kHighestSupply; }, Padded("Max supply voltage is 15 vdc.", 1, 0),
+    {[](float v) { return v > kHighestSupply; }, Padded("Max supply voltage is 15 vdc.", 1, 0).Text(),
      kTryAgian},
 };
 
