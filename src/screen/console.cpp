@@ -1,7 +1,6 @@
 #include "screen/console.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <cstring>
 #include <type_traits>
@@ -94,18 +93,36 @@ void WriteInRow(Screen& s, std::string_view run) {
 void WriteText(Screen& s, std::string_view text) {
   while (!text.empty()) {
     if (s.console.column > kColumns) LineEnd(s);
-    const std::string_view run = text.substr(0, static_cast<std::size_t>(kColumns + 1 - s.console.column));
+    // Not substr: its bounds check is a traced comparison and a throw.
+    const auto room = static_cast<std::size_t>(kColumns + 1 - s.console.column);
+    const std::string_view run(text.data(), std::min(room, text.size()));
     WriteInRow(s, run);
     text.remove_prefix(run.size());
   }
 }
 
+// `count` copies of `ch` from the cursor on within its row, as WriteInRow
+// writes characters.
+void RepeatInRow(Screen& s, int count, std::uint8_t ch) {
+  ConsoleState& c = s.console;
+  if (OnGraphics(s)) {
+    for (int k = 0; k < count; ++k) DrawTextCell(s.canvas, c.row, c.column + k, ch, s.canvas.foreground);
+  } else {
+    Cell cell = BlankInCurrentColors(c);
+    cell.ch = ch;
+    std::fill_n(&TextCell(c, c.row, c.column), count, cell);
+  }
+  c.column += count;
+}
+
 // `count` copies of `ch` as WriteText writes them.
 void WriteRepeated(Screen& s, int count, std::uint8_t ch) {
-  std::array<char, kColumns> row;
-  row.fill(static_cast<char>(ch));
-  for (int left = count; left > 0; left -= kColumns)
-    WriteText(s, {row.data(), static_cast<std::size_t>(std::min(left, kColumns))});
+  while (count > 0) {
+    if (s.console.column > kColumns) LineEnd(s);
+    const int run = std::min(count, kColumns + 1 - s.console.column);
+    RepeatInRow(s, run, ch);
+    count -= run;
+  }
 }
 
 // The fatal stop's plain output: characters keep their cells' colours and a
@@ -236,8 +253,11 @@ void PutText(Screen& s, std::string_view text) {
 }
 
 void PutText(Screen& s, const PaddedText& text) {
-  const TextRun runs[] = {{{}, text.before}, {text.words, text.after}};
-  PutRuns(s, runs);
+  FitItem(s, text.size());
+  WriteRepeated(s, text.before, ' ');
+  WriteText(s, text.words);
+  WriteRepeated(s, text.after, ' ');
+  LineEnd(s);
 }
 
 void PutRuns(Screen& s, std::span<const TextRun> runs) {

@@ -13,18 +13,19 @@ namespace trilloben {
 // the menus did hundreds of times.
 struct PaddedText {
   std::string_view words;
-  int before = 0;
+  int before = 0;  // a count below zero stands for none
   int after = 0;
-  constexpr std::size_t size() const {
-    return static_cast<std::size_t>(before) + words.size() + static_cast<std::size_t>(after);
-  }
+  constexpr std::size_t size() const { return Blanks(before) + words.size() + Blanks(after); }
   // For the texts that are also given out as strings.
   std::string Text() const {
-    std::string out(static_cast<std::size_t>(before), ' ');
+    std::string out(Blanks(before), ' ');
     out += words;
-    out.append(static_cast<std::size_t>(after), ' ');
+    out.append(Blanks(after), ' ');
     return out;
   }
+
+ private:
+  static constexpr std::size_t Blanks(int count) { return count > 0 ? static_cast<std::size_t>(count) : 0; }
 };
 
 // `words` with `before` spaces in front and `after` behind.

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "screen/program_end.h"
 #include "test_support.h"
 
@@ -86,6 +90,47 @@ TEST(Console, LongTextGoesOnBelowAndScrolls) {
     EXPECT_EQ(ShadowCell(s.canvas, 27, column), column > 60 ? at(column - 61) : TextShadowCell{}) << column;
     EXPECT_EQ(ShadowCell(s.canvas, 28, column), at(column + 19)) << column;
     EXPECT_EQ(ShadowCell(s.canvas, 29, column), column <= 20 ? at(column + 99) : TextShadowCell{}) << column;
+  }
+}
+
+// A text given in parts (padding, repeated characters, words) prints as the
+// whole text does: the fit check, the wraps and the scrolls over its whole
+// length, on either screen.
+TEST(Console, TextInPartsPrintsAsTheWholeText) {
+  struct Case {
+    int mode, row, column;
+    PaddedText padded;
+    std::vector<TextRun> runs;  // printed after the padded text
+  };
+  const Case cases[] = {
+      {0, 3, 1, Padded("MAIN MENU", 14, 15), {{"", 1, 201}, {"", 41, 205}, {"", 1, 187}}},
+      {0, 5, 70, Padded("does not fit", 2, 3), {{"(", 0}, {"1", 0}, {") ", 0}, {"label", 30}}},
+      {0, 24, 60, Spaces(130), {{"words", 170, '-'}, {"", 0}, {"end", 2, 'x'}}},
+      {0, 25, 1, Centred("bar", 80), {{"", 81, '='}}},
+      {0, 9, 1, Padded("", -4, -1), {{"", -3, '*'}, {"w", 0}}},
+      {12, 29, 61, Padded("graphics", 5, 90), {{"", 3, 219}, {"glyphs", 75}}},
+      {12, 1, 80, Padded("x", 0, 0), {{"", 200, 'o'}}},
+  };
+  for (const Case& c : cases) {
+    auto inParts = MakeScreen();
+    auto whole = MakeScreen();
+    std::string runsText;
+    for (const TextRun& run : c.runs) runsText += std::string(run.words) + std::string(std::max(run.count, 0), static_cast<char>(run.ch));
+    for (Screen* s : {&inParts->screen, &whole->screen}) {
+      SetScreenMode(*s, c.mode);
+      if (c.mode == 0) SetColors(*s, 14, 1);
+      MoveCursor(*s, c.row, c.column);
+    }
+    PutText(inParts->screen, c.padded);
+    PutRuns(inParts->screen, c.runs);
+    PutText(whole->screen, c.padded.Text());
+    PutText(whole->screen, runsText);
+    const std::string where = "case at row " + std::to_string(c.row) + ", column " + std::to_string(c.column);
+    EXPECT_EQ(inParts->screen.console.cells, whole->screen.console.cells) << where;
+    EXPECT_EQ(inParts->screen.canvas.text, whole->screen.canvas.text) << where;
+    EXPECT_EQ(inParts->screen.canvas.pixels, whole->screen.canvas.pixels) << where;
+    EXPECT_EQ(inParts->screen.console.row, whole->screen.console.row) << where;
+    EXPECT_EQ(inParts->screen.console.column, whole->screen.console.column) << where;
   }
 }
 
