@@ -48,6 +48,13 @@ struct ToolCircuit {
   LeakageOf leakage;
 };
 
+// Spelled out for compilers without deduction from an aggregate's members.
+template <class Of, class AskOf, class Rows, class Design, class Designs, class Deliver, class Warnings,
+          class Netlist, class Simulate, class Plot, class SpreadOf, class LeakageOf>
+ToolCircuit(ToolCircuitWords, std::string_view, ToolBuildNames, Of, AskOf, Rows, Design, Designs, Deliver, Warnings,
+            Netlist, Simulate, Plot, SpreadOf, LeakageOf)
+    -> ToolCircuit<Of, AskOf, Rows, Design, Designs, Deliver, Warnings, Netlist, Simulate, Plot, SpreadOf, LeakageOf>;
+
 inline DeliveredRun DeliveredRunOf(const AstableFigures& f, double pot) {
   return {pot, f.oscillates, f.frequency, f.duty, !f.oscillates};
 }
