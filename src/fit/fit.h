@@ -130,6 +130,11 @@ inline constexpr const char* kFitRankingRule =
     "then a trim that covers it, then one that reaches the ask, then one that does not), then by "
     "the error at the aimed setting; the chosen design is the first under this rule and each "
     "alternative follows it.";
+// The same ranking without a pot, where the parts as built are all there is.
+inline constexpr const char* kFitUntrimmedRankingRule =
+    "Ranked first by whether the parts as built, without a pot, deliver the ask within 2 % (and "
+    "any duty asked within 2 points), then by the error; the chosen design is the first under this "
+    "rule and each alternative follows it.";
 // Whether candidate parts hold up beyond what the model's figures say (they
 // switch cleanly across the parts' spread, say): judged only for the
 // candidates the ranking reaches, in its order, so that a costly judgement

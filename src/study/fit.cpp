@@ -225,7 +225,7 @@ void Fit(Study& s, const FitOptions& o, ValueSource& files, const SpreadBands& b
   report.asked = *s.delivered.asked;
   report.duty = o.duty;
   report.aimPot = 0.5;
-  report.rule = kFitRankingRule;
+  report.rule = o.noTrim ? kFitUntrimmedRankingRule : kFitRankingRule;
   s.faithfulParts = s.parts.lines;
   const FitAskOf ask{report.asked, o.duty, spread, o.alternatives,
                      o.guarantee ? std::max(o.alternatives, kGuaranteeCandidates) : o.alternatives, o.diodeGiven};

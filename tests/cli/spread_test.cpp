@@ -251,6 +251,17 @@ TEST(SpreadGuarantee, NoTrimLeavesR3OutAndHoldsUntrimmed) {
     EXPECT_FALSE(Has(Between(run.out, "\"bom\": [", "\"design\""), "\"R3\"")) << run.out;
     EXPECT_TRUE(Has(run.out, "\"runs\": [\n      {\"pot\": null, \"min\": ")) << run.out;
     EXPECT_TRUE(Has(run.out, "\"trim_covers\": null")) << run.out;
+    // Only the program's own design, beside the fit, has an R3, in the JSON
+    // and in the text, the fit's ranking rule included.
+    std::string json = run.out;
+    json.erase(json.find(Between(json, "\"faithful_parts\": [", "]")), Between(json, "\"faithful_parts\": [", "]").size());
+    EXPECT_FALSE(Has(json, "R3")) << run.out;
+    std::string text = RunCli(std::string(c.arguments) + " --alternatives 2" + kDrive).out;
+    const std::string own = Between(text, "The program's own design", "\n\n");
+    ASSERT_FALSE(own.empty()) << text;
+    text.erase(text.find(own), own.size());
+    EXPECT_EQ(text.find("R3"), text.find("R3 (--no-trim)")) << text;
+    EXPECT_EQ(text.find("R3", text.find("R3") + 1), std::string::npos) << text;
     const double min = std::stod(Between(run.out, "\"min\": ", ",").substr(7));
     const double max = std::stod(Between(run.out, "\"max\": ", ",").substr(7));
     EXPECT_GE(min, c.asked * (1 - c.bound)) << c.arguments;
