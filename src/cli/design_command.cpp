@@ -315,6 +315,7 @@ DesignOptions ParseDesignOptions(const std::vector<std::string>& args, const fs:
     if (!timer) throw UsageError{"--timer must be NE555, TLC555 or ICM7555 (got " + PrintableText(*text, 200) + ")"};
     o.timer = *timer;
     o.timerGiven = true;
+    o.fit.timerGiven = true;
   }
   if (const auto text = Given(line, *sub, "--trigger-width")) {
     o.triggerWidth = SingleNumber(*text, Unit::Seconds, "--trigger-width");

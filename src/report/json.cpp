@@ -41,7 +41,13 @@ void WriteJsonFit(std::ostream& out, const Study& r) {
       << ", \"meets_goal\": " << (f.meetsGoal ? "true" : "false")
       << ", \"covers_spread\": " << (f.coversSpread ? "true" : "false")
       << ", \"guarantee\": " << JsonNumber(f.guarantee.has_value(), f.guarantee.value_or(0))
-      << ", \"alternatives\": [";
+      << ", \"timer_change\": ";
+  if (const std::optional<TimerChange>& c = f.timerChange)
+    out << "{\"from\": " << Json(Timer(c->from).name) << ", \"to\": " << Json(Timer(c->to).name)
+        << ", \"leakage_from\": " << JsonNumber(c->fromRatio.has_value(), c->fromRatio.value_or(0))
+        << ", \"leakage_to\": " << Plain(c->toRatio) << ", \"why\": " << Json(c->why) << "}";
+  else out << "null";
+  out << ", \"alternatives\": [";
   for (std::size_t i = 0; i < f.alternatives.size(); ++i) {
     const FitAlternative& a = f.alternatives[i];
     out << (i == 0 ? "\n  " : ",\n  ") << "{\"parts\": ";

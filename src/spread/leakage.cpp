@@ -85,6 +85,18 @@ CounterClock CounterClockFor(double timing, double supply) {
   return clock;
 }
 
+std::string LeakageRemedy(const Leakage& l) {
+  const LeastLeakage least = LeastLeakageFor(l.timeConstant, l.supply);
+  const std::string best = PartValueText(least.farads, "F") + " " + std::string(CapacitorName(least.kind)) +
+                           " on a " + std::string(Timer(least.timer).name);
+  return least.ratio > kLeakageShare
+             ? "No 555 design keeps this delay under 1 %: even " + best + " leaks " + Share(least.ratio) +
+                   " its charging current. Time a shorter delay and count it with a counter after the timer: " +
+                   CounterText(CounterClockFor(l.timing, l.supply), l.timing)
+             : "A film capacitor, a CMOS timer and a larger resistor keep it under 1 %: " + best + " leaks " +
+                   Share(least.ratio) + " its charging current.";
+}
+
 std::vector<Warning> LeakageWarnings(const Leakage& l, std::string_view capacitor, CapacitorKind kind,
                                      TimerFamily timer) {
   if (!(l.ratio > kLeakageShare)) return {};
@@ -94,16 +106,7 @@ std::vector<Warning> LeakageWarnings(const Leakage& l, std::string_view capacito
                             " takes up to " + FigureText(l.timer, "A", 3) + " into pin 6, against the " +
                             FigureText(l.charging, "A", 3) + " that charges " + cap +
                             " near two-thirds of the supply";
-  const LeastLeakage least = LeastLeakageFor(l.timeConstant, l.supply);
-  const std::string best = PartValueText(least.farads, "F") + " " + std::string(CapacitorName(least.kind)) +
-                           " on a " + std::string(Timer(least.timer).name);
-  const std::string remedy =
-      least.ratio > kLeakageShare
-          ? "No 555 design keeps this delay under 1 %: even " + best + " leaks " + Share(least.ratio) +
-                " its charging current. Time a shorter delay and count it with a counter after the timer: " +
-                CounterText(CounterClockFor(l.timing, l.supply), l.timing)
-          : "A film capacitor, a CMOS timer and a larger resistor keep it under 1 %: " + best + " leaks " +
-                Share(least.ratio) + " its charging current.";
+  const std::string remedy = LeakageRemedy(l);
   if (l.ratio >= 1)
     return {{WarningCode::NeverTimesOut, leaks + ", " + FigureText(l.ratio, "", 3) +
                                              " times it: the timer may never time out. " + remedy}};

@@ -3,6 +3,7 @@
 // the threshold, or never reaches it.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -54,6 +55,10 @@ CounterClock CounterClockFor(double timing, double supply);
 // materials.
 Leakage ChargingLeakage(CapacitorKind kind, double farads, double ratedVolts, TimerFamily timer, double supply,
                         double chargingOhms, double timeConstant);
+
+// What keeps the leakage under 1 %: the least-leaking parts where a 555
+// design can, else a counter after the timer, as a sentence or two.
+std::string LeakageRemedy(const Leakage& leakage);
 
 // Above 1 % of the charging current, capacitor-leakage; at the whole of it
 // and above, never-times-out. `capacitor` is the part's reference.

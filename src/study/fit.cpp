@@ -10,6 +10,7 @@
 #include "fit/fit.h"
 #include "fit/series.h"
 #include "screen/number_format.h"
+#include "spread/leakage.h"
 #include "study/study.h"
 #include "text/notation.h"
 #include "text/plain.h"
@@ -76,27 +77,100 @@ SpreadKinds CandidateKinds(double resistorTolerance, double capacitor, double su
 // electrolytics of every pot.
 constexpr int kLeakageCandidates = 2000;
 
-// The candidate's leakage against its charging current, with the capacitor
-// the bill of materials would give it; 0 for a circuit without the figure.
-double LeakageOf(const Study& s, const FitFound& c, double tolerance) {
+// The candidate's leakage against its charging current, built on `base`
+// (its timer, supply and the rest) with the capacitor the bill of materials
+// would give it; 0 for a circuit without the figure.
+double LeakageOf(const Study& s, const CircuitParts& base, const FitFound& c, double tolerance) {
   if (s.kind->leakage == nullptr) return 0;
-  const CircuitParts candidate = WithPartValues(s.parts, c.values);
+  const CircuitParts candidate = WithPartValues(base, c.values);
   const SpreadKinds k = CandidateKinds(tolerance, ValueOf(candidate, s.kind->words.timingCapacitor),
                                        candidate.supply, candidate.timer);
   return s.kind->leakage(candidate, k.parts.capacitor, k.ratedVolts).ratio;
 }
 
-bool FirstLeaks(const Study& s, const std::vector<FitFound>& found, double tolerance) {
-  return !found.empty() && LeakageOf(s, found.front(), tolerance) > kLeakageShare;
+bool FirstLeaks(const Study& s, const CircuitParts& base, const std::vector<FitFound>& found, double tolerance) {
+  return !found.empty() && LeakageOf(s, base, found.front(), tolerance) > kLeakageShare;
 }
 
 // Among the parts that meet the goal, those whose capacitor and timer leak
 // at most 1 % of the charging current come first (a film capacitor, larger
 // resistors), the fit's order kept within each.
-void LowLeakageFirst(const Study& s, std::vector<FitFound>& found, double tolerance) {
+void LowLeakageFirst(const Study& s, const CircuitParts& base, std::vector<FitFound>& found, double tolerance) {
   std::stable_partition(found.begin(), found.end(), [&](const FitFound& c) {
-    return c.meetsGoal && LeakageOf(s, c, tolerance) <= kLeakageShare;
+    return c.meetsGoal && LeakageOf(s, base, c, tolerance) <= kLeakageShare;
   });
+}
+
+// The circuit's search on `base`, what leaks less first where its best
+// leaks more than 1 %: without a guarantee from a wider ranking, cut back
+// to the alternatives asked; with one, within the ranking it looks through.
+FitOutcome Search(const Study& s, const CircuitParts& base, const FitAskOf& ask, const FitStock& stock,
+                  const FitOptions& o, double tolerance) {
+  FitOutcome outcome = s.kind->fit(ask, base, stock);
+  if (!FirstLeaks(s, base, outcome.found, tolerance)) return outcome;
+  if (!o.guarantee) {
+    FitAskOf wider = ask;
+    wider.ranked = std::max(o.alternatives, kLeakageCandidates);
+    outcome = s.kind->fit(wider, base, stock);
+  }
+  LowLeakageFirst(s, base, outcome.found, tolerance);
+  if (!o.guarantee && outcome.found.size() > static_cast<std::size_t>(o.alternatives) + 1)
+    outcome.found.resize(static_cast<std::size_t>(o.alternatives) + 1);
+  return outcome;
+}
+
+// Where the timer was left to the fit and the asked one's best leaks more
+// than 1 % of its charging current (or it finds nothing), a CMOS timer's
+// pin 6 takes a thousandth of a bipolar one's and its limits allow larger
+// resistors: the CMOS timer whose best meets the goal leaking least, under
+// 1 %, with its search.
+struct CmosChoice {
+  TimerFamily timer;
+  FitOutcome outcome;
+  double ratio = 0;
+};
+std::optional<CmosChoice> LessLeakyTimer(const Study& s, const FitOutcome& asked, const FitAskOf& ask,
+                                         const FitStock& stock, const FitOptions& o, double tolerance) {
+  if (o.timerGiven || s.kind->leakage == nullptr || Timer(s.parts.timer).cmos) return std::nullopt;
+  if (!asked.found.empty() && !FirstLeaks(s, s.parts, asked.found, tolerance)) return std::nullopt;
+  std::optional<CmosChoice> best;
+  for (const TimerData& t : Timers()) {
+    if (!t.cmos) continue;
+    CircuitParts base = s.parts;
+    base.timer = t.family;
+    FitOutcome outcome = Search(s, base, ask, stock, o, tolerance);
+    if (outcome.found.empty() || !outcome.found.front().meetsGoal) continue;
+    const double ratio = LeakageOf(s, base, outcome.found.front(), tolerance);
+    if (ratio <= kLeakageShare && (!best || ratio < best->ratio)) best = CmosChoice{t.family, std::move(outcome), ratio};
+  }
+  return best;
+}
+
+// "The fit took a TLC555 in place of the NE555 ...": the change told plainly.
+std::string TimerChangeText(const TimerChange& c, std::string_view capacitor) {
+  const std::string from(Timer(c.from).name), to(Timer(c.to).name);
+  const std::string cap(capacitor);
+  return "Timer: the fit took a " + to + " in place of the " + from + ", as no --timer was given: " +
+         (c.fromRatio ? "the " + from + "'s best parts leak " + PercentText(*c.fromRatio, 2) + " of the current that charges " +
+                            cap + " near two-thirds of the supply, more than the 1 % a long delay keeps to"
+                      : "no standard values on the " + from + " deliver the ask") +
+         "; the " + to + "'s, " + PercentText(c.toRatio, 2) + " of theirs. --timer " + from + " keeps the " + from + ".";
+}
+
+// Where no search finds parts and no 555 design keeps a delay this long
+// from leaking more than 1 %, the fit's refusal names the remedy: the
+// program's own design's timing, scaled to the ask.
+std::string LeakageRemedyFor(const Study& s, double asked) {
+  if (s.kind->leakage == nullptr) return "";
+  const SpreadKinds k = CandidateKinds(s.resistorTolerance, ValueOf(s.parts, s.kind->words.timingCapacitor),
+                                       s.parts.supply, s.parts.timer);
+  Leakage l = s.kind->leakage(s.parts, k.parts.capacitor, k.ratedVolts);
+  const double timing = s.kind->figure.unit == "Hz" ? 1 / asked : asked;
+  if (!(l.timing > 0 && timing > 0)) return "";
+  l.timeConstant *= timing / l.timing;
+  l.timing = timing;
+  if (LeastLeakageFor(l.timeConstant, l.supply).ratio <= kLeakageShare) return "";
+  return ". " + LeakageRemedy(l);
 }
 
 // The larger side of every build's worst case against the ask, untrimmed;
@@ -229,16 +303,13 @@ void Fit(Study& s, const FitOptions& o, ValueSource& files, const SpreadBands& b
   s.faithfulParts = s.parts.lines;
   const FitAskOf ask{report.asked, o.duty, spread, o.alternatives,
                      o.guarantee ? std::max(o.alternatives, kGuaranteeCandidates) : o.alternatives, o.diodeGiven};
-  FitOutcome outcome = s.kind->fit(ask, s.parts, stock);
-  if (!o.guarantee && FirstLeaks(s, outcome.found, spread)) {
-    FitAskOf wider = ask;
-    wider.ranked = std::max(o.alternatives, kLeakageCandidates);
-    outcome = s.kind->fit(wider, s.parts, stock);
-    LowLeakageFirst(s, outcome.found, spread);
-    if (outcome.found.size() > static_cast<std::size_t>(o.alternatives) + 1)
-      outcome.found.resize(static_cast<std::size_t>(o.alternatives) + 1);
-  } else if (o.guarantee && FirstLeaks(s, outcome.found, spread)) {
-    LowLeakageFirst(s, outcome.found, spread);
+  FitOutcome outcome = Search(s, s.parts, ask, stock, o, spread);
+  if (std::optional<CmosChoice> cmos = LessLeakyTimer(s, outcome, ask, stock, o, spread)) {
+    report.timerChange = TimerChange{s.parts.timer, cmos->timer, std::nullopt, cmos->ratio, ""};
+    if (!outcome.found.empty()) report.timerChange->fromRatio = LeakageOf(s, s.parts, outcome.found.front(), spread);
+    report.timerChange->why = TimerChangeText(*report.timerChange, s.kind->words.timingCapacitor);
+    s.parts.timer = cmos->timer;
+    outcome = std::move(cmos->outcome);
   }
   if (outcome.diode) s.parts.diode = *outcome.diode;
   report.diodeChoice = outcome.diodeChoice;
@@ -256,7 +327,7 @@ void Fit(Study& s, const FitOptions& o, ValueSource& files, const SpreadBands& b
                   (closest ? " (the closest keep ±" + PercentText(*closest) + ")" : none));
     report.guarantee = o.guarantee;
   }
-  if (found.empty()) throw NoFit(outcome.noneFound);
+  if (found.empty()) throw NoFit(outcome.noneFound + LeakageRemedyFor(s, report.asked));
   const CircuitParts& p = s.parts;
   const auto built = [&](const FitFound& c) {
     std::vector<Part> rows = WithValues(s.panelParts, c.values);

@@ -31,6 +31,16 @@ struct FitAlternative {
   double error = 0;  // delivered / asked - 1, signed
 };
 
+// The timer the fit chose in place of the one asked by default, where the
+// asked one's best parts leak more than 1 % of their charging current (or it
+// found none) and this one's leak less.
+struct TimerChange {
+  TimerFamily from = TimerFamily::NE555, to = TimerFamily::TLC555;
+  std::optional<double> fromRatio;  // the asked timer's best parts' leakage share; nothing where it found none
+  double toRatio = 0;
+  std::string why;  // the sentence telling it
+};
+
 struct FitReport {
   double asked = 0;
   std::optional<double> duty;  // the asked duty, a fraction
@@ -42,6 +52,7 @@ struct FitReport {
   std::optional<double> guarantee;  // --guarantee's bound, a fraction
   double guaranteedWorst = 0;       // the chosen design's worst case, R3 trimmed where it has one, a fraction
   std::vector<FitAlternative> alternatives;
+  std::optional<TimerChange> timerChange;
   // The sentence naming the ranking that put the chosen design first.
   std::string_view rule;
   // The design was the circuit's own from standard values, with no other
@@ -111,6 +122,7 @@ struct FitOptions {
   Series capSeries = Series::E6;
   std::optional<double> guarantee;  // a fraction
   bool diodeGiven = false;
+  bool timerGiven = false;  // else the fit may take a CMOS timer where the asked one's parts leak
   bool noTrim = false;  // no pot: the fixed resistors time it alone, and the guarantee holds untrimmed
 };
 // The resistors' spread: the class's, or the series' own tolerance.

@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "cli_run.h"
+#include "analysis/parts.h"
 #include "spread/figures.h"
+#include "spread/spread.h"
 
 namespace trilloben::testing {
 namespace {
@@ -123,7 +125,7 @@ TEST(SpreadWarnings, TheFitPrefersWhatLeaksUnderOnePercent) {
       {"design monostable --pulse 100m --supply 9 --fit --timer TLC555", false},
       {"design monostable --pulse 1 --supply 9 --fit --timer TLC555", false},
       {"design monostable --pulse 3 --supply 9 --fit --timer TLC555 --alternatives 3", false},
-      {"design monostable --pulse 1 --supply 9 --fit", true},
+      {"design monostable --pulse 1 --supply 9 --fit --timer NE555", true},
   };
   for (const auto& c : cases) {
     const CliRun run = RunCli(std::string(c.arguments) + " --format json" + kDrive);
@@ -132,6 +134,96 @@ TEST(SpreadWarnings, TheFitPrefersWhatLeaksUnderOnePercent) {
     if (!c.leaks) {
       EXPECT_TRUE(Has(Between(run.out, "{\"references\": [\"C2\"]", "\n"), "\"type\": \"polyester film\"")) << run.out;
     }
+  }
+}
+
+// With no --timer, where the bipolar timer's best parts leak more than 1 %
+// and a CMOS timer's do not, the fit takes the CMOS timer and says so; a
+// timer given is kept, and the warning names the CMOS one; where no 555
+// design keeps the delay under 1 %, the refusal names the counter.
+TEST(SpreadWarnings, TheFitTakesACmosTimerWhereTheAskedOneLeaks) {
+  const struct {
+    const char* arguments;
+    const char* timer;  // the one built; nullptr where the fit finds nothing
+    bool changed;
+    const char* says;
+  } cases[] = {
+      {"design monostable --pulse 1 --supply 9 --tolerance 5 --fit", "TLC555", true,
+       "Timer: the fit took a TLC555 in place of the NE555, as no --timer was given"},
+      {"design astable --frequency 0.3 --tolerance 5 --fit", "TLC555", true, "the NE555's best parts leak"},
+      {"design monostable --pulse 1 --supply 9 --tolerance 5 --fit --timer NE555", "NE555", false,
+       "A film capacitor, a CMOS timer and a larger resistor keep it under 1 %"},
+      {"design monostable --pulse 10m --supply 9 --fit", "NE555", false, "\"fitted\": true"},
+      {"design monostable --pulse 3600 --supply 9 --tolerance 5 --fit", nullptr, false,
+       "No 555 design keeps this delay under 1 %"},
+  };
+  for (const auto& c : cases) {
+    const CliRun run = RunCli(std::string(c.arguments) + " --format json" + kDrive);
+    if (c.timer == nullptr) {
+      EXPECT_EQ(run.status, 2) << c.arguments;
+      EXPECT_TRUE(Has(run.err, c.says)) << run.err;
+      EXPECT_TRUE(Has(run.err, "count it with a counter after the timer")) << run.err;
+      EXPECT_TRUE(Has(run.err, "periods, 3600 s, after a reset")) << "the asked delay's counter\n" << run.err;
+      continue;
+    }
+    ASSERT_EQ(run.status, 0) << c.arguments << "\n" << run.err;
+    EXPECT_TRUE(Has(run.out, "\"timer\": \"" + std::string(c.timer) + "\"")) << c.arguments;
+    EXPECT_TRUE(Has(run.out, c.says)) << c.arguments << "\n" << run.out;
+    EXPECT_EQ(Has(run.out, "\"timer_change\": {\"from\": \"NE555\", \"to\": \"" + std::string(c.timer)), c.changed)
+        << c.arguments;
+    EXPECT_EQ(Has(run.out, "\"timer_change\": null"), !c.changed) << c.arguments;
+    if (c.changed) {
+      EXPECT_FALSE(Has(run.out, "leakage\"")) << run.out;
+      EXPECT_TRUE(Has(RunCli(c.arguments + kDrive).out, "- Timer: the fit took a TLC555")) << c.arguments;
+    }
+  }
+}
+
+// The CMOS timer's design the fit offers, with its capacitor's worst-case
+// leakage and the timer's largest pin 6 current as a resistor across the
+// capacitor in ngspice, still delivers the ask within 5 %.
+TEST(SpreadWarnings, TheCmosDesignOfferedHoldsWithItsWorstLeakage) {
+  if (std::system("command -v ngspice >/dev/null 2>&1") != 0) GTEST_SKIP() << "ngspice is not installed";
+  const struct {
+    const char* arguments;
+    const char* capacitor;
+    const char* measured;  // what the netlist prints
+    double asked;          // s
+  } cases[] = {
+      {"design monostable --pulse 1 --supply 9 --tolerance 5 --fit", "C2", "pulse = ", 1},
+      {"design astable --frequency 0.3 --tolerance 5 --fit", "C1", "frequency = ", 1 / 0.3},
+  };
+  for (const auto& c : cases) {
+    const std::string spice = ::testing::TempDir() + "cmos_offered.cir";
+    const CliRun run = RunCli(std::string(c.arguments) + " --format json --spice " + spice + kDrive);
+    ASSERT_EQ(run.status, 0) << c.arguments << "\n" << run.err;
+    ASSERT_TRUE(Has(run.out, "\"timer_change\": {")) << run.out;
+    const std::string row = Between(run.out, "{\"references\": [\"" + std::string(c.capacitor) + "\"]", "}\n");
+    const std::string type = Between(row, "\"type\": \"", "\",").substr(9);
+    const std::optional<CapacitorKind> kind = CapacitorKindNamed(type);
+    ASSERT_TRUE(kind) << row;
+    const double farads = std::stod(Between(row, "\"value\": ", ",").substr(9));
+    const double rated = std::stod(Between(row, "\"voltage_v\": ", "}").substr(13));
+    const double volts = 9.0 * 2 / 3;
+    const double leak = CapacitorLeakage(*kind, farads, rated, volts) + Timer(TimerFamily::TLC555).thresholdCurrentMax;
+    std::ifstream in(spice);
+    std::string netlist, line;
+    while (std::getline(in, line)) {
+      netlist += line + "\n";
+      if (line.starts_with(std::string(c.capacitor) + " cap 0 "))
+        netlist += "RLEAK cap 0 " + std::to_string(volts / leak) + " ; worst-case leakage\n";
+    }
+    ASSERT_TRUE(Has(netlist, "RLEAK")) << netlist;
+    std::ofstream(spice) << netlist;
+    const std::string measured = ::testing::TempDir() + "cmos_offered.out";
+    ASSERT_EQ(std::system(("ngspice -b " + spice + " > " + measured + " 2>&1").c_str()), 0);
+    std::ifstream result(measured);
+    const std::string text((std::istreambuf_iterator<char>(result)), std::istreambuf_iterator<char>());
+    const std::string said = Between(text, c.measured, "\n");
+    ASSERT_FALSE(said.empty()) << text;
+    const double figure = std::stod(said.substr(std::string(c.measured).size()));
+    const double timing = std::string(c.measured) == "pulse = " ? figure : 1 / figure;
+    EXPECT_NEAR(timing / c.asked, 1, 0.05) << c.arguments << "\n" << text;
   }
 }
 

@@ -8,7 +8,7 @@ std::string NoCleanFitRemedy(TimerFamily timer, DiodeKind diode) {
       "held within 1 %; ";
   if (diode == DiodeKind::D1N4001) remedy += "a faster diode (--diode 1N4148), ";
   if (!Timer(timer).cmos) remedy += "a CMOS timer (--timer TLC555), ";
-  return remedy + "or another capacitor series (--cap-series E12) may";
+  return remedy + "or another capacitor series (--cap-series E12) may find one";
 }
 
 }  // namespace trilloben
