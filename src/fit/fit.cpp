@@ -1,12 +1,17 @@
 #include "fit/fit.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <mutex>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <tuple>
 
 namespace trilloben {
@@ -29,6 +34,44 @@ constexpr std::ptrdiff_t kOneShotNeighbours = 3;
 constexpr double kPullUpCurrent = 100e-6;
 constexpr double kTriggerShare = 0.25;
 constexpr double kLargestCoupling = 1e-6;
+
+}  // namespace
+
+void JudgeTogether(std::size_t count, const std::function<void(std::size_t)>& judge) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  for (std::size_t i = 0; i < count; ++i) judge(i);
+#else
+  constexpr std::size_t kJudgedEach = 8;  // fewer per thread are not worth one
+  constexpr unsigned kMostJudges = 8;
+  const unsigned cores = std::max(1u, std::min(std::thread::hardware_concurrency(), kMostJudges));
+  const std::size_t helpers = std::min<std::size_t>(cores - 1, count / kJudgedEach);
+  std::atomic<std::size_t> next{0};
+  std::exception_ptr failed;
+  std::mutex failing;
+  const auto work = [&] {
+    try {
+      for (std::size_t i; (i = next++) < count;) judge(i);
+    } catch (...) {
+      const std::lock_guard<std::mutex> lock(failing);
+      if (!failed) failed = std::current_exception();
+      next = count;
+    }
+  };
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < helpers; ++t) {
+    try {
+      threads.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // no more threads: the rest is judged here
+    }
+  }
+  work();
+  for (std::thread& t : threads) t.join();
+  if (failed) std::rethrow_exception(failed);
+#endif
+}
+
+namespace {
 
 // Up to `n` list values below `x` and as many at or above it.
 std::vector<double> Around(const std::vector<double>& list, double x, std::ptrdiff_t n) {
@@ -265,10 +308,19 @@ template <typename Candidate>
 std::vector<Candidate> FitRanking<Candidate>::Best(int alternatives) {
   const auto keep = 1 + static_cast<std::size_t>(std::max(alternatives, 0));
   while (kept_.size() < keep && reached_ < ordered_.size()) {
-    Candidate& c = ordered_[reached_++];
-    if (holds_ && !holds_(c.parts)) continue;
-    if (finish_) finish_(c);
-    kept_.push_back(c);
+    // Fewer than `wanted` more can never do, so judging that many at once
+    // judges none that one by one would not, and keeps the same.
+    const std::size_t wanted = std::min(keep - kept_.size(), ordered_.size() - reached_);
+    std::vector<char> held(wanted, 1);
+    if (holds_)
+      JudgeTogether(wanted, [&](std::size_t i) { held[i] = holds_(ordered_[reached_ + i].parts) ? 1 : 0; });
+    for (std::size_t i = 0; i < wanted; ++i) {
+      Candidate& c = ordered_[reached_ + i];
+      if (!held[i]) continue;
+      if (finish_) finish_(c);
+      kept_.push_back(c);
+    }
+    reached_ += wanted;
   }
   return {kept_.begin(), kept_.begin() + static_cast<std::ptrdiff_t>(std::min(keep, kept_.size()))};
 }

@@ -138,9 +138,16 @@ inline constexpr const char* kFitUntrimmedRankingRule =
 // Whether candidate parts hold up beyond what the model's figures say (they
 // switch cleanly across the parts' spread, say): judged only for the
 // candidates the ranking reaches, in its order, so that a costly judgement
-// is paid for few. None: every candidate holds.
+// is paid for few. None: every candidate holds. A check may be called from
+// several threads at once (JudgeTogether), so it keeps no state.
 using OscillatorCheck = std::function<bool(const OscillatorChoice&)>;
 using OneShotCheck = std::function<bool(const OneShotChoice&)>;
+
+// `judge(i)` for each i below `count`, on several threads where there are
+// enough to share and the platform has them: a guarantee's fit judges some
+// two hundred candidates, each a few hundred model evaluations. Each
+// judgement must write only its own result.
+void JudgeTogether(std::size_t count, const std::function<void(std::size_t)>& judge);
 
 // A search's candidates in the ranking's order, each judged by its check
 // (and given its runs) only when the ranking first reaches it: asking for

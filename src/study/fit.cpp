@@ -20,6 +20,8 @@ namespace {
 
 // How many of the fit's ranking a guarantee looks through for parts that keep it.
 constexpr int kGuaranteeCandidates = 200;
+// How many of them are judged at once.
+constexpr std::size_t kGuaranteeBatch = 48;
 
 // Every value of a value file, in file order; the fit holds them all at
 // once, so a file past the inputs' cap is refused.
@@ -189,18 +191,28 @@ std::optional<double> UntrimmedWorst(const Study& s, const CircuitParts& parts, 
 std::vector<FitFound> Guaranteed(const Study& s, const std::vector<FitFound>& found, double bound, std::size_t keep,
                                  double tolerance, const SpreadBands& bands, double asked, bool trimmed,
                                  std::optional<double>& closest, double& chosenWorst) {
-  std::vector<FitFound> kept;
-  for (const FitFound& c : found) {
+  const auto worstOf = [&](const FitFound& c) {
     const CircuitParts candidate = WithPartValues(s.parts, c.values);
     const SpreadKinds k = CandidateKinds(tolerance, ValueOf(candidate, s.kind->words.timingCapacitor),
                                          candidate.supply, candidate.timer);
-    const std::optional<double> worst = trimmed ? s.kind->trimmedWorst(candidate, k.parts, bands, asked, 0.5)
-                                                : UntrimmedWorst(s, candidate, k.parts, bands, asked);
-    if (worst && (!closest || *worst < *closest)) closest = worst;
-    if (!worst || *worst > bound) continue;
-    if (kept.empty()) chosenWorst = *worst;
-    kept.push_back(c);
-    if (kept.size() >= keep) break;
+    return trimmed ? s.kind->trimmedWorst(candidate, k.parts, bands, asked, 0.5)
+                   : UntrimmedWorst(s, candidate, k.parts, bands, asked);
+  };
+  std::vector<FitFound> kept;
+  for (std::size_t from = 0; from < found.size() && kept.size() < keep;) {
+    // Judged a batch at a time, and taken in order up to the last kept:
+    // what lies past it in its batch is left unread.
+    const std::size_t batch = std::min(std::max(keep - kept.size(), kGuaranteeBatch), found.size() - from);
+    std::vector<std::optional<double>> worsts(batch);
+    JudgeTogether(batch, [&](std::size_t i) { worsts[i] = worstOf(found[from + i]); });
+    for (std::size_t i = 0; i < batch && kept.size() < keep; ++i) {
+      const std::optional<double>& worst = worsts[i];
+      if (worst && (!closest || *worst < *closest)) closest = worst;
+      if (!worst || *worst > bound) continue;
+      if (kept.empty()) chosenWorst = *worst;
+      kept.push_back(found[from + i]);
+    }
+    from += batch;
   }
   return kept;
 }

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 
@@ -166,6 +168,46 @@ TEST(FitAstable, ARankingAskedAgainGivesTheSameAndJudgesOnce) {
       EXPECT_EQ(key(again[i]), key(once[i])) << i;
     }
   }
+}
+
+// Judged many at once (on several threads) or one at a time, the ranking
+// keeps the same candidates in the same order.
+TEST(FitAstable, ManyJudgedTogetherKeepWhatOneByOneKeeps) {
+  const OscillatorAsk ask{1000, std::nullopt, 0.05, 0};
+  const FitStock stock = StockFor(Series::E24);
+  const FitLimits limits = AstableFitLimits(TimerFamily::NE555, 9, DiodeKind::D1N4001);
+  const OscillatorModel model = DrawnAstableModel(9, TimerFamily::NE555, DiodeKind::D1N4001);
+  // A check that fails about a third of the candidates, by their values alone.
+  const OscillatorCheck holds = [](const OscillatorChoice& c) {
+    return static_cast<long long>(c.r1 + c.r2 + c.pot) % 3 != 0;
+  };
+  OscillatorRanking together = RankOscillator(ask, stock, limits, model, holds);
+  OscillatorRanking single = RankOscillator(ask, stock, limits, model, holds);
+  const auto many = together.Best(120);
+  ASSERT_GT(many.size(), 60u);
+  std::vector<OscillatorCandidate> stepped;
+  for (int n = 0; n <= 120; ++n) stepped = single.Best(n);
+  ASSERT_EQ(stepped.size(), many.size());
+  for (std::size_t i = 0; i < many.size(); ++i) {
+    EXPECT_EQ(many[i].parts.r1, stepped[i].parts.r1) << i;
+    EXPECT_EQ(many[i].parts.r2, stepped[i].parts.r2) << i;
+    EXPECT_EQ(many[i].parts.pot, stepped[i].parts.pot) << i;
+    EXPECT_EQ(many[i].parts.c, stepped[i].parts.c) << i;
+  }
+}
+
+// Every judgement is made once, and one that throws is thrown to the caller,
+// not out of its thread.
+TEST(FitJudgeTogether, JudgesEachOnceAndPassesAFailureBack) {
+  for (const std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{7}, std::size_t{500}}) {
+    std::vector<std::atomic<int>> judged(count);
+    JudgeTogether(count, [&](std::size_t i) { ++judged[i]; });
+    for (std::size_t i = 0; i < count; ++i) EXPECT_EQ(judged[i].load(), 1) << count << ": " << i;
+  }
+  EXPECT_THROW(JudgeTogether(500, [](std::size_t i) {
+                 if (i == 321) throw std::runtime_error("judged badly");
+               }),
+               std::runtime_error);
 }
 
 // A stock of small pots cannot trim the large resistors of a slow astable
