@@ -121,33 +121,6 @@ FitOutcome Search(const Study& s, const CircuitParts& base, const FitAskOf& ask,
   return outcome;
 }
 
-// Where the timer was left to the fit and the asked one's best leaks more
-// than 1 % of its charging current (or it finds nothing), a CMOS timer's
-// pin 6 takes a thousandth of a bipolar one's and its limits allow larger
-// resistors: the CMOS timer whose best meets the goal leaking least, under
-// 1 %, with its search.
-struct CmosChoice {
-  TimerFamily timer;
-  FitOutcome outcome;
-  double ratio = 0;
-};
-std::optional<CmosChoice> LessLeakyTimer(const Study& s, const FitOutcome& asked, const FitAskOf& ask,
-                                         const FitStock& stock, const FitOptions& o, double tolerance) {
-  if (o.timerGiven || s.kind->leakage == nullptr || Timer(s.parts.timer).cmos) return std::nullopt;
-  if (!asked.found.empty() && !FirstLeaks(s, s.parts, asked.found, tolerance)) return std::nullopt;
-  std::optional<CmosChoice> best;
-  for (const TimerData& t : Timers()) {
-    if (!t.cmos) continue;
-    CircuitParts base = s.parts;
-    base.timer = t.family;
-    FitOutcome outcome = Search(s, base, ask, stock, o, tolerance);
-    if (outcome.found.empty() || !outcome.found.front().meetsGoal) continue;
-    const double ratio = LeakageOf(s, base, outcome.found.front(), tolerance);
-    if (ratio <= kLeakageShare && (!best || ratio < best->ratio)) best = CmosChoice{t.family, std::move(outcome), ratio};
-  }
-  return best;
-}
-
 // "The fit took a TLC555 in place of the NE555 ...": the change told plainly.
 std::string TimerChangeText(const TimerChange& c, std::string_view capacitor) {
   const std::string from(Timer(c.from).name), to(Timer(c.to).name);
@@ -188,11 +161,11 @@ std::optional<double> UntrimmedWorst(const Study& s, const CircuitParts& parts, 
 // guarantee, with R3 trimmed or without a pot (`trimmed` false), `keep` of
 // them at most; `closest` the least worst case among all, nothing where no
 // trim covers its builds or none times at every corner.
-std::vector<FitFound> Guaranteed(const Study& s, const std::vector<FitFound>& found, double bound, std::size_t keep,
-                                 double tolerance, const SpreadBands& bands, double asked, bool trimmed,
-                                 std::optional<double>& closest, double& chosenWorst) {
+std::vector<FitFound> Guaranteed(const Study& s, const CircuitParts& base, const std::vector<FitFound>& found,
+                                 double bound, std::size_t keep, double tolerance, const SpreadBands& bands,
+                                 double asked, bool trimmed, std::optional<double>& closest, double& chosenWorst) {
   const auto worstOf = [&](const FitFound& c) {
-    const CircuitParts candidate = WithPartValues(s.parts, c.values);
+    const CircuitParts candidate = WithPartValues(base, c.values);
     const SpreadKinds k = CandidateKinds(tolerance, ValueOf(candidate, s.kind->words.timingCapacitor),
                                          candidate.supply, candidate.timer);
     return trimmed ? s.kind->trimmedWorst(candidate, k.parts, bands, asked, 0.5)
@@ -215,6 +188,46 @@ std::vector<FitFound> Guaranteed(const Study& s, const std::vector<FitFound>& fo
     from += batch;
   }
   return kept;
+}
+
+// Where the timer was left to the fit and the asked one's best leaks more
+// than 1 % of its charging current (or it finds nothing), a CMOS timer's
+// pin 6 takes a thousandth of a bipolar one's and its limits allow larger
+// resistors: the CMOS timer whose chosen parts (the best, or the first that
+// keep a guarantee) meet the goal leaking least, under 1 %, with its search.
+struct CmosChoice {
+  TimerFamily timer;
+  FitOutcome outcome;
+  double ratio = 0;
+};
+std::optional<CmosChoice> LessLeakyTimer(const Study& s, const FitOutcome& asked, const FitAskOf& ask,
+                                         const FitStock& stock, const FitOptions& o, double tolerance,
+                                         const SpreadBands& bands) {
+  if (o.timerGiven || s.kind->leakage == nullptr || Timer(s.parts.timer).cmos) return std::nullopt;
+  if (!asked.found.empty() && !FirstLeaks(s, s.parts, asked.found, tolerance)) return std::nullopt;
+  std::optional<CmosChoice> best;
+  for (const TimerData& t : Timers()) {
+    if (!t.cmos) continue;
+    CircuitParts base = s.parts;
+    base.timer = t.family;
+    FitOutcome outcome = Search(s, base, ask, stock, o, tolerance);
+    if (outcome.found.empty() || !outcome.found.front().meetsGoal) continue;
+    // Under a guarantee, the parts it would choose: the first that keep it.
+    const FitFound* chosen = &outcome.found.front();
+    std::vector<FitFound> kept;
+    if (o.guarantee) {
+      if (outcome.diode) base.diode = *outcome.diode;
+      std::optional<double> closest;
+      double worst = 0;
+      kept = Guaranteed(s, base, outcome.found, *o.guarantee, 1, tolerance, bands, ask.asked, !o.noTrim, closest,
+                        worst);
+      if (kept.empty()) continue;
+      chosen = &kept.front();
+    }
+    const double ratio = LeakageOf(s, base, *chosen, tolerance);
+    if (ratio <= kLeakageShare && (!best || ratio < best->ratio)) best = CmosChoice{t.family, std::move(outcome), ratio};
+  }
+  return best;
 }
 
 // The ranking of the tool circuits' own designs (Standing in
@@ -316,7 +329,7 @@ void Fit(Study& s, const FitOptions& o, ValueSource& files, const SpreadBands& b
   const FitAskOf ask{report.asked, o.duty, spread, o.alternatives,
                      o.guarantee ? std::max(o.alternatives, kGuaranteeCandidates) : o.alternatives, o.diodeGiven};
   FitOutcome outcome = Search(s, s.parts, ask, stock, o, spread);
-  if (std::optional<CmosChoice> cmos = LessLeakyTimer(s, outcome, ask, stock, o, spread)) {
+  if (std::optional<CmosChoice> cmos = LessLeakyTimer(s, outcome, ask, stock, o, spread, bands)) {
     report.timerChange = TimerChange{s.parts.timer, cmos->timer, std::nullopt, cmos->ratio, ""};
     if (!outcome.found.empty()) report.timerChange->fromRatio = LeakageOf(s, s.parts, outcome.found.front(), spread);
     report.timerChange->why = TimerChangeText(*report.timerChange, s.kind->words.timingCapacitor);
@@ -328,7 +341,7 @@ void Fit(Study& s, const FitOptions& o, ValueSource& files, const SpreadBands& b
   std::vector<FitFound>& found = outcome.found;
   if (o.guarantee && !found.empty()) {
     std::optional<double> closest;
-    found = Guaranteed(s, found, *o.guarantee, static_cast<std::size_t>(o.alternatives) + 1, spread, bands,
+    found = Guaranteed(s, s.parts, found, *o.guarantee, static_cast<std::size_t>(o.alternatives) + 1, spread, bands,
                        report.asked, !o.noTrim, closest, report.guaranteedWorst);
     const std::string none = o.noTrim ? " (no candidate times normally in every build)"
                                       : " (R3's trim cannot cover the builds' spread)";

@@ -151,6 +151,10 @@ TEST(SpreadWarnings, TheFitTakesACmosTimerWhereTheAskedOneLeaks) {
       {"design monostable --pulse 1 --supply 9 --tolerance 5 --fit", "TLC555", true,
        "Timer: the fit took a TLC555 in place of the NE555, as no --timer was given"},
       {"design astable --frequency 0.3 --tolerance 5 --fit", "TLC555", true, "the NE555's best parts leak"},
+      {"design monostable --pulse 0.5 --supply 9 --tolerance 5 --fit --guarantee 10", "TLC555", true,
+       "\"guarantee\": 0.1, "},
+      // The TLC555's first parts that keep ±20 % are on an electrolytic that leaks: no change.
+      {"design astable --frequency 0.3 --tolerance 5 --fit --guarantee 20", "NE555", false, "\"capacitor-leakage\""},
       {"design monostable --pulse 1 --supply 9 --tolerance 5 --fit --timer NE555", "NE555", false,
        "A film capacitor, a CMOS timer and a larger resistor keep it under 1 %"},
       {"design monostable --pulse 10m --supply 9 --fit", "NE555", false, "\"fitted\": true"},
