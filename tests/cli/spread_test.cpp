@@ -158,6 +158,9 @@ TEST(SpreadWarnings, TheFitTakesACmosTimerWhereTheAskedOneLeaks) {
       {"design monostable --pulse 1 --supply 9 --tolerance 5 --fit --timer NE555", "NE555", false,
        "A film capacitor, a CMOS timer and a larger resistor keep it under 1 %"},
       {"design monostable --pulse 10m --supply 9 --fit", "NE555", false, "\"fitted\": true"},
+      // Past a few seconds neither timer keeps under 1 %: the NE555 stays, and the warning names the counter.
+      {"design monostable --pulse 100 --supply 9 --tolerance 5 --fit", "NE555", false,
+       "may never time out. No 555 design keeps this delay under 1 %"},
       {"design monostable --pulse 3600 --supply 9 --tolerance 5 --fit", nullptr, false,
        "No 555 design keeps this delay under 1 %"},
   };
