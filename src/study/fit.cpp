@@ -210,7 +210,12 @@ std::optional<CmosChoice> LessLeakyTimer(const Study& s, const FitOutcome& asked
     if (!t.cmos) continue;
     CircuitParts base = s.parts;
     base.timer = t.family;
-    FitOutcome outcome = Search(s, base, ask, stock, o, tolerance);
+    FitOutcome outcome;
+    try {
+      outcome = Search(s, base, ask, stock, o, tolerance);
+    } catch (const NoFit&) {
+      continue;  // this timer refuses the ask; the asked one's answer stands
+    }
     if (outcome.found.empty() || !outcome.found.front().meetsGoal) continue;
     // Under a guarantee, the parts it would choose: the first that keep it.
     const FitFound* chosen = &outcome.found.front();
