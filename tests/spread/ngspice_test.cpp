@@ -202,10 +202,13 @@ constexpr double kScatter = 0.25;
 // How near ngspice lands on the model, run by run and at the percentiles:
 // 0.5 % of typical, but 0.7 % for the ICM7555 at 100 kHz, whose runs all
 // come out 0.4 % to 0.65 % faster than the model gives (0.52 % on average,
-// much the same whatever the build: where the timer's 200 ns response is a
-// fiftieth of each half period, the model's timing itself, not the band,
-// is what differs). The band still lands within 1 % of ngspice's
-// percentiles there (0.6 % + 0.3 %).
+// much the same whatever the build). The offset goes with the timer's
+// response against the period, as if the simulated timer's RC stages lagged
+// a crossing some 13 % less than the response the model takes: 28 ns a
+// switching of the ICM7555's 200 ns, a fiftieth of each half period there
+// (the NE555's 100 ns at 100 kHz: 12 ns, +0.24 %). So the two models'
+// timing, not the band, is what differs, and the band still lands within
+// 1 % of ngspice's percentiles there (0.6 % + 0.3 %).
 constexpr double kModelNear = 0.005;
 constexpr struct {
   const char* name;
