@@ -37,10 +37,8 @@ constexpr double kLargestCoupling = 1e-6;
 
 }  // namespace
 
-void JudgeTogether(std::size_t count, const std::function<void(std::size_t)>& judge) {
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-  for (std::size_t i = 0; i < count; ++i) judge(i);
-#else
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+void JudgeOnThreads(std::size_t count, const std::function<void(std::size_t)>& judge) {
   constexpr std::size_t kJudgedEach = 8;  // fewer per thread are not worth one
   constexpr unsigned kMostJudges = 8;
   const unsigned cores = std::max(1u, std::min(std::thread::hardware_concurrency(), kMostJudges));
@@ -68,8 +66,8 @@ void JudgeTogether(std::size_t count, const std::function<void(std::size_t)>& ju
   work();
   for (std::thread& t : threads) t.join();
   if (failed) std::rethrow_exception(failed);
-#endif
 }
+#endif
 
 namespace {
 
@@ -307,6 +305,15 @@ struct OneShotSearch {
 template <typename Candidate>
 std::vector<Candidate> FitRanking<Candidate>::Best(int alternatives) {
   const auto keep = 1 + static_cast<std::size_t>(std::max(alternatives, 0));
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  // One by one, as the page has no threads to share them.
+  while (kept_.size() < keep && reached_ < ordered_.size()) {
+    Candidate& c = ordered_[reached_++];
+    if (holds_ && !holds_(c.parts)) continue;
+    if (finish_) finish_(c);
+    kept_.push_back(c);
+  }
+#else
   while (kept_.size() < keep && reached_ < ordered_.size()) {
     // Fewer than `wanted` more can never do, so judging that many at once
     // judges none that one by one would not, and keeps the same.
@@ -322,6 +329,7 @@ std::vector<Candidate> FitRanking<Candidate>::Best(int alternatives) {
     }
     reached_ += wanted;
   }
+#endif
   return {kept_.begin(), kept_.begin() + static_cast<std::ptrdiff_t>(std::min(keep, kept_.size()))};
 }
 template class FitRanking<OscillatorCandidate>;

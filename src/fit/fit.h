@@ -132,9 +132,9 @@ inline constexpr const char* kFitRankingRule =
     "alternative follows it.";
 // The same ranking without a pot, where the parts as built are all there is.
 inline constexpr const char* kFitUntrimmedRankingRule =
-    "Ranked first by whether the parts as built, without a pot, deliver the ask within 2 % (and "
-    "any duty asked within 2 points), then by the error; the chosen design is the first under this "
-    "rule and each alternative follows it.";
+    "Ranked by whether the parts as built (no pot) deliver the ask within 2 % (and any duty "
+    "asked within 2 points), then by the error; the chosen design is the first under this rule "
+    "and each alternative follows it.";
 // Whether candidate parts hold up beyond what the model's figures say (they
 // switch cleanly across the parts' spread, say): judged only for the
 // candidates the ranking reaches, in its order, so that a costly judgement
@@ -146,8 +146,17 @@ using OneShotCheck = std::function<bool(const OneShotChoice&)>;
 // `judge(i)` for each i below `count`, on several threads where there are
 // enough to share and the platform has them: a guarantee's fit judges some
 // two hundred candidates, each a few hundred model evaluations. Each
-// judgement must write only its own result.
-void JudgeTogether(std::size_t count, const std::function<void(std::size_t)>& judge);
+// judgement must write only its own result. Without threads (the page),
+// a plain loop.
+void JudgeOnThreads(std::size_t count, const std::function<void(std::size_t)>& judge);
+template <typename Judge>
+void JudgeTogether(std::size_t count, Judge judge) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  for (std::size_t i = 0; i < count; ++i) judge(i);
+#else
+  JudgeOnThreads(count, judge);
+#endif
+}
 
 // A search's candidates in the ranking's order, each judged by its check
 // (and given its runs) only when the ranking first reaches it: asking for

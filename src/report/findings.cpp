@@ -110,6 +110,17 @@ std::string DeliveredSummary(const Study& r) {
          " times what was asked), so R3 cannot reach it.";
 }
 
+std::string TimerChangeText(const Study& r, const TimerChange& c) {
+  const std::string from(Timer(c.from).name), to(Timer(c.to).name);
+  return "Timer: a " + to + " in place of the " + from + ", as no --timer was given: " +
+         (c.fromRatio ? "the " + from + "'s best parts leak " + PercentText(*c.fromRatio, 2) +
+                            " of the current charging " + std::string(r.kind->words.timingCapacitor) +
+                            " near two-thirds of the supply"
+                      : "no parts on the " + from + " deliver the ask") +
+         ", the " + to + "'s " + PercentText(c.toRatio, 2) + ", under the 1 % a long delay keeps to. --timer " +
+         from + " keeps it.";
+}
+
 // A design of the program's own that misses what was asked by more than its
 // tolerance class anywhere on R3's track: the closing line names the fit.
 std::optional<std::string> FitHint(const Study& r) {

@@ -41,6 +41,9 @@ std::vector<Figure> Intermediates(const Study& r);
 std::vector<std::string> Findings(const Study& r, const Simulation& sim);
 // Where the panel's figure and what the parts give part ways, in one sentence.
 std::string DeliveredSummary(const Study& r);
+// "Timer: the fit took a TLC555 in place of the NE555 ...": the fit's
+// change of timer told plainly.
+std::string TimerChangeText(const Study& r, const TimerChange& c);
 // The closing line that names the fit, for a design of the program's own
 // that misses its ask by more than its class.
 std::optional<std::string> FitHint(const Study& r);

@@ -45,7 +45,7 @@ void WriteJsonFit(std::ostream& out, const Study& r) {
   if (const std::optional<TimerChange>& c = f.timerChange)
     out << "{\"from\": " << Json(Timer(c->from).name) << ", \"to\": " << Json(Timer(c->to).name)
         << ", \"leakage_from\": " << JsonNumber(c->fromRatio.has_value(), c->fromRatio.value_or(0))
-        << ", \"leakage_to\": " << Plain(c->toRatio) << ", \"why\": " << Json(c->why) << "}";
+        << ", \"leakage_to\": " << Plain(c->toRatio) << "}";
   else out << "null";
   out << ", \"alternatives\": [";
   for (std::size_t i = 0; i < f.alternatives.size(); ++i) {

@@ -101,7 +101,7 @@ void WriteText(std::ostream& out, const Study& r, const std::optional<Simulation
                                 "deliver what was asked (" + SignedPercent(r.fit->error) +
                                 "); the program's own design below.");
     if (!r.fit->diodeChoice.empty()) out << Wrapped(r.fit->diodeChoice);
-    if (r.fit->timerChange) out << Wrapped(r.fit->timerChange->why);
+    if (r.fit->timerChange) out << Wrapped(TimerChangeText(r, *r.fit->timerChange));
     if (r.fit->guarantee)
       out << Wrapped("Guaranteed: every build stays within ±" + Percent(*r.fit->guarantee) + " of the ask " +
                      (r.hasPot ? "once R3 has trimmed it at the nominal supply and temperature (these parts: ±"

@@ -20,8 +20,6 @@ namespace {
 
 // How many of the fit's ranking a guarantee looks through for parts that keep it.
 constexpr int kGuaranteeCandidates = 200;
-// How many of them are judged at once.
-constexpr std::size_t kGuaranteeBatch = 48;
 
 // Every value of a value file, in file order; the fit holds them all at
 // once, so a file past the inputs' cap is refused.
@@ -121,15 +119,15 @@ FitOutcome Search(const Study& s, const CircuitParts& base, const FitAskOf& ask,
   return outcome;
 }
 
-// "The fit took a TLC555 in place of the NE555 ...": the change told plainly.
-std::string TimerChangeText(const TimerChange& c, std::string_view capacitor) {
-  const std::string from(Timer(c.from).name), to(Timer(c.to).name);
-  const std::string cap(capacitor);
-  return "Timer: the fit took a " + to + " in place of the " + from + ", as no --timer was given: " +
-         (c.fromRatio ? "the " + from + "'s best parts leak " + PercentText(*c.fromRatio, 2) + " of the current that charges " +
-                            cap + " near two-thirds of the supply, more than the 1 % a long delay keeps to"
-                      : "no standard values on the " + from + " deliver the ask") +
-         "; the " + to + "'s, " + PercentText(c.toRatio, 2) + " of theirs. --timer " + from + " keeps the " + from + ".";
+// The same, nothing found where the circuit refuses the ask for this
+// timer: the asked timer's answer then stands.
+FitOutcome SearchOrNothing(const Study& s, const CircuitParts& base, const FitAskOf& ask,
+                           const FitStock& stock, const FitOptions& o, double tolerance) {
+  try {
+    return Search(s, base, ask, stock, o, tolerance);
+  } catch (const NoFit&) {
+    return {};
+  }
 }
 
 // Where no search finds parts and no 555 design keeps a delay this long
@@ -172,6 +170,18 @@ std::vector<FitFound> Guaranteed(const Study& s, const CircuitParts& base, const
                    : UntrimmedWorst(s, candidate, k.parts, bands, asked);
   };
   std::vector<FitFound> kept;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  // One by one, as the page has no threads to share them.
+  for (const FitFound& c : found) {
+    const std::optional<double> worst = worstOf(c);
+    if (worst && (!closest || *worst < *closest)) closest = worst;
+    if (!worst || *worst > bound) continue;
+    if (kept.empty()) chosenWorst = *worst;
+    kept.push_back(c);
+    if (kept.size() >= keep) break;
+  }
+#else
+  constexpr std::size_t kGuaranteeBatch = 48;  // judged at once
   for (std::size_t from = 0; from < found.size() && kept.size() < keep;) {
     // Judged a batch at a time, and taken in order up to the last kept:
     // what lies past it in its batch is left unread.
@@ -187,6 +197,7 @@ std::vector<FitFound> Guaranteed(const Study& s, const CircuitParts& base, const
     }
     from += batch;
   }
+#endif
   return kept;
 }
 
@@ -210,12 +221,7 @@ std::optional<CmosChoice> LessLeakyTimer(const Study& s, const FitOutcome& asked
     if (!t.cmos) continue;
     CircuitParts base = s.parts;
     base.timer = t.family;
-    FitOutcome outcome;
-    try {
-      outcome = Search(s, base, ask, stock, o, tolerance);
-    } catch (const NoFit&) {
-      continue;  // this timer refuses the ask; the asked one's answer stands
-    }
+    FitOutcome outcome = SearchOrNothing(s, base, ask, stock, o, tolerance);
     if (outcome.found.empty() || !outcome.found.front().meetsGoal) continue;
     // Under a guarantee, the parts it would choose: the first that keep it.
     const FitFound* chosen = &outcome.found.front();
@@ -335,9 +341,8 @@ void Fit(Study& s, const FitOptions& o, ValueSource& files, const SpreadBands& b
                      o.guarantee ? std::max(o.alternatives, kGuaranteeCandidates) : o.alternatives, o.diodeGiven};
   FitOutcome outcome = Search(s, s.parts, ask, stock, o, spread);
   if (std::optional<CmosChoice> cmos = LessLeakyTimer(s, outcome, ask, stock, o, spread, bands)) {
-    report.timerChange = TimerChange{s.parts.timer, cmos->timer, std::nullopt, cmos->ratio, ""};
+    report.timerChange = TimerChange{s.parts.timer, cmos->timer, std::nullopt, cmos->ratio};
     if (!outcome.found.empty()) report.timerChange->fromRatio = LeakageOf(s, s.parts, outcome.found.front(), spread);
-    report.timerChange->why = TimerChangeText(*report.timerChange, s.kind->words.timingCapacitor);
     s.parts.timer = cmos->timer;
     outcome = std::move(cmos->outcome);
   }

@@ -38,7 +38,6 @@ struct TimerChange {
   TimerFamily from = TimerFamily::NE555, to = TimerFamily::TLC555;
   std::optional<double> fromRatio;  // the asked timer's best parts' leakage share; nothing where it found none
   double toRatio = 0;
-  std::string why;  // the sentence telling it
 };
 
 struct FitReport {

@@ -148,9 +148,8 @@ TEST(SpreadWarnings, TheFitTakesACmosTimerWhereTheAskedOneLeaks) {
     bool changed;
     const char* says;
   } cases[] = {
-      {"design monostable --pulse 1 --supply 9 --tolerance 5 --fit", "TLC555", true,
-       "Timer: the fit took a TLC555 in place of the NE555, as no --timer was given"},
-      {"design astable --frequency 0.3 --tolerance 5 --fit", "TLC555", true, "the NE555's best parts leak"},
+      {"design monostable --pulse 1 --supply 9 --tolerance 5 --fit", "TLC555", true, "\"leakage_from\": 0.1"},
+      {"design astable --frequency 0.3 --tolerance 5 --fit", "TLC555", true, "\"leakage_to\": 0.00"},
       {"design monostable --pulse 0.5 --supply 9 --tolerance 5 --fit --guarantee 10", "TLC555", true,
        "\"guarantee\": 0.1, "},
       // The TLC555's first parts that keep ±20 % are on an electrolytic that leaks: no change.
@@ -181,7 +180,8 @@ TEST(SpreadWarnings, TheFitTakesACmosTimerWhereTheAskedOneLeaks) {
     EXPECT_EQ(Has(run.out, "\"timer_change\": null"), !c.changed) << c.arguments;
     if (c.changed) {
       EXPECT_FALSE(Has(run.out, "leakage\"")) << run.out;
-      EXPECT_TRUE(Has(RunCli(c.arguments + kDrive).out, "- Timer: the fit took a TLC555")) << c.arguments;
+      EXPECT_TRUE(Has(RunCli(c.arguments + kDrive).out, "- Timer: a TLC555 in place of the NE555, as no --timer was given"))
+          << c.arguments;
     }
   }
 }
