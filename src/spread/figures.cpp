@@ -75,10 +75,10 @@ std::string CoefficientText(const TemperatureCoefficient& tc) {
   return (tc.nominal > 0 ? "+" : "") + nominal + " ± " + band;
 }
 
-TimerAccuracy TimerAccuracyOf(TimerFamily timer, bool astable, double supply) {
+TimerAccuracy TimerAccuracyOf(TimerFamily timer, TimerMode mode, double supply) {
   switch (timer) {
     case TimerFamily::NE555:
-      if (astable)
+      if (mode == TimerMode::Oscillating)
         return {0.0225, 150 * kPpm, 0.003, "TI SLFS022, astable, typical: no maximum given",
                 "TI SLFS022, astable, typical", "TI SLFS022, astable, typical"};
       return {0.03, 50 * kPpm, 0.005, "TI SLFS022, monostable, maximum", "TI SLFS022, monostable, typical",

@@ -20,7 +20,7 @@ struct TimerAccuracy {
   std::string initialSource, temperatureSource, supplySource;
 };
 
-TimerAccuracy TimerAccuracyOf(TimerFamily timer, bool astable, double supply);
+TimerAccuracy TimerAccuracyOf(TimerFamily timer, TimerMode mode, double supply);
 
 // A part's temperature coefficient: nominal ± band, per °C.
 struct TemperatureCoefficient {

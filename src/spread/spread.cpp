@@ -240,9 +240,9 @@ std::string Band(double low, double high, std::string_view unit) {
 }
 
 // The sources every circuit shares, after its parts'.
-void AddCommon(std::vector<Source>& s, bool astable, TimerFamily timer, double nominalSupply,
+void AddCommon(std::vector<Source>& s, TimerMode mode, TimerFamily timer, double nominalSupply,
                const SpreadBands& b) {
-  const TimerAccuracy t = TimerAccuracyOf(timer, astable, nominalSupply);
+  const TimerAccuracy t = TimerAccuracyOf(timer, mode, nominalSupply);
   s.push_back({kTimerInitial, 0, t.initial, std::string(Timer(timer).name) + " initial accuracy ±" +
                                                 PercentText(t.initial) + " (" + t.initialSource + ")"});
   s.push_back({kTimerTc, 0, t.temperature,
@@ -284,7 +284,7 @@ void AddParts(std::vector<Source>& s, const SpreadParts& k, const SpreadPartName
 // Any circuit's model, handed in as a function of the build.
 struct Handed : Model {
   SpreadModel model;
-  bool astable = true;
+  TimerMode mode = TimerMode::Oscillating;
   double nominalSupply = 9;
   SpreadBuild Built(const Point& p) const {
     return {Drifted(1, p, kR1, kR1Tc),
@@ -300,7 +300,7 @@ struct Handed : Model {
     const SpreadValue v = model(Built(p), pot);
     if (!v.ok || !(v.value > 0)) return {};
     const double factor = TimerFactor(p, nominalSupply);
-    return {true, astable ? v.value / factor : v.value * factor, v.duty};
+    return {true, mode == TimerMode::Oscillating ? v.value / factor : v.value * factor, v.duty};
   }
 };
 
@@ -435,58 +435,58 @@ double SpreadBuild::Drifted(double value, SpreadPart part) const {
   return value * (1 + tolerance[i]) * (1 + coefficient[i] * (temperature - kReference));
 }
 
-Spread CircuitSpread(const SpreadModel& model, const SpreadPartNames& names, bool astable, TimerFamily timer,
+Spread CircuitSpread(const SpreadModel& model, const SpreadPartNames& names, TimerMode mode, TimerFamily timer,
                      const SpreadParts& kinds, const SpreadBands& bands, std::span<const double> pots,
                      std::optional<double> asked, double aimPot, SpreadScope scope) {
   Handed m;
   m.model = model;
-  m.astable = astable;
+  m.mode = mode;
   m.nominalSupply = (bands.supplyLow + bands.supplyHigh) / 2;
   std::vector<Source> sources;
   AddParts(sources, kinds, names);
-  AddCommon(sources, astable, timer, m.nominalSupply, bands);
+  AddCommon(sources, mode, timer, m.nominalSupply, bands);
   return Work(m, std::move(sources), bands, pots, asked, aimPot, scope);
 }
 
-std::vector<CircuitBuild> CircuitBuilds(const SpreadPartNames& names, bool astable, TimerFamily timer,
+std::vector<CircuitBuild> CircuitBuilds(const SpreadPartNames& names, TimerMode mode, TimerFamily timer,
                                         const SpreadParts& kinds, const SpreadBands& bands, int count,
                                         std::uint64_t seed) {
   Handed m;
-  m.astable = astable;
+  m.mode = mode;
   m.nominalSupply = (bands.supplyLow + bands.supplyHigh) / 2;
   std::vector<Source> sources;
   AddParts(sources, kinds, names);
-  AddCommon(sources, astable, timer, m.nominalSupply, bands);
+  AddCommon(sources, mode, timer, m.nominalSupply, bands);
   return Draw<CircuitBuild>(m, sources, count, seed);
 }
 
 std::optional<std::array<CircuitBuild, 2>> CircuitWorstBuilds(const SpreadModel& model, const SpreadPartNames& names,
-                                                              bool astable, TimerFamily timer,
+                                                              TimerMode mode, TimerFamily timer,
                                                               const SpreadParts& kinds, const SpreadBands& bands,
                                                               double pot) {
   Handed m;
   m.model = model;
-  m.astable = astable;
+  m.mode = mode;
   m.nominalSupply = (bands.supplyLow + bands.supplyHigh) / 2;
   std::vector<Source> sources;
   AddParts(sources, kinds, names);
-  AddCommon(sources, astable, timer, m.nominalSupply, bands);
+  AddCommon(sources, mode, timer, m.nominalSupply, bands);
   const Worst w = WorstCase(m, sources, pot);
   if (!w.ok) return std::nullopt;
   return std::array<CircuitBuild, 2>{{{m.Built(w.minAt), TimerFactor(w.minAt, m.nominalSupply)},
                                       {m.Built(w.maxAt), TimerFactor(w.maxAt, m.nominalSupply)}}};
 }
 
-std::optional<double> TrimmedCircuitWorst(const SpreadModel& model, const SpreadPartNames& names, bool astable,
+std::optional<double> TrimmedCircuitWorst(const SpreadModel& model, const SpreadPartNames& names, TimerMode mode,
                                           TimerFamily timer, const SpreadParts& kinds, const SpreadBands& bands,
                                           double asked, double aimPot) {
   Handed m;
   m.model = model;
-  m.astable = astable;
+  m.mode = mode;
   m.nominalSupply = (bands.supplyLow + bands.supplyHigh) / 2;
   std::vector<Source> sources;
   AddParts(sources, kinds, names);
-  AddCommon(sources, astable, timer, m.nominalSupply, bands);
+  AddCommon(sources, mode, timer, m.nominalSupply, bands);
   return Trimmed(m, sources, asked, aimPot);
 }
 

@@ -39,6 +39,10 @@
 
 namespace trilloben {
 
+// The data sheets give a timer's accuracy for each way it runs: timing a
+// rate over and over, or one time once.
+enum class TimerMode { Oscillating, OneShot };
+
 // The timing capacitor's dielectric, as the bill of materials names it.
 enum class CapacitorKind { C0G, PolyesterFilm, AluminiumElectrolytic, Tantalum };
 
@@ -125,7 +129,7 @@ struct SpreadValue {
 using SpreadModel = std::function<SpreadValue(const SpreadBuild&, double pot)>;
 // `asked` is the frequency or pulse designed for, or nothing for given
 // parts; `aimPot` the setting the design aims at.
-Spread CircuitSpread(const SpreadModel& model, const SpreadPartNames& names, bool astable, TimerFamily timer,
+Spread CircuitSpread(const SpreadModel& model, const SpreadPartNames& names, TimerMode mode, TimerFamily timer,
                      const SpreadParts& kinds, const SpreadBands& bands, std::span<const double> pots,
                      std::optional<double> asked, double aimPot = 0.5, SpreadScope scope = SpreadScope::Everything);
 
@@ -137,7 +141,7 @@ struct CircuitBuild {
   SpreadBuild build;
   double timerFactor = 1;
 };
-std::vector<CircuitBuild> CircuitBuilds(const SpreadPartNames& names, bool astable, TimerFamily timer,
+std::vector<CircuitBuild> CircuitBuilds(const SpreadPartNames& names, TimerMode mode, TimerFamily timer,
                                         const SpreadParts& kinds, const SpreadBands& bands, int count,
                                         std::uint64_t seed);
 
@@ -145,7 +149,7 @@ std::vector<CircuitBuild> CircuitBuilds(const SpreadPartNames& names, bool astab
 // then the max's, for checking them in the simulator; nothing where a
 // corner fails.
 std::optional<std::array<CircuitBuild, 2>> CircuitWorstBuilds(const SpreadModel& model, const SpreadPartNames& names,
-                                                              bool astable, TimerFamily timer,
+                                                              TimerMode mode, TimerFamily timer,
                                                               const SpreadParts& kinds, const SpreadBands& bands,
                                                               double pot);
 
@@ -153,7 +157,7 @@ std::optional<std::array<CircuitBuild, 2>> CircuitWorstBuilds(const SpreadModel&
 // the ask at nominal supply and temperature: nothing when the trim cannot
 // bring every build onto it; else the drifts' worst case at the aimed
 // setting, the larger of its two sides, as a fraction.
-std::optional<double> TrimmedCircuitWorst(const SpreadModel& model, const SpreadPartNames& names, bool astable,
+std::optional<double> TrimmedCircuitWorst(const SpreadModel& model, const SpreadPartNames& names, TimerMode mode,
                                           TimerFamily timer, const SpreadParts& kinds, const SpreadBands& bands,
                                           double asked, double aimPot);
 

@@ -124,7 +124,7 @@ TEST(ToolCircuitsSpread, TolerancesAsByHand) {
     EXPECT_FALSE(spread.trimCovers) << what;
   }
   const auto check = [&](const char* what, const Spread& s, bool astable, double tc, TimerFamily timer) {
-    const double tt = TimerAccuracyOf(timer, astable, 9).initial, tr = 0.01;
+    const double tt = TimerAccuracyOf(timer, astable ? TimerMode::Oscillating : TimerMode::OneShot, 9).initial, tr = 0.01;
     const SpreadRun& run = s.runs.at(0);
     ASSERT_TRUE(run.works) << what;
     const double up = (1 + tr) * (1 + tc) * (1 + tt), down = (1 - tr) * (1 - tc) * (1 - tt);
@@ -148,7 +148,7 @@ TEST(ToolCircuitsSpread, TolerancesAsByHand) {
                 const MonostableFigures f = DeliveredDatasheetMonostable(p);
                 return SpreadValue{f.normal, f.pulse, 0};
               },
-              {"R1", "", "", "C1"}, false, TimerFamily::NE555,
+              {"R1", "", "", "C1"}, TimerMode::OneShot, TimerFamily::NE555,
               ToolSpreadParts(DatasheetMonostableRows(mono), "C1", TimerFamily::NE555, 9), bands,
               std::array<double, 1>{0.5}, std::nullopt, 0.5, sc);
         }),
@@ -160,7 +160,7 @@ TEST(ToolCircuitsSpread, TolerancesAsByHand) {
                 const AstableFigures f = DeliveredCmosAstable({10e3 * b.r1, 100e-9 * b.c, 10e-9, b.supply});
                 return SpreadValue{f.oscillates, f.frequency, f.duty};
               },
-              {"R1", "", "", "C1"}, true, TimerFamily::TLC555,
+              {"R1", "", "", "C1"}, TimerMode::Oscillating, TimerFamily::TLC555,
               ToolSpreadParts(CmosAstableRows({10e3, 100e-9}), "C1", TimerFamily::TLC555, 9), bands,
               std::array<double, 1>{0.5}, std::nullopt, 0.5, sc);
         }),

@@ -5,7 +5,7 @@ namespace trilloben {
 namespace {
 
 // The drawn astable's frequency is a rate: the timer's factor divides it.
-constexpr bool kRate = true;
+constexpr TimerMode kMode = TimerMode::Oscillating;
 
 AstableParts Built(const AstableParts& parts, const SpreadBuild& b) {
   AstableParts a = parts;
@@ -35,19 +35,19 @@ SpreadPartNames AstableSpreadNames(const AstableParts& parts) { return {"R1", "R
 
 Spread AstableSpread(const AstableParts& parts, const SpreadParts& kinds, const SpreadBands& bands,
                      std::span<const double> pots, std::optional<double> asked, double aimPot, SpreadScope scope) {
-  return CircuitSpread(AstableSpreadModel(parts), AstableSpreadNames(parts), kRate, parts.timer, kinds, bands, pots,
+  return CircuitSpread(AstableSpreadModel(parts), AstableSpreadNames(parts), kMode, parts.timer, kinds, bands, pots,
                        asked, aimPot, scope);
 }
 
 std::optional<double> TrimmedAstableWorst(const AstableParts& parts, const SpreadParts& kinds,
                                           const SpreadBands& bands, double asked, double aimPot) {
-  return TrimmedCircuitWorst(AstableSpreadModel(parts), AstableSpreadNames(parts), kRate, parts.timer, kinds, bands,
+  return TrimmedCircuitWorst(AstableSpreadModel(parts), AstableSpreadNames(parts), kMode, parts.timer, kinds, bands,
                              asked, aimPot);
 }
 
 std::optional<std::array<AstableBuild, 2>> AstableWorstBuilds(const AstableParts& parts, const SpreadParts& kinds,
                                                               const SpreadBands& bands, double pot) {
-  const auto w = CircuitWorstBuilds(AstableSpreadModel(parts), AstableSpreadNames(parts), kRate, parts.timer, kinds,
+  const auto w = CircuitWorstBuilds(AstableSpreadModel(parts), AstableSpreadNames(parts), kMode, parts.timer, kinds,
                                     bands, pot);
   if (!w) return std::nullopt;
   return std::array<AstableBuild, 2>{BuildOf(parts, (*w)[0]), BuildOf(parts, (*w)[1])};
@@ -56,7 +56,7 @@ std::optional<std::array<AstableBuild, 2>> AstableWorstBuilds(const AstableParts
 std::vector<AstableBuild> AstableBuilds(const AstableParts& parts, const SpreadParts& kinds,
                                         const SpreadBands& bands, int count, std::uint64_t seed) {
   std::vector<AstableBuild> builds;
-  for (const CircuitBuild& b : CircuitBuilds(AstableSpreadNames(parts), kRate, parts.timer, kinds, bands, count, seed))
+  for (const CircuitBuild& b : CircuitBuilds(AstableSpreadNames(parts), kMode, parts.timer, kinds, bands, count, seed))
     builds.push_back(BuildOf(parts, b));
   return builds;
 }

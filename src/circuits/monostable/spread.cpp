@@ -5,7 +5,7 @@ namespace trilloben {
 namespace {
 
 // The drawn monostable's pulse is a time: the timer's factor multiplies it.
-constexpr bool kRate = false;
+constexpr TimerMode kMode = TimerMode::OneShot;
 
 MonostableParts Built(const MonostableParts& parts, const SpreadBuild& b) {
   MonostableParts m = parts;
@@ -36,20 +36,20 @@ SpreadPartNames MonostableSpreadNames(const MonostableParts& parts) {
 
 Spread MonostableSpread(const MonostableParts& parts, const SpreadParts& kinds, const SpreadBands& bands,
                         std::span<const double> pots, std::optional<double> asked, double aimPot, SpreadScope scope) {
-  return CircuitSpread(MonostableSpreadModel(parts), MonostableSpreadNames(parts), kRate, parts.timer, kinds, bands,
+  return CircuitSpread(MonostableSpreadModel(parts), MonostableSpreadNames(parts), kMode, parts.timer, kinds, bands,
                        pots, asked, aimPot, scope);
 }
 
 std::optional<double> TrimmedMonostableWorst(const MonostableParts& parts, const SpreadParts& kinds,
                                              const SpreadBands& bands, double asked, double aimPot) {
-  return TrimmedCircuitWorst(MonostableSpreadModel(parts), MonostableSpreadNames(parts), kRate, parts.timer, kinds,
+  return TrimmedCircuitWorst(MonostableSpreadModel(parts), MonostableSpreadNames(parts), kMode, parts.timer, kinds,
                              bands, asked, aimPot);
 }
 
 std::optional<std::array<MonostableBuild, 2>> MonostableWorstBuilds(const MonostableParts& parts,
                                                                     const SpreadParts& kinds,
                                                                     const SpreadBands& bands, double pot) {
-  const auto w = CircuitWorstBuilds(MonostableSpreadModel(parts), MonostableSpreadNames(parts), kRate, parts.timer,
+  const auto w = CircuitWorstBuilds(MonostableSpreadModel(parts), MonostableSpreadNames(parts), kMode, parts.timer,
                                     kinds, bands, pot);
   if (!w) return std::nullopt;
   return std::array<MonostableBuild, 2>{BuildOf(parts, (*w)[0]), BuildOf(parts, (*w)[1])};
@@ -59,7 +59,7 @@ std::vector<MonostableBuild> MonostableBuilds(const MonostableParts& parts, cons
                                               const SpreadBands& bands, int count, std::uint64_t seed) {
   std::vector<MonostableBuild> builds;
   for (const CircuitBuild& b :
-       CircuitBuilds(MonostableSpreadNames(parts), kRate, parts.timer, kinds, bands, count, seed))
+       CircuitBuilds(MonostableSpreadNames(parts), kMode, parts.timer, kinds, bands, count, seed))
     builds.push_back(BuildOf(parts, b));
   return builds;
 }

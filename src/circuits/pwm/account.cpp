@@ -66,7 +66,7 @@ Spread PwmSpread(const PwmParts& p, const SpreadParts& kinds, const SpreadBands&
   };
   SpreadPartNames names{"R1", "R2", "R3", "C1"};
   names.r3Type = "cermet potentiometer";
-  return CircuitSpread(model, names, true, p.timer, kinds, bands, settings, std::nullopt);
+  return CircuitSpread(model, names, TimerMode::Oscillating, p.timer, kinds, bands, settings, std::nullopt);
 }
 
 }  // namespace trilloben

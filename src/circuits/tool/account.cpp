@@ -51,10 +51,10 @@ void CheckParasiticMove(std::vector<Warning>& out, const ParasiticMove& move, do
   out.push_back({WarningCode::SensitiveTiming, text});
 }
 
-std::vector<DrawnBuild> ToolBuilds(const CircuitParts& parts, const SpreadPartNames& names, bool astable,
+std::vector<DrawnBuild> ToolBuilds(const CircuitParts& parts, const SpreadPartNames& names, TimerMode mode,
                                    const SpreadParts& kinds, const SpreadBands& bands, int count, std::uint64_t seed) {
   std::vector<DrawnBuild> builds;
-  for (const CircuitBuild& b : CircuitBuilds(names, astable, parts.timer, kinds, bands, count, seed)) {
+  for (const CircuitBuild& b : CircuitBuilds(names, mode, parts.timer, kinds, bands, count, seed)) {
     std::vector<PartValue> values;
     const auto scaled = [&](const std::string& reference, double factor) {
       if (reference.empty()) return;

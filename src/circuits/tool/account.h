@@ -119,13 +119,13 @@ Spread ToolSpreadOf(const Parts& parts, Figures (*deliver)(const Parts&),
     const Timed t = TimedOf(deliver(built));
     return SpreadValue{t.ok, t.value, t.duty};
   };
-  return CircuitSpread(model, names, std::is_same_v<Figures, AstableFigures>, parts.timer, kinds, bands, kNoPot,
+  return CircuitSpread(model, names, std::is_same_v<Figures, AstableFigures> ? TimerMode::Oscillating : TimerMode::OneShot, parts.timer, kinds, bands, kNoPot,
                        std::nullopt);
 }
 
 // Builds for the Monte Carlo: the parts the names give scaled by each
 // draw, at its supply.
-std::vector<DrawnBuild> ToolBuilds(const CircuitParts& parts, const SpreadPartNames& names, bool astable,
+std::vector<DrawnBuild> ToolBuilds(const CircuitParts& parts, const SpreadPartNames& names, TimerMode mode,
                                    const SpreadParts& kinds, const SpreadBands& bands, int count, std::uint64_t seed);
 
 // A pot setting in the words of the warnings: "0.5".

@@ -133,7 +133,7 @@ struct ToolAdapters {
     const ToolBuildNames& n = C.buildNames;
     const SpreadPartNames names{std::string(n.r1), std::string(n.r2), std::string(n.r3), std::string(n.c),
                                 std::string(n.r3Type)};
-    return ToolBuilds(parts, names, Oscillates(), kinds, bands, count, seed);
+    return ToolBuilds(parts, names, Oscillates() ? TimerMode::Oscillating : TimerMode::OneShot, kinds, bands, count, seed);
   }
 };
 
