@@ -148,7 +148,9 @@ TEST(SpreadWarnings, TheFitTakesACmosTimerWhereTheAskedOneLeaks) {
     bool changed;
     const char* says;
   } cases[] = {
-      {"design monostable --pulse 1 --supply 9 --tolerance 5 --fit", "TLC555", true, "\"leakage_from\": 0.1"},
+      // The NE555's best: 68 µF electrolytic (0.01 x 68 x 16 V = 10.9 µA) and 30 nA into pin 6,
+      // against the 3 V across R1 (15 kΩ; R3 stands in series with C2): 200 µA, 5.455 %.
+      {"design monostable --pulse 1 --supply 9 --tolerance 5 --fit", "TLC555", true, "\"leakage_from\": 0.05455"},
       {"design astable --frequency 0.3 --tolerance 5 --fit", "TLC555", true, "\"leakage_to\": 0.00"},
       {"design monostable --pulse 0.5 --supply 9 --tolerance 5 --fit --guarantee 10", "TLC555", true,
        "\"guarantee\": 0.1, "},
@@ -198,6 +200,8 @@ TEST(SpreadWarnings, TheCmosDesignOfferedHoldsWithItsWorstLeakage) {
     double asked;          // s
   } cases[] = {
       {"design monostable --pulse 1 --supply 9 --tolerance 5 --fit", "C2", "pulse = ", 1},
+      // 4.3 MΩ and 680 nF film: what charges C2 at the threshold is what R1 passes, R3 being in series with it.
+      {"design monostable --pulse 3 --supply 9 --tolerance 5 --fit", "C2", "pulse = ", 3},
       {"design astable --frequency 0.3 --tolerance 5 --fit", "C1", "frequency = ", 1 / 0.3},
   };
   for (const auto& c : cases) {
